@@ -1,0 +1,11 @@
+# Warning level and sanitizer flags shared by every target of the project.
+add_library(qn_options INTERFACE)
+target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(QN_SANITIZE)
+  target_compile_options(qn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(MINGW)
+  target_compile_definitions(qn_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 PCRE2_STATIC)
+  target_link_options(qn_options INTERFACE -static -static-libgcc -static-libstdc++)
+endif()

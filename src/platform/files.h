@@ -1,0 +1,43 @@
+// File operations the editor needs beyond std::filesystem: whole-file reads, durable
+// writes and atomic replacement, metadata as a DiskStamp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/disk_stamp.h"
+#include "platform/os_error.h"
+#include "platform/path.h"
+
+namespace qn {
+
+struct FileInfo {
+  bool is_directory = false;
+  DiskStamp stamp;  // size and last-write time
+};
+
+// Metadata of the path, following links.
+Result<FileInfo> read_file_info(const Path& path);
+
+// The stamp of the file, or nothing when its metadata cannot be read.
+std::optional<DiskStamp> read_disk_stamp(const Path& path);
+
+// The whole file.
+Result<std::string> read_file_bytes(const Path& path);
+
+// Creates or truncates the file in place and writes all bytes; with `durable` the
+// data is flushed to the disk before success is reported. The file keeps its identity.
+Status write_file_bytes(const Path& path, std::string_view bytes, bool durable);
+
+// Moves `from` over `to`, replacing it (MoveFileExW with MOVEFILE_REPLACE_EXISTING on
+// Windows; rename and a sync of the folder on Linux).
+Status replace_file(const Path& from, const Path& to);
+
+// Creates the folder and every missing ancestor.
+Status create_directories(const Path& path);
+
+// Deletes a file.
+Status remove_file(const Path& path);
+
+}  // namespace qn

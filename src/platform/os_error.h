@@ -1,0 +1,49 @@
+// Operating-system errors as values, and the user-facing text for them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace qn {
+
+// An error code as the system reports it (errno on Linux, GetLastError on Windows).
+struct OsError {
+  int code = 0;
+};
+
+// The system's message for the code followed by " (os error N)".
+std::string os_error_text(OsError error);
+
+// A value or the OS error that prevented it.
+template <class T>
+class Result {
+ public:
+  Result(T value) : state_(std::move(value)) {}
+  Result(OsError error) : state_(error) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() { return std::get<0>(state_); }
+  const T& value() const { return std::get<0>(state_); }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  OsError error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, OsError> state_;
+};
+
+// Outcome of an operation that returns nothing on success.
+struct Status {
+  Status() = default;
+  Status(OsError e) : failed(true), error(e) {}
+  bool failed = false;
+  OsError error;
+  bool ok() const { return !failed; }
+  explicit operator bool() const { return ok(); }
+};
+
+}  // namespace qn

@@ -1,0 +1,132 @@
+// File operations on Linux with explicit fsync, so a write reported as done survives
+// a power cut.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qn {
+namespace {
+
+// Seconds between 1601-01-01 and 1970-01-01: stamps count like Windows FILETIMEs.
+constexpr std::uint64_t kUnixToFiletimeSeconds = 11644473600ULL;
+
+OsError last_error() { return OsError{errno}; }
+
+Status sync_parent_folder(const Path& path) {
+  Path parent = path.parent_path();
+  if (parent.empty()) parent = ".";
+  const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  const int rc = ::fsync(fd);
+  const OsError error = last_error();
+  ::close(fd);
+  if (rc != 0) return error;
+  return {};
+}
+
+}  // namespace
+
+Result<FileInfo> read_file_info(const Path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  FileInfo info;
+  info.is_directory = S_ISDIR(st.st_mode);
+  info.stamp.size = static_cast<std::uint64_t>(st.st_size);
+  const auto seconds = static_cast<std::uint64_t>(st.st_mtim.tv_sec) + kUnixToFiletimeSeconds;
+  info.stamp.last_write = seconds * 10'000'000ULL + static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
+  return info;
+}
+
+std::optional<DiskStamp> read_disk_stamp(const Path& path) {
+  auto info = read_file_info(path);
+  if (!info) return std::nullopt;
+  return info->stamp;
+}
+
+Result<std::string> read_file_bytes(const Path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return OsError{EISDIR};
+  }
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    // Read straight into the reserved string when the size is known.
+    const std::size_t have = bytes.size();
+    if (bytes.capacity() > have) {
+      bytes.resize(bytes.capacity());
+      const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+      if (n < 0) {
+        if (errno == EINTR) { bytes.resize(have); continue; }
+        const OsError error = last_error();
+        ::close(fd);
+        return error;
+      }
+      bytes.resize(have + static_cast<std::size_t>(n));
+      if (n > 0) continue;
+    }
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const OsError error = last_error();
+      ::close(fd);
+      return error;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return last_error();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const OsError error = last_error();
+      ::close(fd);
+      return error;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (durable && ::fsync(fd) != 0) {
+    const OsError error = last_error();
+    ::close(fd);
+    return error;
+  }
+  if (::close(fd) != 0) return last_error();
+  return {};
+}
+
+Status replace_file(const Path& from, const Path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+  // The rename itself must reach the disk too; a failed folder sync is not an error
+  // of the replace, which has already happened.
+  (void)sync_parent_folder(to);
+  return {};
+}
+
+Status create_directories(const Path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return OsError{ec.value()};
+  return {};
+}
+
+Status remove_file(const Path& path) {
+  if (::unlink(path.c_str()) != 0) return last_error();
+  return {};
+}
+
+}  // namespace qn

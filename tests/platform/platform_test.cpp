@@ -1,0 +1,88 @@
+// The OS layer against real files and the real environment.
+#include <gtest/gtest.h>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/os_error.h"
+#include "platform/path.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+TEST(Paths, ComponentEqualityIgnoresRepeatedSeparatorsButNotCase) {
+  const Path base = absolute_path("x");
+  EXPECT_TRUE(paths_equal_by_components(base / "a" / "b.txt", Path(base.native() + "/a//b.txt")));
+  EXPECT_TRUE(paths_equal_by_components(base / "a", Path((base / "a").native() + "/")));
+  EXPECT_FALSE(paths_equal_by_components(base / "a" / "B.txt", base / "a" / "b.txt"));
+  EXPECT_FALSE(paths_equal_by_components(base / "a", base / "a" / "b"));
+}
+
+TEST(Paths, AbsoluteResolvesDotsLexically) {
+  const Path abs = absolute_path(Path("sub") / ".." / "file.txt");
+  EXPECT_TRUE(abs.is_absolute());
+  EXPECT_EQ(abs.filename(), "file.txt");
+  EXPECT_TRUE(paths_equal_by_components(abs, absolute_path("file.txt")));
+}
+
+TEST(Paths, FileNameOfRootIsWholePath) {
+  const Path root = absolute_path("x").root_path();
+  EXPECT_FALSE(path_has_file_name(root));
+  EXPECT_EQ(file_name_text_lossy(root), path_to_text_lossy(root));
+  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / "n\xC3\xA4me.txt"), "n\xC3\xA4me.txt");
+}
+
+TEST(Files, MissingFileGivesSystemTextWithCode) {
+  TempDir dir;
+  auto result = read_file_bytes(dir.path() / "absent.txt");
+  ASSERT_FALSE(result.ok());
+  const std::string text = os_error_text(result.error());
+  const std::string suffix = " (os error " + std::to_string(result.error().code) + ")";
+  ASSERT_GT(text.size(), suffix.size());
+  EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+}
+
+TEST(Files, WriteReadAndStamp) {
+  TempDir dir;
+  const Path file = dir.path() / "a.bin";
+  const std::string bytes("a\0b\r\nc", 6);
+  ASSERT_TRUE(write_file_bytes(file, bytes, true).ok());
+  auto read = read_file_bytes(file);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, bytes);
+  auto stamp = read_disk_stamp(file);
+  ASSERT_TRUE(stamp.has_value());
+  EXPECT_EQ(stamp->size, 6u);
+  EXPECT_GT(stamp->last_write, 116444736000000000ULL);  // after 1970 in FILETIME units
+  auto info = read_file_info(dir.path());
+  ASSERT_TRUE(info.ok());
+  EXPECT_TRUE(info->is_directory);
+  EXPECT_FALSE(read_disk_stamp(dir.path() / "none").has_value());
+}
+
+TEST(Files, ReplaceOverwritesTarget) {
+  TempDir dir;
+  const Path target = dir.write("t.json", "old");
+  const Path tmp = dir.write("t.tmp", "new");
+  ASSERT_TRUE(replace_file(tmp, target).ok());
+  EXPECT_EQ(dir.read("t.json"), "new");
+  EXPECT_FALSE(std::filesystem::exists(tmp));
+}
+
+TEST(Environment, ConfigBaseFollowsAppData) {
+  TempDir dir;
+  {
+    ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
+    EXPECT_EQ(config_base_dir(), dir.path());
+    EXPECT_TRUE(env_var_exists("APPDATA"));
+  }
+  ScopedEnv unset("APPDATA", std::nullopt);
+  EXPECT_FALSE(env_var_exists("APPDATA"));
+  EXPECT_FALSE(env_var_text("APPDATA").has_value());
+}
+
+}  // namespace
+}  // namespace qn
