@@ -1,0 +1,19 @@
+// From file bytes to a document text: encoding detection, decoding with U+FFFD for
+// malformed input, line-ending detection and normalisation to LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "textcodec/encoding.h"
+
+namespace qn {
+
+DecodedText decode_detect(std::string_view bytes);
+Encoding detect_encoding(std::string_view bytes);
+// Skips only the encoding's own byte-order mark; line breaks are left as they are.
+std::string decode_as(std::string_view bytes, Encoding encoding);
+Eol detect_eol(std::string_view text);
+std::string normalize_eol(std::string_view text);
+
+}  // namespace qn
