@@ -1,0 +1,52 @@
+// The editor's font families and how a widget gets a crisp font for a size: fonts are
+// rasterised at size x pixels per point and rebuilt only when sizes or glyphs change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImFont;
+
+namespace qn::gui {
+
+enum class FontFamily : std::uint8_t { Proportional, Monospace, Strong, Icons };
+
+struct FontStyle {
+  FontFamily family = FontFamily::Proportional;
+  float size = 14.0f;  // points
+  bool italic = false;
+};
+
+// The ImGui font that draws the style crisply at the current pixels per point, and the
+// size in ImGui units (points) to hand to ImFont / ImDrawList calls.
+struct ResolvedFont {
+  ImFont* font = nullptr;
+  float draw_size = 0.0f;
+};
+
+// Font file bytes per family, each a fallback chain tried in order per glyph.
+struct FontSources {
+  std::vector<std::string> proportional;
+  std::vector<std::string> monospace;
+  std::vector<std::string> monospace_italic;
+  std::vector<std::string> strong;
+  std::vector<std::string> icons;
+};
+
+// Installs the families; until then (and for tests without font files) ImGui's
+// built-in font serves every family.
+void install_fonts(FontSources sources);
+
+ResolvedFont resolve_font(const FontStyle& style);
+
+// Makes sure the glyphs of `utf8` are rasterised by the next frame (documents may hold
+// any script).
+void note_text_glyphs(std::string_view utf8);
+
+// Rebuilds the atlas when sizes, pixels per point or needed glyphs changed; called by
+// the runner (and the headless driver) between frames.
+bool refresh_font_atlas(float pixels_per_point);
+
+}  // namespace qn::gui
