@@ -1,0 +1,121 @@
+// Encoding detection, decoding and line-ending handling of whole files.
+#include "textcodec/decode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "textcodec/byte_scan.h"
+#include "textcodec/utf16.h"
+#include "textcodec/utf8.h"
+#include "textcodec/windows1252.h"
+
+namespace qn {
+namespace {
+
+constexpr std::size_t kUtf16GuessBytes = 4096;
+
+bool starts_with(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// Files of ASCII text in UTF-16 without a mark have a zero byte in every other place.
+std::optional<Encoding> guess_utf16(std::string_view bytes) {
+  const std::size_t n = std::min(bytes.size(), kUtf16GuessBytes);
+  std::size_t even_zeros = 0, odd_zeros = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] == 0) ++(i % 2 == 0 ? even_zeros : odd_zeros);
+  }
+  const std::size_t low = n / 20;
+  const std::size_t high = (n / 2 * 2) / 5;
+  if (even_zeros < low && odd_zeros > high) return Encoding::Utf16Le;
+  if (even_zeros > high && odd_zeros < low) return Encoding::Utf16Be;
+  return std::nullopt;
+}
+
+struct Detection {
+  Encoding encoding;
+  std::size_t valid_utf8 = 0;  // for Utf8: the length of the valid prefix
+};
+
+Detection detect(std::string_view bytes) {
+  if (starts_with(bytes, "\xEF\xBB\xBF")) return {Encoding::Utf8Bom};
+  if (starts_with(bytes, "\xFF\xFE")) return {Encoding::Utf16Le};
+  if (starts_with(bytes, "\xFE\xFF")) return {Encoding::Utf16Be};
+  if (bytes.size() >= 4) {
+    if (const auto guess = guess_utf16(bytes)) return {*guess};
+  }
+  const std::size_t valid = utf8_valid_prefix(bytes);
+  if (valid == bytes.size() || utf8_is_cut_sequence(bytes.substr(valid))) {
+    return {Encoding::Utf8, valid};
+  }
+  return {Encoding::Ansi};
+}
+
+}  // namespace
+
+Encoding detect_encoding(std::string_view bytes) { return detect(bytes).encoding; }
+
+std::string decode_as(std::string_view bytes, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8:
+      return decode_utf8(bytes);
+    case Encoding::Utf8Bom:
+      return decode_utf8(starts_with(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+    case Encoding::Utf16Le:
+      return decode_utf16(starts_with(bytes, "\xFF\xFE") ? bytes.substr(2) : bytes, false);
+    case Encoding::Utf16Be:
+      return decode_utf16(starts_with(bytes, "\xFE\xFF") ? bytes.substr(2) : bytes, true);
+    case Encoding::Ansi:
+      break;
+  }
+  return decode_windows1252(bytes);
+}
+
+DecodedText decode_detect(std::string_view bytes) {
+  const Detection detection = detect(bytes);
+  DecodedText result;
+  result.encoding = detection.encoding;
+  // Valid UTF-8 decodes to itself: the line-ending passes read the file bytes directly.
+  std::string decoded;
+  std::string_view text = bytes;
+  if (detection.encoding != Encoding::Utf8 || detection.valid_utf8 != bytes.size()) {
+    decoded = decode_as(bytes, detection.encoding);
+    text = decoded;
+  }
+  result.eol = detect_eol(text);
+  result.text = normalize_eol(text);
+  return result;
+}
+
+Eol detect_eol(std::string_view text) {
+  const auto counts = textcodec_detail::count_line_breaks(
+      reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  const std::size_t crlf = counts.crlf;
+  const std::size_t lf = counts.lf - crlf;
+  const std::size_t cr = counts.cr - crlf;
+  if (lf > crlf && lf >= cr) return Eol::Lf;
+  if (cr > lf && cr > crlf) return Eol::Cr;
+  return Eol::CrLf;
+}
+
+std::string normalize_eol(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const void* first_cr = text.empty() ? nullptr : std::memchr(p, '\r', text.size());
+  if (first_cr == nullptr) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  const char* cr = static_cast<const char*>(first_cr);
+  for (;;) {
+    out.append(p, cr);
+    out.push_back('\n');
+    p = cr + 1;
+    if (p != end && *p == '\n') ++p;
+    cr = p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\r', end - p));
+    if (cr == nullptr) break;
+  }
+  out.append(p, end);
+  return out;
+}
+
+}  // namespace qn

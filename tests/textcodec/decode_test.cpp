@@ -1,0 +1,299 @@
+// Encoding detection, decoding and line-ending handling of file bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textcodec/decode.h"
+
+namespace qn {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+std::string repeat(std::string_view unit, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+struct DetectCase {
+  const char* name;
+  std::string bytes;
+  Encoding expected;
+};
+
+TEST(DetectEncoding, Table) {
+  // 4096 bytes of ASCII in UTF-16 LE, then a pattern of the other byte order.
+  const std::string le_head = repeat("a\0"s, 2048);
+  const std::vector<DetectCase> cases = {
+      {"empty is UTF-8", "", Encoding::Utf8},
+      {"one ASCII byte", "a", Encoding::Utf8},
+      {"UTF-8 mark", "\xEF\xBB\xBFhi", Encoding::Utf8Bom},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", Encoding::Utf8Bom},
+      {"UTF-16 LE mark alone", "\xFF\xFE", Encoding::Utf16Le},
+      {"UTF-16 BE mark alone", "\xFE\xFF", Encoding::Utf16Be},
+      {"UTF-16 LE mark before odd data", "\xFF\xFE\x00\xD8\x41", Encoding::Utf16Le},
+      {"UTF-16 BE mark before text", "\xFE\xFF\x00h\x00i", Encoding::Utf16Be},
+      {"ASCII as UTF-16 LE without mark", repeat("A\0"s, 50), Encoding::Utf16Le},
+      {"ASCII as UTF-16 BE without mark", repeat("\0A"s, 50), Encoding::Utf16Be},
+      {"four bytes are never guessed as UTF-16", "A\0B\0"s, Encoding::Utf8},
+      {"three bytes skip the guess", "A\0B"s, Encoding::Utf8},
+      {"only the first 4096 bytes are guessed", le_head + repeat("\0b"s, 4000), Encoding::Utf16Le},
+      {"a pattern after byte 4096 is ignored", repeat("ab", 2048) + repeat("\0b"s, 4000),
+       Encoding::Utf8},
+      {"valid German UTF-8", "Gr\xC3\xBC\xC3\x9F" "e", Encoding::Utf8},
+      {"UTF-8 cut after its first byte at the end", "Gr\xC3", Encoding::Utf8},
+      {"UTF-8 cut after three of four bytes", "x\xF0\x9F\x98", Encoding::Utf8},
+      {"lone lead byte", "\xE4", Encoding::Utf8},
+      {"lone continuation byte", "\x80", Encoding::Ansi},
+      {"Latin-1 umlaut in a word", "Gr\xFCn", Encoding::Ansi},
+      {"cut sequence not at the end", "\xC3 tail", Encoding::Ansi},
+      {"wrong second byte at the end", "ok\xE0\x80", Encoding::Ansi},
+      {"overlong two-byte form", "\xC0\xAF", Encoding::Ansi},
+      {"encoded surrogate", "\xED\xA0\x80", Encoding::Ansi},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", Encoding::Ansi},
+      {"invalid byte far beyond 4096", repeat("x", 70000) + "\xFF", Encoding::Ansi},
+      {"two cut sequences at the end", "\xC3\xC3", Encoding::Ansi},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(detect_encoding(c.bytes), c.expected) << c.name;
+  }
+}
+
+// The guess thresholds: n = 100 gives low = 5 and high = 20, all comparisons strict.
+TEST(DetectEncoding, Utf16GuessThresholds) {
+  struct Case {
+    const char* name;
+    std::size_t even_zeros;
+    std::size_t odd_zeros;
+    Encoding expected;
+  };
+  const std::vector<Case> cases = {
+      {"little endian well inside", 0, 50, Encoding::Utf16Le},
+      {"odd zeros must exceed high", 0, 20, Encoding::Utf8},
+      {"odd zeros just above high", 0, 21, Encoding::Utf16Le},
+      {"even zeros must stay below low", 5, 40, Encoding::Utf8},
+      {"even zeros just below low", 4, 40, Encoding::Utf16Le},
+      {"big endian just above high", 21, 4, Encoding::Utf16Be},
+      {"big endian with odd zeros at low", 21, 5, Encoding::Utf8},
+  };
+  for (const auto& c : cases) {
+    std::string bytes(100, 'a');
+    for (std::size_t k = 0; k < c.even_zeros; ++k) bytes[2 * k] = '\0';
+    for (std::size_t k = 0; k < c.odd_zeros; ++k) bytes[2 * k + 1] = '\0';
+    EXPECT_EQ(detect_encoding(bytes), c.expected) << c.name;
+  }
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+  Encoding encoding;
+  Eol eol;
+};
+
+TEST(DecodeDetect, Table) {
+  const std::vector<DecodeCase> cases = {
+      {"empty file", "", "", Encoding::Utf8, Eol::CrLf},
+      {"UTF-16 LE mark only", "\xFF\xFE", "", Encoding::Utf16Le, Eol::CrLf},
+      {"UTF-8 mark only", "\xEF\xBB\xBF", "", Encoding::Utf8Bom, Eol::CrLf},
+      {"UTF-8 mark is not part of the text", "\xEF\xBB\xBFhi\r\n", "hi\n", Encoding::Utf8Bom,
+       Eol::CrLf},
+      {"UTF-16 LE with mark and CRLF", "\xFF\xFEh\0\xE4\0\r\0\n\0"s, "h\xC3\xA4\n",
+       Encoding::Utf16Le, Eol::CrLf},
+      {"UTF-16 BE with mark and a pair", "\xFE\xFF\xD8\x3D\xDE\x00\x00\n"s,
+       "\xF0\x9F\x98\x80\n", Encoding::Utf16Be, Eol::Lf},
+      {"guessed UTF-16 LE", repeat("A\0"s, 50), repeat("A", 50), Encoding::Utf16Le, Eol::CrLf},
+      {"short pairs stay UTF-8", "A\0B\0"s, "A\0B\0"s, Encoding::Utf8, Eol::CrLf},
+      {"cut last character", "ab\xC3", "ab" + kFffd, Encoding::Utf8, Eol::CrLf},
+      {"single lead byte", "\xE4", kFffd, Encoding::Utf8, Eol::CrLf},
+      {"single continuation byte", "\x80", "\xE2\x82\xAC", Encoding::Ansi, Eol::CrLf},
+      {"windows-1252 word", "Gr\xFCn", "Gr\xC3\xBCn", Encoding::Ansi, Eol::CrLf},
+      {"more LF than CRLF", "a\r\nb\nc\n", "a\nb\nc\n", Encoding::Utf8, Eol::Lf},
+      {"CR ties CRLF", "a\rb\r\n", "a\nb\n", Encoding::Utf8, Eol::CrLf},
+      {"old Mac text", "a\rb\rc", "a\nb\nc", Encoding::Utf8, Eol::Cr},
+      {"windows-1252 with CR", "\x80\r", "\xE2\x82\xAC\n", Encoding::Ansi, Eol::Cr},
+  };
+  for (const auto& c : cases) {
+    const DecodedText d = decode_detect(c.bytes);
+    EXPECT_EQ(d.text, c.text) << c.name;
+    EXPECT_EQ(d.encoding, c.encoding) << c.name;
+    EXPECT_EQ(d.eol, c.eol) << c.name;
+  }
+}
+
+struct DecodeAsCase {
+  const char* name;
+  std::string bytes;
+  Encoding encoding;
+  std::string text;
+};
+
+TEST(DecodeAs, SkipsOnlyItsOwnMarkAndKeepsLineBreaks) {
+  const std::vector<DecodeAsCase> cases = {
+      {"UTF-8 keeps a leading mark as U+FEFF", "\xEF\xBB\xBFx", Encoding::Utf8, "\xEF\xBB\xBFx"},
+      {"UTF-8 with mark skips it", "\xEF\xBB\xBFx", Encoding::Utf8Bom, "x"},
+      {"UTF-8 with mark but none there", "x\r\n", Encoding::Utf8Bom, "x\r\n"},
+      {"windows-1252 reads a UTF-16 mark as letters", "\xFF\xFE", Encoding::Ansi,
+       "\xC3\xBF\xC3\xBE"},
+      {"UTF-16 LE skips its mark", "\xFF\xFEx\0"s, Encoding::Utf16Le, "x"},
+      {"UTF-16 LE does not skip the other mark", "\xFE\xFFx\0"s, Encoding::Utf16Le,
+       "\xEF\xBF\xBEx"},
+      {"UTF-16 BE without mark", "\0x\0\r"s, Encoding::Utf16Be, "x\r"},
+      {"UTF-16 BE does not switch on a LE mark", "\xFF\xFE\0x"s, Encoding::Utf16Be,
+       "\xEF\xBF\xBEx"},
+      {"forced UTF-8 on windows-1252 bytes", "Gr\xFCn", Encoding::Utf8, "Gr" + kFffd + "n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, c.encoding), c.text) << c.name;
+}
+
+struct LossyCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+// One U+FFFD for each maximal ill-formed subpart.
+TEST(DecodeAs, MalformedUtf8) {
+  const std::vector<LossyCase> cases = {
+      {"invalid lead byte", "a\xFF" "b", "a" + kFffd + "b"},
+      {"lone continuation bytes each count", "\x80\x80", kFffd + kFffd},
+      {"lead byte at end", "a\xE2", "a" + kFffd},
+      {"cut three-byte sequence counts once", "\xE2\x82" "x", kFffd + "x"},
+      {"cut four-byte sequence counts once", "\xF0\x9F\x98" "x", kFffd + "x"},
+      {"overlong two-byte form", "\xC0\xAF", kFffd + kFffd},
+      {"overlong three-byte form", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
+      {"surrogate D800", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+      {"largest value U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+      {"F5 is never a lead byte", "\xF5\x80", kFffd + kFffd},
+      {"lead byte followed by ASCII", "\xC3" "A", kFffd + "A"},
+      {"lead byte followed by a lead byte", "\xC3\xC3\xA4", kFffd + "\xC3\xA4"},
+      {"zero bytes pass through", "a\0b"s, "a\0b"s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, Encoding::Utf8), c.text) << c.name;
+}
+
+TEST(DecodeAs, MalformedUtf16) {
+  const std::vector<LossyCase> cases = {
+      {"pair", "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
+      {"lone trail surrogate", "\x00\xDCx\0"s, kFffd + "x"},
+      {"lead surrogate before a letter", "\x3D\xD8x\0"s, kFffd + "x"},
+      {"two lead surrogates then a trail", "\x3D\xD8\x3D\xD8\x00\xDE"s,
+       kFffd + "\xF0\x9F\x98\x80"},
+      {"lead surrogate at the end", "x\0\x3D\xD8"s, "x" + kFffd},
+      {"odd trailing byte", "x\0y"s, "x" + kFffd},
+      {"lead surrogate and a cut partner are one error", "x\0\x3D\xD8\xDE"s, "x" + kFffd},
+      {"single byte", "x", kFffd},
+      {"U+FFFF is a character", "\xFF\xFF"s, "\xEF\xBF\xBF"},
+      {"two- and three-byte forms", "\xE4\0\xAC\x20"s, "\xC3\xA4\xE2\x82\xAC"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, Encoding::Utf16Le), c.text) << c.name;
+  for (const auto& c : cases) {
+    std::string swapped = c.bytes;
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    EXPECT_EQ(decode_as(swapped, Encoding::Utf16Be), c.text) << c.name << " (big endian)";
+  }
+}
+
+// The fast paths work in blocks; a character at each position of a long ASCII text
+// must come out the same.
+TEST(DecodeAs, NonAsciiAtEveryBlockPosition) {
+  for (std::size_t at = 0; at < 70; ++at) {
+    const std::string ascii_before(at, 'a'), ascii_after(69 - at, 'b');
+    const std::string expected = ascii_before + "\xC3\xA4" + ascii_after;
+    EXPECT_EQ(decode_as(ascii_before + "\xE4" + ascii_after, Encoding::Ansi), expected) << at;
+    EXPECT_EQ(decode_detect(expected).encoding, Encoding::Utf8) << at;
+    EXPECT_EQ(decode_detect(ascii_before + "\xFF" + ascii_after).encoding, Encoding::Ansi) << at;
+    std::string le, be;
+    for (const char ch : ascii_before) le += std::string{ch, '\0'};
+    le += "\xE4\0"s;
+    for (const char ch : ascii_after) le += std::string{ch, '\0'};
+    for (std::size_t i = 0; i < le.size(); i += 2) be += std::string{le[i + 1], le[i]};
+    EXPECT_EQ(decode_as(le, Encoding::Utf16Le), expected) << at;
+    EXPECT_EQ(decode_as(be, Encoding::Utf16Be), expected) << at;
+  }
+}
+
+TEST(DecodeAs, EveryWindows1252ByteHasItsCharacter) {
+  // The bytes 0x80..0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are the C1 controls.
+  const char32_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::u32string expected;
+  std::string all;
+  for (unsigned b = 0; b < 256; ++b) {
+    all.push_back(static_cast<char>(b));
+    expected.push_back(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b);
+  }
+  std::string expected_utf8;
+  for (const char32_t ch : expected) {
+    if (ch < 0x80) {
+      expected_utf8 += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      expected_utf8 += static_cast<char>(0xC0 | (ch >> 6));
+      expected_utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      expected_utf8 += static_cast<char>(0xE0 | (ch >> 12));
+      expected_utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      expected_utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  EXPECT_EQ(decode_as(all, Encoding::Ansi), expected_utf8);
+}
+
+struct EolCase {
+  const char* name;
+  std::string text;
+  Eol eol;
+  std::string normalized;
+};
+
+TEST(LineEndings, DetectAndNormalize) {
+  const std::vector<EolCase> cases = {
+      {"no line breaks", "abc", Eol::CrLf, "abc"},
+      {"empty", "", Eol::CrLf, ""},
+      {"LF only", "a\nb\n", Eol::Lf, "a\nb\n"},
+      {"CRLF only", "a\r\nb\r\n", Eol::CrLf, "a\nb\n"},
+      {"CR only", "a\rb\r", Eol::Cr, "a\nb\n"},
+      {"LF ties CR, both above CRLF", "a\nb\rc\r\nd\ne\r", Eol::Lf, "a\nb\nc\nd\ne\n"},
+      {"LF ties CRLF, CR lower", "a\nb\r\n", Eol::CrLf, "a\nb\n"},
+      {"CR ties CRLF, LF lower", "a\rb\r\n", Eol::CrLf, "a\nb\n"},
+      {"all three tie", "a\nb\rc\r\n", Eol::CrLf, "a\nb\nc\n"},
+      {"CR CR LF is a CR and a CRLF", "a\r\r\nb", Eol::CrLf, "a\n\nb"},
+      {"LF CR is an LF and a CR", "a\n\rb", Eol::Lf, "a\n\nb"},
+      {"CR at the very end", "a\r", Eol::Cr, "a\n"},
+      {"CR at the very start", "\ra", Eol::Cr, "\na"},
+      {"more CR than the others", "a\rb\rc\r\nd\n", Eol::Cr, "a\nb\nc\nd\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(detect_eol(c.text), c.eol) << c.name;
+    EXPECT_EQ(normalize_eol(c.text), c.normalized) << c.name;
+  }
+}
+
+// Long texts use the block counters: a CRLF straddling every block position.
+TEST(LineEndings, PairsAtEveryBlockPosition) {
+  for (std::size_t at = 0; at < 70; ++at) {
+    std::string text(at, 'x');
+    text += "\r\n";
+    text += std::string(70, 'y') + "\n" + std::string(40, 'z') + "\n";
+    EXPECT_EQ(detect_eol(text), Eol::Lf) << at;
+    text += "\r\n";
+    EXPECT_EQ(detect_eol(text), Eol::CrLf) << at;
+    text += "\r\r\r";
+    EXPECT_EQ(detect_eol(text), Eol::Cr) << at;
+    EXPECT_EQ(normalize_eol(text), std::string(at, 'x') + "\n" + std::string(70, 'y') + "\n" +
+                                       std::string(40, 'z') + "\n\n\n\n\n")
+        << at;
+  }
+}
+
+}  // namespace
+}  // namespace qn
