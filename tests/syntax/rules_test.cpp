@@ -1,0 +1,122 @@
+// The small pieces the tokenizers are built from, and the span colours.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "syntax/csv.h"
+#include "syntax/highlight.h"
+#include "syntax/line_rules.h"
+#include "syntax/span.h"
+
+namespace qn {
+namespace {
+
+TEST(ScanNumber, EndsWhereTheNumberEnds) {
+  struct Case {
+    const char* text;
+    std::size_t end;
+  } cases[] = {
+      {"0x1F;", 4},  {"0X_ab_G", 6}, {"0x", 2},       {"1.2.3 x", 5}, {"1_000,", 5},  {"1e5+", 3},
+      {"2E-3)", 4},  {"2e+", 3},     {"3ex", 1},      {"7e", 1},      {"10px", 2},    {"0", 1},
+      {"12.e5", 5},  {"0.5e10f", 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scan_number(c.text, std::strlen(c.text), 0), c.end) << c.text;
+  // The bound is the given length, not the terminating zero.
+  EXPECT_EQ(scan_number("123456", 3, 1), 3u);
+}
+
+TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {
+  struct Case {
+    const char* haystack;
+    const char* needle;
+    bool found;
+  } cases[] = {
+      {"ERROR", "ERROR", true},          {"[ERR] x", "ERR", true},       {"ERROR: x", "ERROR", true},
+      {"ERRORS", "ERROR", false},        {"TERRORIST", "ERROR", false},  {"WARNINGS", "WARNING", false},
+      {"WARNING", "WARN", false},        {"ERR_1", "ERR", true},         {"2ERR2", "ERR", true},
+      {"XERR ERR", "ERR", true},         {"\xC3\xA4" "ERR\xC3\xA4", "ERR", true}, {"", "ERR", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(contains_word(c.haystack, c.needle), c.found) << c.haystack;
+}
+
+TEST(DecimalNumber, WholeValueOnly) {
+  struct Case {
+    const char* value;
+    bool number;
+  } cases[] = {
+      {"8080", true}, {"-1.5", true}, {"+.5", true}, {"1.", true},   {"1e10", true}, {"1E-3", true},
+      {"inf", true},  {"-Infinity", true}, {"NaN", true}, {".", false}, {"1e", false}, {"1.2.3", false},
+      {"0x10", false}, {"12px", false}, {"", false}, {"- 1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_decimal_number(c.value), c.number) << c.value;
+}
+
+TEST(CsvDelimiter, CountsOutsideQuotesInTheFirstFiveLines) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    char delimiter;
+  } cases[] = {
+      {"three semicolons", "a;b;c;d\n1;2;3;4\n", ';'},
+      {"commas tie semicolons", "a,b;c;d,e\n", ';'},
+      {"pipes tie commas", "a|b|c|d\n1,2,3,4\n", ','},
+      {"more pipes", "a|b|c,d\n", '|'},
+      {"tab ties semicolon", "a\tb;c\n", '\t'},
+      {"tabs only", "a\tb\n", '\t'},
+      {"nothing", "hello\nworld\n", ','},
+      {"empty", "", ','},
+      {"commas inside quotes do not count", "\"a,b,c\";x;y\n", ';'},
+      {"quote state carries across lines", "\"a\n,,,\";x\n", ';'},
+      {"lines after the fifth are ignored", "a;b\n\n\n\n\n,,,,,,\n", ';'},
+      {"carriage returns before line feeds", "a;b\r\nc;d\r\n", ';'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detect_csv_delimiter(c.text), c.delimiter) << c.what;
+}
+
+TEST(SpanColors, TableColoursAndTheColumnPalette) {
+  EXPECT_EQ(span_color(SpanKind::Plain, 0), (Rgba{35, 38, 43, 255}));
+  EXPECT_EQ(span_color(SpanKind::Comment, 0), (Rgba{56, 142, 60, 255}));
+  EXPECT_EQ(span_color(SpanKind::Keyword, 0), span_color(SpanKind::Tag, 0));
+  EXPECT_EQ(span_color(SpanKind::Bold, 0), span_color(SpanKind::Keyword, 0));
+  EXPECT_EQ(span_color(SpanKind::Info, 0), (Rgba{2, 119, 189, 255}));
+  EXPECT_EQ(span_color(SpanKind::Warning, 0), (Rgba{230, 81, 0, 255}));
+  EXPECT_EQ(span_color(SpanKind::Muted, 0), (Rgba{140, 145, 153, 255}));
+  EXPECT_EQ(span_color(SpanKind::Column, 0), (Rgba{21, 101, 192, 255}));
+  EXPECT_EQ(span_color(SpanKind::Column, 7), (Rgba{93, 64, 55, 255}));
+  EXPECT_EQ(span_color(SpanKind::Column, 8), span_color(SpanKind::Column, 0));
+  EXPECT_EQ(span_color(SpanKind::Column, 9), span_color(SpanKind::Column, 1));
+  EXPECT_EQ(span_color(SpanKind::Column, 255), span_color(SpanKind::Column, 7));
+  for (std::uint8_t k = 0; k < 20; ++k) EXPECT_EQ(span_color(static_cast<SpanKind>(k), 0).a, 255);
+}
+
+TEST(SpanColors, OnlyCommentsTurnItalicFromElevenPoints) {
+  EXPECT_TRUE(span_is_italic(SpanKind::Comment, 11.0f));
+  EXPECT_TRUE(span_is_italic(SpanKind::Comment, 72.0f));
+  EXPECT_FALSE(span_is_italic(SpanKind::Comment, 10.9f));
+  EXPECT_FALSE(span_is_italic(SpanKind::String, 14.0f));
+}
+
+TEST(Highlight, LineRulesGetAbsoluteOffsetsAndTheLastPiece) {
+  EXPECT_EQ(HIGHLIGHT_LIMIT, 2097152u);
+  const std::vector<Span> spans = highlight("rem a\n\n:end", Syntax::Batch);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[0], (Span{0, 5, SpanKind::Comment, 0}));
+  EXPECT_EQ(spans[1], (Span{7, 11, SpanKind::Label, 0}));
+  EXPECT_TRUE(highlight("echo x\n", Syntax::Text).empty());
+  for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
+    EXPECT_TRUE(highlight("", static_cast<Syntax>(value)).empty()) << value;
+  }
+}
+
+TEST(Highlight, CsvColumnNumbersWrapAfter255) {
+  std::string row;
+  for (int i = 0; i < 258; ++i) row += "x,";
+  const std::vector<Span> spans = highlight(row, Syntax::Csv);
+  ASSERT_EQ(spans.size(), 2u * 258);
+  EXPECT_EQ(spans[2 * 255].column, 255);
+  EXPECT_EQ(spans[2 * 256].column, 0);
+  EXPECT_EQ(spans[2 * 257].column, 1);
+}
+
+}  // namespace
+}  // namespace qn
