@@ -20,7 +20,9 @@ struct FontStyle {
 };
 
 // The ImGui font that draws the style crisply at the current pixels per point, and the
-// size in ImGui units (points) to hand to ImFont / ImDrawList calls.
+// size in ImGui units (points) to hand to ImFont / ImDrawList calls. Valid for the
+// current frame only. A size the atlas does not hold yet is drawn this frame with the
+// nearest one (scaled) and rasterised before the next frame.
 struct ResolvedFont {
   ImFont* font = nullptr;
   float draw_size = 0.0f;
@@ -36,7 +38,9 @@ struct FontSources {
 };
 
 // Installs the families; until then (and for tests without font files) ImGui's
-// built-in font serves every family.
+// built-in font serves every family. Bytes that FreeType cannot open as a font are
+// dropped from their chain. An empty "strong" or "icons" chain falls back to the
+// proportional one; an empty monospace italic chain slants the monospace one.
 void install_fonts(FontSources sources);
 
 ResolvedFont resolve_font(const FontStyle& style);
@@ -46,7 +50,17 @@ ResolvedFont resolve_font(const FontStyle& style);
 void note_text_glyphs(std::string_view utf8);
 
 // Rebuilds the atlas when sizes, pixels per point or needed glyphs changed; called by
-// the runner (and the headless driver) between frames.
+// the runner (and the headless driver) between frames, never inside one, because a
+// rebuild replaces every ImFont. True when it rebuilt: the renderer must then upload
+// the font texture again and draw one more frame.
 bool refresh_font_atlas(float pixels_per_point);
+
+// Styles that every rebuild keeps in the atlas even when a frame did not use them
+// (the look's text styles), so that switching panels never waits a frame for a font.
+void keep_font_styles(std::vector<FontStyle> styles);
+
+// Counts atlas rebuilds; anything that caches ImFont pointers or glyph metrics
+// compares it to notice that they changed.
+std::uint64_t font_atlas_generation();
 
 }  // namespace qn::gui

@@ -1,0 +1,254 @@
+// The font atlas of the UI context: one ImFont per family, slant and size, each a merge
+// of the family's fallback chain, rasterised by FreeType at size x pixels per point.
+#include "gui/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <map>
+#include <set>
+
+#include "gui/glyph_set.h"
+#include "imgui.h"
+#include "imgui_freetype.h"
+
+namespace qn::gui {
+namespace {
+
+// Sizes are kept in eighths of a point: fine enough that zooming looks continuous,
+// coarse enough that float noise does not create new atlas entries.
+constexpr float kSizeSteps = 8.0f;
+constexpr float kMinSize = 1.0f;
+constexpr float kMaxSize = 400.0f;
+constexpr FontStyle kDefaultStyle{FontFamily::Proportional, 14.0f, false};
+
+struct FontKey {
+  FontFamily family = FontFamily::Proportional;
+  bool italic = false;
+  int steps = 0;
+  auto operator<=>(const FontKey&) const = default;
+
+  float points() const { return static_cast<float>(steps) / kSizeSteps; }
+};
+
+FontKey key_of(const FontStyle& style) {
+  float size = std::isfinite(style.size) ? style.size : kDefaultStyle.size;
+  size = std::clamp(size, kMinSize, kMaxSize);
+  return FontKey{style.family, style.italic, static_cast<int>(std::lround(size * kSizeSteps))};
+}
+
+struct FontRegistry {
+  FontSources sources;
+  GlyphSet glyphs = base_glyph_set();
+  std::vector<ImWchar> ranges;  // referenced by the atlas's configs until the next rebuild
+  std::map<FontKey, ImFont*> built;
+  std::set<FontKey> used;    // resolved since the last rebuild
+  std::set<FontKey> wanted;  // resolved but missing from the atlas
+  std::set<FontKey> kept{key_of(kDefaultStyle)};
+  float pixels_per_point = 0.0f;  // of the built atlas
+  bool dirty = true;              // sources or glyphs changed since the last rebuild
+  ImFontAtlas* atlas = nullptr;
+  std::uint64_t generation = 0;
+};
+
+FontRegistry& registry() {
+  static FontRegistry instance;
+  return instance;
+}
+
+// Drops the entries FreeType cannot open: one bad file must not take the whole atlas
+// (and with it every text of the window) down.
+void keep_loadable(std::vector<std::string>& chain, FT_Library library) {
+  std::erase_if(chain, [library](const std::string& bytes) {
+    if (bytes.empty()) return true;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
+      return true;
+    }
+    FT_Done_Face(face);
+    return false;
+  });
+}
+
+struct Chain {
+  const std::vector<std::string>* fonts = nullptr;
+  std::size_t skip = 0;  // entries of `fonts` left out (an italic face replaces the first)
+  const std::vector<std::string>* front = nullptr;  // a face put before `fonts`
+  bool oblique = false;
+};
+
+Chain chain_for(const FontSources& sources, const FontKey& key) {
+  Chain chain;
+  switch (key.family) {
+    case FontFamily::Proportional:
+      chain.fonts = &sources.proportional;
+      break;
+    case FontFamily::Monospace:
+      chain.fonts = &sources.monospace;
+      break;
+    case FontFamily::Strong:
+      chain.fonts = sources.strong.empty() ? &sources.proportional : &sources.strong;
+      break;
+    case FontFamily::Icons:
+      chain.fonts = sources.icons.empty() ? &sources.proportional : &sources.icons;
+      break;
+  }
+  if (key.italic) {
+    if (key.family == FontFamily::Monospace && !sources.monospace_italic.empty()) {
+      // The italic face covers the first upright face's scripts; the later fallbacks
+      // (symbols, CJK) stay upright.
+      chain.front = &sources.monospace_italic;
+      chain.skip = sources.monospace.empty() ? 0 : 1;
+    } else {
+      chain.oblique = true;
+    }
+  }
+  return chain;
+}
+
+ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const ImWchar* ranges) {
+  ImFont* font = nullptr;
+  auto add = [&](const std::string& bytes) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    config.MergeMode = font != nullptr;
+    config.PixelSnapH = false;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.FontBuilderFlags = chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0;
+    ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                               pixels, &config, ranges);
+    if (font == nullptr) font = added;
+  };
+  if (chain.front != nullptr) {
+    for (const std::string& bytes : *chain.front) add(bytes);
+  }
+  for (std::size_t i = chain.skip; i < chain.fonts->size(); ++i) add((*chain.fonts)[i]);
+  if (font == nullptr) {
+    ImFontConfig config;
+    config.SizePixels = pixels;
+    config.GlyphRanges = ranges;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.FontBuilderFlags = chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0;
+    font = atlas.AddFontDefault(&config);
+  }
+  return font;
+}
+
+ImFont* nearest_built(const FontRegistry& reg, const FontKey& key) {
+  ImFont* best = nullptr;
+  int best_score = 0;
+  for (const auto& [candidate, font] : reg.built) {
+    // Same family and slant first, then the closest size.
+    int score = std::abs(candidate.steps - key.steps);
+    if (candidate.italic != key.italic) score += 1 << 20;
+    if (candidate.family != key.family) score += 1 << 21;
+    if (best == nullptr || score < best_score) {
+      best = font;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void install_fonts(FontSources sources) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) {
+    for (auto* chain : {&sources.proportional, &sources.monospace, &sources.monospace_italic, &sources.strong,
+                        &sources.icons}) {
+      keep_loadable(*chain, library);
+    }
+    FT_Done_FreeType(library);
+  } else {
+    sources = FontSources{};
+  }
+  FontRegistry& reg = registry();
+  reg.sources = std::move(sources);
+  reg.dirty = true;
+}
+
+void keep_font_styles(std::vector<FontStyle> styles) {
+  FontRegistry& reg = registry();
+  std::set<FontKey> kept{key_of(kDefaultStyle)};
+  for (const FontStyle& style : styles) kept.insert(key_of(style));
+  for (const FontKey& key : kept) {
+    if (!reg.built.contains(key)) reg.wanted.insert(key);
+  }
+  reg.kept = std::move(kept);
+}
+
+ResolvedFont resolve_font(const FontStyle& style) {
+  FontRegistry& reg = registry();
+  const FontKey key = key_of(style);
+  if (auto found = reg.built.find(key); found != reg.built.end() && reg.atlas == ImGui::GetIO().Fonts) {
+    reg.used.insert(key);
+    return ResolvedFont{found->second, key.points()};
+  }
+  reg.wanted.insert(key);
+  ImFont* fallback = reg.atlas == ImGui::GetIO().Fonts ? nearest_built(reg, key) : nullptr;
+  if (fallback == nullptr && ImGui::GetIO().Fonts->Fonts.Size > 0) fallback = ImGui::GetIO().Fonts->Fonts[0];
+  return ResolvedFont{fallback, key.points()};
+}
+
+void note_text_glyphs(std::string_view utf8) {
+  FontRegistry& reg = registry();
+  if (add_text_glyphs(reg.glyphs, utf8)) reg.dirty = true;
+}
+
+bool refresh_font_atlas(float pixels_per_point) {
+  if (!std::isfinite(pixels_per_point) || pixels_per_point <= 0.0f) pixels_per_point = 1.0f;
+  FontRegistry& reg = registry();
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* atlas = io.Fonts;
+  const bool same_atlas = atlas == reg.atlas && atlas->IsBuilt() && !reg.built.empty();
+  if (same_atlas && !reg.dirty && reg.wanted.empty() && pixels_per_point == reg.pixels_per_point) return false;
+
+  std::set<FontKey> keys = reg.kept;
+  if (same_atlas) keys.insert(reg.used.begin(), reg.used.end());
+  keys.insert(reg.wanted.begin(), reg.wanted.end());
+
+  atlas->Clear();
+  atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+  atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  const std::vector<std::uint16_t> ranges = glyph_ranges(reg.glyphs);
+  reg.ranges.assign(ranges.begin(), ranges.end());
+
+  reg.built.clear();
+  for (const FontKey& key : keys) {
+    ImFont* font = add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data());
+    reg.built[key] = font;
+  }
+  if (!atlas->Build()) {
+    // The fonts were checked when installed, so this means the atlas itself cannot
+    // be made (for example a texture too large): fall back to the built-in font.
+    atlas->Clear();
+    reg.built.clear();
+    const FontSources none;
+    for (const FontKey& key : keys) {
+      reg.built[key] = add_family(*atlas, chain_for(none, key), key.points() * pixels_per_point, reg.ranges.data());
+    }
+    atlas->Build();
+  }
+  for (auto& [key, font] : reg.built) font->Scale = 1.0f / pixels_per_point;
+  const auto default_font = reg.built.find(key_of(kDefaultStyle));
+  io.FontDefault = default_font != reg.built.end() ? default_font->second : nullptr;
+
+  reg.atlas = atlas;
+  reg.pixels_per_point = pixels_per_point;
+  reg.used.clear();
+  reg.wanted.clear();
+  reg.dirty = false;
+  ++reg.generation;
+  return true;
+}
+
+std::uint64_t font_atlas_generation() { return registry().generation; }
+
+}  // namespace qn::gui
