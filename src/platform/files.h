@@ -35,7 +35,7 @@ Status write_file_bytes(const Path& path, std::string_view bytes, bool durable);
 Status replace_file(const Path& from, const Path& to);
 
 // Creates the folder and every missing ancestor.
-Status create_directories(const Path& path);
+Status ensure_directories(const Path& path);
 
 // Deletes a file.
 Status remove_file(const Path& path);

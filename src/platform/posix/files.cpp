@@ -117,7 +117,7 @@ Status replace_file(const Path& from, const Path& to) {
   return {};
 }
 
-Status create_directories(const Path& path) {
+Status ensure_directories(const Path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) return OsError{ec.value()};

@@ -6,6 +6,8 @@
 namespace qn {
 
 Path absolute_path(const Path& path) {
+  // The system's full-path function fails on an empty path; it stays as given.
+  if (path.empty()) return path;
   std::error_code ec;
   Path full = std::filesystem::absolute(path, ec);
   if (ec) return path;
