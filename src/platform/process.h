@@ -14,6 +14,9 @@ namespace qn {
 
 std::uint32_t current_process_id();
 
+// The running program's own file.
+Path current_executable_path();
+
 // Fills `out` with bytes from the system's cryptographic random generator.
 Status system_random_bytes(unsigned char* out, std::size_t count);
 

@@ -40,6 +40,12 @@ std::optional<pid_t> spawn(const std::vector<std::string>& argv, const Path& wor
 
 std::uint32_t current_process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
+Path current_executable_path() {
+  std::error_code ec;
+  Path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? Path() : self;
+}
+
 Status system_random_bytes(unsigned char* out, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {

@@ -60,6 +60,19 @@ std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, c
 
 std::uint32_t current_process_id() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
 
+Path current_executable_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return Path();
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return Path(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 Status system_random_bytes(unsigned char* out, std::size_t count) {
   const NTSTATUS status = BCryptGenRandom(nullptr, out, static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (status < 0) return OsError{static_cast<int>(status)};

@@ -1,0 +1,40 @@
+// Single instance per user: a later start hands its files to the running first
+// instance over loopback TCP and ends; a first instance listens for such starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/path.h"
+#include "platform/socket.h"
+
+namespace qn {
+
+// Bytes a listener reads of one connection at most.
+inline constexpr std::size_t kHandOffReadLimit = 262'144;
+
+// The client step: true when the running instance took the files and this process
+// must end with success; false means go on with start_instance_server.
+bool hand_off_files(const std::vector<Path>& file_arguments);
+
+// The server step: listen, write the instance file, start the listener thread. Any
+// failure leaves nothing behind and the process runs alone.
+void start_instance_server();
+
+// The listener thread's body; never returns.
+[[noreturn]] void run_instance_listener(std::string token, Socket listener);
+
+// One received message: nothing when it must be refused (invalid UTF-8, no line, first
+// line not the token), else the further lines trimmed of white space, empty ones
+// dropped.
+std::optional<std::vector<std::string>> parse_hand_off_message(std::string_view bytes, std::string_view token);
+
+// The message a later start sends: the token line, then one absolute path per line.
+std::string build_hand_off_message(std::string_view token, const std::vector<Path>& file_arguments);
+
+// Byte comparison whose time does not depend on where the texts differ.
+bool equal_in_constant_time(std::string_view a, std::string_view b);
+
+}  // namespace qn

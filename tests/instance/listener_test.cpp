@@ -1,0 +1,179 @@
+// The hand-off over real loopback sockets: a first instance listening in this process,
+// later starts as separate processes or raw clients.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "instance/hand_off.h"
+#include "instance/instance_file.h"
+#include "instance/instance_inbox.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/socket.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+using Paths = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class Listener : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new testing::TempDir;  // lives as long as the listener: the whole process
+    set_env_var("LOCALAPPDATA", path_to_text_lossy(folder_->path()));
+    start_instance_server();
+    const auto file = instance_file_path();
+    ASSERT_TRUE(file);
+    const auto bytes = read_file_bytes(*file);
+    ASSERT_TRUE(bytes.ok());
+    const auto record = parse_instance_record(*bytes);
+    ASSERT_TRUE(record);
+    record_ = new InstanceRecord(*record);
+  }
+
+  void SetUp() override { instance_inbox().take_all(); }
+
+  static const InstanceRecord& record() { return *record_; }
+
+  // Sends `bytes` as a raw client and returns what came back (empty: no reply).
+  static std::string exchange(std::string_view bytes) {
+    auto connection = connect_to_loopback(record().port, 2000);
+    EXPECT_TRUE(connection.ok());
+    if (!connection.ok()) return "<no connection>";
+    (void)send_all(*connection, bytes);
+    (void)shutdown_sending(*connection);
+    return read_reply(*connection);
+  }
+
+  static std::string read_reply(const Socket& connection) {
+    (void)set_receive_timeout(connection, 5000);
+    std::string reply;
+    char buffer[16];
+    for (;;) {
+      auto n = receive_some(connection, buffer, sizeof buffer);
+      if (!n.ok() || *n == 0) return reply;
+      reply.append(buffer, *n);
+    }
+  }
+
+  // Paths reach the inbox right after the reply; give the listener a moment.
+  static Paths wait_for_inbox(std::size_t count) {
+    Paths all;
+    for (int i = 0; i < 200 && all.size() < count; ++i) {
+      auto taken = instance_inbox().take_all();
+      all.insert(all.end(), taken.begin(), taken.end());
+      if (all.size() < count) std::this_thread::sleep_for(10ms);
+    }
+    return all;
+  }
+
+  static Path peer_program() {
+    const Path self = current_executable_path();
+    return self.parent_path() / ("qn_instance_peer" + self.extension().string());
+  }
+
+  static std::optional<int> run_peer(const Paths& args, const Path& cwd) {
+    std::vector<std::string> argv{path_to_text_lossy(peer_program())};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_and_wait(argv, cwd);
+  }
+
+  void expect_good_client_served() {
+    const std::string path = path_to_text_lossy(folder_->path() / "good.txt");
+    EXPECT_EQ(exchange(record().token + "\n" + path + "\n"), "OK");
+    EXPECT_EQ(wait_for_inbox(1), Paths{path});
+  }
+
+  static testing::TempDir* folder_;
+  static InstanceRecord* record_;
+};
+
+testing::TempDir* Listener::folder_ = nullptr;
+InstanceRecord* Listener::record_ = nullptr;
+
+TEST_F(Listener, LaterStartHandsOverAbsolutePath) {
+  testing::TempDir cwd;
+  ASSERT_EQ(run_peer({"notes.txt"}, cwd.path()), 0);
+  EXPECT_EQ(wait_for_inbox(1), Paths{path_to_text_lossy(absolute_path(cwd.path() / "notes.txt"))});
+}
+
+TEST_F(Listener, LaterStartWithoutFilesAsksOnlyForTheWindow) {
+  ASSERT_EQ(run_peer({}, folder_->path()), 0);
+  EXPECT_EQ(wait_for_inbox(1), Paths{""});
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(instance_inbox().take_all().empty());
+}
+
+TEST_F(Listener, TwoLaterStartsAreServedInOrder) {
+  ASSERT_EQ(run_peer({"/first.txt"}, folder_->path()), 0);
+  ASSERT_EQ(run_peer({"/second.txt", "/third.txt"}, folder_->path()), 0);
+  EXPECT_EQ(wait_for_inbox(3), (Paths{"/first.txt", "/second.txt", "/third.txt"}));
+}
+
+TEST_F(Listener, RefusedMessagesHaveNoEffectAndTheNextClientIsServed) {
+  struct Refusal {
+    const char* name;
+    std::string bytes;
+  };
+  const Refusal refusals[] = {
+      {"wrong token", "0123456789abcdef0123456789abcdef\n/a.txt\n"},
+      {"stale token with prefix of the right one", record().token.substr(0, 8) + "\n/a.txt\n"},
+      {"invalid utf-8", record().token + "\n/a\xC3\x28.txt\n"},
+      {"no data", ""},
+      {"more than the read limit", record().token + "\n/" + std::string(kHandOffReadLimit, 'x') + "\n"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    EXPECT_EQ(exchange(refusal.bytes), "");
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(instance_inbox().take_all().empty());
+    expect_good_client_served();
+  }
+}
+
+TEST_F(Listener, ResetConnectionIsDropped) {
+  auto connection = connect_to_loopback(record().port, 2000);
+  ASSERT_TRUE(connection.ok());
+  ASSERT_TRUE(send_all(*connection, record().token + "\n/half").ok());
+  abort_connection(*connection);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(instance_inbox().take_all().empty());
+  expect_good_client_served();
+}
+
+TEST_F(Listener, SilentClientIsDroppedAfterTheReceiveTimeout) {
+  auto silent = connect_to_loopback(record().port, 2000);
+  ASSERT_TRUE(silent.ok());
+  ASSERT_TRUE(send_all(*silent, record().token + "\n/never-finished.txt\n").ok());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(read_reply(*silent), "");  // the listener gives up and closes
+  const auto held = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(held, 4s) << "the listener must not wait on a silent client much beyond 2 s";
+  EXPECT_TRUE(instance_inbox().take_all().empty());
+  expect_good_client_served();
+}
+
+TEST(HandOffClient, FailsQuietlyWithoutARunningInstance) {
+  testing::TempDir dir;
+  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
+  EXPECT_FALSE(hand_off_files({Path("a.txt")}));  // no instance file
+
+  auto closed = listen_on_loopback();
+  ASSERT_TRUE(closed.ok());
+  const std::uint16_t port = *local_port(*closed);
+  closed = Result<Socket>(Socket());  // nobody listens there any more
+  const auto file = instance_file_path();
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(write_file_bytes(*file, format_instance_record({port, "abc", 1}), false).ok());
+  EXPECT_FALSE(hand_off_files({}));  // stale file: connection refused
+
+  ASSERT_TRUE(write_file_bytes(*file, "70000 abc 1", false).ok());
+  EXPECT_FALSE(hand_off_files({}));  // unreadable record
+}
+
+}  // namespace
+}  // namespace qn

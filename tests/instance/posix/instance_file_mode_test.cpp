@@ -1,0 +1,30 @@
+// On Linux the instance file holds the token, so only its owner may read it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "instance/hand_off.h"
+#include "instance/instance_file.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+TEST(InstanceFilePosix, WrittenForTheOwnerOnly) {
+  testing::TempDir dir;
+  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
+  const auto file = instance_file_path();
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(write_file_bytes(*file, "old content readable by all", false).ok());
+  ::chmod(file->c_str(), 0644);
+  start_instance_server();
+  struct stat st {};
+  ASSERT_EQ(::stat(file->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const auto record = parse_instance_record(testing::read_all(*file));
+  ASSERT_TRUE(record);
+  EXPECT_GE(record->token.size(), 32u);
+}
+
+}  // namespace
+}  // namespace qn
