@@ -1,0 +1,24 @@
+// The sibling is flushed before the rename: a rename that reaches the disk before the
+// data would leave an empty file after a power cut.
+#include "app/write_atomic.h"
+
+#include "platform/files.h"
+
+namespace qn {
+
+Path atomic_sibling_path(const Path& path) {
+  Path sibling = path;
+  sibling.replace_extension("tmp");
+  return sibling;
+}
+
+Status write_atomic(const Path& path, std::string_view bytes) {
+  if (path.has_parent_path()) {
+    if (Status made = qn::create_directories(path.parent_path()); !made) return made;
+  }
+  const Path sibling = atomic_sibling_path(path);
+  if (Status written = write_file_bytes(sibling, bytes, /*durable=*/true); !written) return written;
+  return replace_file(sibling, path);
+}
+
+}  // namespace qn
