@@ -14,7 +14,7 @@ Path atomic_sibling_path(const Path& path) {
 
 Status write_atomic(const Path& path, std::string_view bytes) {
   if (path.has_parent_path()) {
-    if (Status made = qn::create_directories(path.parent_path()); !made) return made;
+    if (Status made = ensure_directories(path.parent_path()); !made) return made;
   }
   const Path sibling = atomic_sibling_path(path);
   if (Status written = write_file_bytes(sibling, bytes, /*durable=*/true); !written) return written;
