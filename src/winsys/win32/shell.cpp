@@ -1,0 +1,47 @@
+// The Windows shell: ShellExecuteW's open verb for addresses, Explorer and Notepad.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/path.h"
+#include "winsys/registry.h"
+#include "winsys/shell.h"
+
+namespace qn {
+namespace {
+
+std::wstring widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+}  // namespace
+
+bool shell_open(std::string_view target, std::optional<std::string_view> parameters, int show_command) {
+  const std::wstring file = widen(target);
+  const std::wstring params = parameters ? widen(*parameters) : std::wstring();
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", file.c_str(), parameters ? params.c_str() : nullptr, nullptr, show_command);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+void open_default_apps_settings() {
+  const bool machine =
+      read_registry_string(RegistryRoot::LocalMachine, "Software\\RegisteredApplications", "Quillnote").has_value();
+  const bool user =
+      !machine &&
+      read_registry_string(RegistryRoot::CurrentUser, "Software\\RegisteredApplications", "Quillnote").has_value();
+  (void)shell_open(default_apps_address(machine, user), std::nullopt, kShowNormal);
+}
+
+bool show_in_file_manager(const Path& file) {
+  return shell_open("explorer.exe", "/select,\"" + path_to_text_lossy(file) + "\"", kShowNormal);
+}
+
+bool start_print_job(const Path& file) {
+  return shell_open("notepad.exe", "/p \"" + path_to_text_lossy(file) + "\"", kShowHidden);
+}
+
+}  // namespace qn
