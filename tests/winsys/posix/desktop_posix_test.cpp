@@ -7,6 +7,9 @@
 
 #include "platform/environment.h"
 #include "support/temp_dir.h"
+#include "app/app.h"
+#include "app/ui_language.h"
+#include "winsys/print.h"
 #include "winsys/registry.h"
 #include "winsys/shell.h"
 
@@ -59,6 +62,49 @@ TEST(DesktopPosix, OpenPassesTheAddressAsOneArgument) {
 
 TEST(DesktopPosix, RegistryIsAbsent) {
   EXPECT_FALSE(read_registry_string(RegistryRoot::CurrentUser, "Software\\RegisteredApplications", "Quillnote"));
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+App app_with_one_tab(std::string title, std::string text) {
+  App app;
+  Tab tab;
+  tab.title = std::move(title);
+  tab.text = std::move(text);
+  app.tabs.push_back(std::move(tab));
+  return app;
+}
+
+TEST(PrintActiveTab, WritesThePrintFileAndReportsTheStart) {
+  testing::TempDir dir;
+  FakeProgram lp(dir, "lp", 0);
+  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path()));
+  set_ui_language(Lang::En);
+  App app = app_with_one_tab("new 2", "line\nzwei\n");
+  print_active_tab(app, 100.0);
+  const Path file = dir.path() / "Quillnote-new 2.txt";
+  EXPECT_EQ(testing::read_all(file), "\xEF\xBB\xBFline\r\nzwei\r\n");
+  EXPECT_EQ(lp.log_after_run(), file.native() + "\n");
+  EXPECT_EQ(app.status_text, "Printing on the default printer \xE2\x80\xA6");
+  EXPECT_DOUBLE_EQ(app.status_expiry, 105.0);
+  EXPECT_FALSE(app.message);
+}
+
+TEST(PrintActiveTab, FailingPrinterGoesToTheMessageBox) {
+  testing::TempDir dir;
+  FakeProgram lp(dir, "lp", 1);
+  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path()));
+  set_ui_language(Lang::De);
+  App app = app_with_one_tab("Neu 1", "");
+  app.message = "older message";
+  print_active_tab(app, 1.0);
+  EXPECT_EQ(app.message, std::string("Drucken ist fehlgeschlagen."));
+  EXPECT_TRUE(app.status_text.empty());
+  EXPECT_EQ(testing::read_all(dir.path() / "Quillnote-Neu 1.txt"), "\xEF\xBB\xBF");
 }
 
 }  // namespace
