@@ -1,0 +1,190 @@
+// Opening, creating and closing tabs.
+#include "app/documents.h"
+
+#include <algorithm>
+
+#include "app/config_paths.h"
+#include "app/messages.h"
+#include "platform/files.h"
+#include "textcodec/decode.h"
+
+namespace qn {
+namespace {
+
+bool same_document_path(const Path& a, const Path& b) {
+  return paths_equal_by_components(a, b) || path_to_text_lossy(a) == path_to_text_lossy(b);
+}
+
+std::string untitled_title(std::string_view word, std::size_t n) {
+  std::string title(word);
+  title += ' ';
+  title += std::to_string(n);
+  return title;
+}
+
+std::size_t smallest_free_number(const App& app, std::string_view word) {
+  std::size_t n = 1;
+  for (;;) {
+    const std::string candidate = untitled_title(word, n);
+    const bool taken = std::any_of(app.tabs.begin(), app.tabs.end(),
+                                   [&](const Tab& t) { return !t.path && t.title == candidate; });
+    if (!taken) return n;
+    ++n;
+  }
+}
+
+void join(std::string& out, std::string_view piece) { out.append(piece.data(), piece.size()); }
+
+}  // namespace
+
+Tab initial_tab() {
+  Tab tab;
+  tab.saved_hash = text_hash("");
+  tab.focus_request = true;
+  return tab;
+}
+
+std::size_t new_tab(App& app) {
+  const std::string_view word = msg::kUntitled.get();
+  Tab tab = initial_tab();
+  tab.id = app.next_tab_id++;
+  tab.title = untitled_title(word, smallest_free_number(app, word));
+  app.tabs.push_back(std::move(tab));
+  app.active = app.tabs.size() - 1;
+  app.session_dirty = true;
+  return app.tabs.size();
+}
+
+void open_path(App& app, const Path& given) {
+  if (given.empty()) return;
+  const Path path = absolute_path(given);
+
+  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    const Tab& tab = app.tabs[i];
+    if (!tab.path || !same_document_path(*tab.path, path)) continue;
+    if (i != app.active) {
+      app.active = i;
+      app.tabs[i].focus_request = true;
+      app.session_dirty = true;
+    }
+    return;
+  }
+
+  const std::string path_text = path_to_text_lossy(path);
+  if (auto info = read_file_info(path)) {
+    if (info->is_directory) {
+      std::string text = path_text;
+      join(text, "\n");
+      join(text, msg::kIsFolder.get());
+      app.message = std::move(text);
+      return;
+    }
+    if (info->stamp.size > MAX_OPEN_SIZE) {
+      std::string text = path_text;
+      join(text, "\n\n");
+      join(text, msg::kTooLarge.get());
+      join(text, " (");
+      join(text, std::to_string(info->stamp.size >> 20));
+      join(text, " MB)");
+      app.message = std::move(text);
+      return;
+    }
+  }
+
+  auto bytes = read_file_bytes(path);
+  if (!bytes) {
+    std::string text = path_text;
+    join(text, "\n");
+    join(text, msg::kCouldNotOpen.get());
+    join(text, "\n\n");
+    join(text, os_error_text(bytes.error()));
+    app.message = std::move(text);
+    return;
+  }
+  DecodedText decoded = decode_detect(*bytes);
+  bytes->clear();
+  bytes->shrink_to_fit();  // a 64 MiB buffer should not outlive the decode
+
+  Tab tab = initial_tab();
+  tab.id = app.next_tab_id++;
+  tab.path = path;
+  tab.text = std::move(decoded.text);
+  tab.encoding = decoded.encoding;
+  tab.eol = decoded.eol;
+  tab.saved_hash = text_hash(tab.text);
+  tab.revision = 2;
+  tab.backup_pending = true;
+  tab.disk_stamp = read_disk_stamp(path);
+  tab.pending_selection = CharRange{0, 0};
+  detect_syntax(tab);
+
+  const bool replace_untouched = !app.tabs.empty() && !app.tabs[app.active].path &&
+                                 app.tabs[app.active].text.empty() && !app.tabs[app.active].modified;
+  if (replace_untouched) {
+    app.tabs[app.active] = std::move(tab);
+  } else {
+    app.tabs.push_back(std::move(tab));
+    app.active = app.tabs.size() - 1;
+  }
+  add_recent(app.settings.recent, path);
+  app.session_dirty = true;
+}
+
+void close_tab(App& app, std::size_t index) {
+  Tab removed = std::move(app.tabs[index]);
+  app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
+  (void)remove_file(backup_path(removed.id));  // usually missing; a leftover is harmless
+  if (removed.path) app.closed_paths.push_back(*removed.path);
+  if (app.tabs.empty()) new_tab(app);
+  if (index < app.active || app.active >= app.tabs.size()) {
+    const std::size_t last = app.tabs.size() - 1;
+    const std::size_t previous = app.active == 0 ? 0 : app.active - 1;
+    app.active = std::min(last, previous);
+  }
+  app.tabs[app.active].focus_request = true;
+  app.session_dirty = true;
+}
+
+std::size_t close_other_tabs(App& app, std::size_t keep, bool only_right) {
+  const std::uint64_t keep_id = app.tabs[keep].id;
+  for (std::size_t i = app.tabs.size(); i-- > 0;) {
+    if (app.confirm) break;  // a pending question stops every further close
+    if (app.tabs[i].id == keep_id) continue;
+    // Closing tabs to the right of the kept one never moves it.
+    if (only_right && i < keep) continue;
+    Tab& tab = app.tabs[i];
+    if (tab.modified) {
+      if (app.active != i) {
+        app.active = i;
+        tab.focus_request = true;
+        app.session_dirty = true;
+      }
+      app.confirm = PendingConfirm{ConfirmKind::CloseTab, tab.id};
+      continue;
+    }
+    close_tab(app, i);
+  }
+  const std::size_t kept = tab_index_by_id(app, keep_id).value_or(0);
+  if (!app.confirm) app.active = kept;
+  return kept;
+}
+
+void set_active_text(App& app, std::string text, std::size_t cursor, std::size_t anchor) {
+  Tab& tab = app.tabs[app.active];
+  tab.text = std::move(text);
+  tab.revision += 1;
+  tab.modified = text_hash(tab.text) != tab.saved_hash;
+  tab.backup_pending = true;
+  tab.current_match.reset();
+  tab.pending_selection = CharRange{cursor, anchor};
+  tab.scroll_to_cursor = true;
+  tab.focus_request = true;
+}
+
+void add_recent(std::vector<Path>& recent, const Path& path) {
+  std::erase_if(recent, [&](const Path& entry) { return paths_equal_by_components(entry, path); });
+  recent.insert(recent.begin(), path);
+  if (recent.size() > MAX_RECENT) recent.resize(MAX_RECENT);
+}
+
+}  // namespace qn

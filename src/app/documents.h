@@ -1,0 +1,44 @@
+// The operations on the open documents: new, open, close, close others, replacing the
+// active text, and the recent-files list. They never draw; they report through App
+// fields (message, confirm, session_dirty).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/path.h"
+
+namespace qn {
+
+// Files above this size are refused by open_path (exactly 64 MiB opens).
+inline constexpr std::uint64_t MAX_OPEN_SIZE = 64ull << 20;
+inline constexpr std::size_t MAX_RECENT = 12;
+
+// A tab with the initial values of a new untitled tab, without id and title.
+Tab initial_tab();
+
+// Appends an untitled tab ("Neu"/"new" and the smallest free number), makes it active;
+// returns the number of tabs.
+std::size_t new_tab(App& app);
+
+// Opens the file into a tab, or activates the tab that already shows it.
+void open_path(App& app, const Path& path);
+
+// Closes one tab without asking; the index must be valid.
+void close_tab(App& app, std::size_t index);
+
+// Closes the other tabs (or only those right of the kept one), stopping at the first
+// modified tab, which becomes active with a close confirmation; returns the kept
+// tab's index afterwards.
+std::size_t close_other_tabs(App& app, std::size_t keep, bool only_right);
+
+// Replaces the whole text of the active tab and asks the text area to select
+// (cursor, anchor) on its next frame.
+void set_active_text(App& app, std::string text, std::size_t cursor, std::size_t anchor);
+
+// Puts the path at the front of the recent list, without duplicates, at most 12 kept.
+void add_recent(std::vector<Path>& recent, const Path& path);
+
+}  // namespace qn
