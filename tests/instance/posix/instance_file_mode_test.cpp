@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 #include "instance/hand_off.h"
 #include "instance/instance_file.h"
+#include "instance/instance_inbox.h"
+#include "instance/shared_ui_context.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace qn {
 namespace {
 
-TEST(InstanceFilePosix, WrittenForTheOwnerOnly) {
+TEST(InstanceFilePosix, WrittenForTheOwnerOnlyAndForegroundIsLeftToTheUiThread) {
   testing::TempDir dir;
   testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
   const auto file = instance_file_path();
@@ -24,6 +29,15 @@ TEST(InstanceFilePosix, WrittenForTheOwnerOnly) {
   const auto record = parse_instance_record(testing::read_all(*file));
   ASSERT_TRUE(record);
   EXPECT_GE(record->token.size(), 32u);
+
+  // A later start asks for the window: the listener leaves the raising to the UI thread.
+  (void)take_foreground_request();
+  ASSERT_TRUE(hand_off_files({}));
+  for (int i = 0; i < 200 && !take_foreground_request(); ++i) {
+    ASSERT_LT(i, 199) << "no foreground request arrived";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  instance_inbox().take_all();
 }
 
 }  // namespace
