@@ -1,0 +1,56 @@
+// The frame's raw input as the window delivered it, in order, before it reaches ImGui:
+// the runner fills it from GLFW, tests and the headless driver fill it by hand, and
+// the application may filter it. Key codes are GLFW key codes, which are also the
+// indices of ImGui's KeysDown (see install_key_map).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/path.h"
+
+struct ImGuiIO;
+
+namespace qn::gui {
+
+struct InputEvent {
+  enum class Kind : std::uint8_t { Key, Text, PointerMove, PointerButton, PointerGone, Wheel, Focus };
+  Kind kind = Kind::Key;
+  int code = 0;       // Key: GLFW key code; PointerButton: 0 primary, 1 secondary, 2 middle
+  bool down = false;  // Key, PointerButton: pressed; Focus: gained
+  char32_t text = 0;  // Text: one code point
+  float x = 0.0f;     // PointerMove: points; Wheel: horizontal notches
+  float y = 0.0f;     // PointerMove: points; Wheel: vertical notches (up is positive)
+};
+
+struct DroppedFile {
+  std::optional<Path> path;
+};
+
+struct RawInput {
+  std::vector<InputEvent> events;
+  std::vector<DroppedFile> dropped_files;
+};
+
+// What applying one frame's input leaves for the next frame.
+struct InputCarry {
+  std::vector<int> keys_to_release;
+  std::vector<int> buttons_to_release;
+};
+
+// Maps ImGui's named keys onto GLFW key codes (once per ImGui context).
+void install_key_map(ImGuiIO& io);
+
+// Feeds the events to ImGui in order. A key or button pressed and released within one
+// frame's input stays down for this frame and is released at the start of the next,
+// so that a quick tap is never lost; the result says whether such a release is
+// waiting (the caller must then run another frame soon). Ctrl + wheel becomes the
+// frame's zoom factor instead of a scroll.
+bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry);
+
+// The zoom factor of this frame's input: 1 when there was none; 1.1 per wheel notch
+// up with Ctrl held, 1/1.1 per notch down.
+float frame_zoom_delta();
+
+}  // namespace qn::gui

@@ -1,0 +1,433 @@
+// The native runner: GLFW window and OpenGL 3 context, our own GLFW input glue (ImGui
+// sees points, not pixels), ImGui's OpenGL 3 renderer, and the event loop that sleeps
+// until input, a wake from another thread, a requested repaint or the periodic save.
+#include "gui/runner.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/imgui_impl_opengl3.h"
+#include "gui/fonts.h"
+#include "gui/frame_context.h"
+#include "gui/repaint_schedule.h"
+#include "gui/window_state.h"
+#include "imgui.h"
+#include "platform/files.h"
+
+namespace qn::gui {
+namespace {
+
+struct Runner {
+  GLFWwindow* window = nullptr;
+  RawInput pending;            // collected by the callbacks since the last frame
+  bool needs_frame = false;    // resize, expose or scale change seen by the callbacks
+  bool focused = true;
+  float zoom = 1.0f;
+  RepaintSchedule schedule;
+  AutosaveClock autosave;
+  InputCarry carry;
+  std::shared_ptr<UiWaker> waker = std::make_shared<UiWaker>();
+  GLFWcursor* cursors[ImGuiMouseCursor_COUNT] = {};
+  ImGuiMouseCursor shown_cursor = ImGuiMouseCursor_Arrow;
+  Path data_dir;
+  bool persist = false;
+  WindowState last_normal;  // size and position before a maximise
+  std::string error;
+};
+
+Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
+
+float content_scale(GLFWwindow* window) {
+  float x = 1.0f;
+  float y = 1.0f;
+  glfwGetWindowContentScale(window, &x, &y);
+  return std::isfinite(x) && x > 0.0f ? x : 1.0f;
+}
+
+// Window coordinates to points: window coordinates are pixels on X11 and Windows, so
+// divide by the pixel density (the framebuffer ratio covers systems where they are not).
+float points_per_window_unit(Runner& runner) {
+  int window_w = 0, window_h = 0, fb_w = 0, fb_h = 0;
+  glfwGetWindowSize(runner.window, &window_w, &window_h);
+  glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
+  const float fb_ratio = window_w > 0 && fb_w > 0 ? static_cast<float>(fb_w) / static_cast<float>(window_w) : 1.0f;
+  return fb_ratio / (content_scale(runner.window) * runner.zoom);
+}
+
+void push(GLFWwindow* window, InputEvent event) { runner_of(window).pending.events.push_back(event); }
+
+void on_key(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+  if (key == GLFW_KEY_UNKNOWN) return;
+  push(window, InputEvent{InputEvent::Kind::Key, key, action != GLFW_RELEASE});
+}
+
+void on_char(GLFWwindow* window, unsigned int code_point) {
+  InputEvent event{InputEvent::Kind::Text};
+  event.text = static_cast<char32_t>(code_point);
+  push(window, event);
+}
+
+void on_cursor_pos(GLFWwindow* window, double x, double y) {
+  const float scale = points_per_window_unit(runner_of(window));
+  InputEvent event{InputEvent::Kind::PointerMove};
+  event.x = static_cast<float>(x) * scale;
+  event.y = static_cast<float>(y) * scale;
+  push(window, event);
+}
+
+void on_cursor_enter(GLFWwindow* window, int entered) {
+  if (!entered) push(window, InputEvent{InputEvent::Kind::PointerGone});
+}
+
+void on_mouse_button(GLFWwindow* window, int button, int action, int /*mods*/) {
+  push(window, InputEvent{InputEvent::Kind::PointerButton, button, action == GLFW_PRESS});
+}
+
+void on_scroll(GLFWwindow* window, double x, double y) {
+  InputEvent event{InputEvent::Kind::Wheel};
+  event.x = static_cast<float>(x);
+  event.y = static_cast<float>(y);
+  push(window, event);
+}
+
+void on_focus(GLFWwindow* window, int focused) {
+  runner_of(window).focused = focused != 0;
+  push(window, InputEvent{InputEvent::Kind::Focus, 0, focused != 0});
+}
+
+void on_drop(GLFWwindow* window, int count, const char** paths) {
+  Runner& runner = runner_of(window);
+  for (int i = 0; i < count; ++i) {
+    DroppedFile file;
+    if (paths[i] != nullptr && paths[i][0] != '\0') file.path = path_from_text(paths[i]);
+    runner.pending.dropped_files.push_back(std::move(file));
+  }
+}
+
+void on_needs_frame(GLFWwindow* window) { runner_of(window).needs_frame = true; }
+void on_size(GLFWwindow* window, int, int) { on_needs_frame(window); }
+void on_scale(GLFWwindow* window, float, float) { on_needs_frame(window); }
+
+void remember_normal_geometry(Runner& runner) {
+  if (glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) || glfwGetWindowAttrib(runner.window, GLFW_ICONIFIED)) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  glfwGetWindowPos(runner.window, &x, &y);
+  glfwGetWindowSize(runner.window, &w, &h);
+  const float scale = content_scale(runner.window);
+  if (w > 0 && h > 0) {
+    runner.last_normal = WindowState{x, y, static_cast<float>(w) / scale, static_cast<float>(h) / scale, false};
+  }
+}
+
+void on_pos(GLFWwindow* window, int, int) { remember_normal_geometry(runner_of(window)); }
+
+const char* get_clipboard(void* user_data) { return glfwGetClipboardString(static_cast<GLFWwindow*>(user_data)); }
+void set_clipboard(void* user_data, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(user_data), text); }
+
+class NativeFrame final : public FrameContext {
+ public:
+  NativeFrame(Runner& runner, double now, bool close_requested, std::vector<DroppedFile> dropped)
+      : runner_(runner), now_(now), close_requested_(close_requested), dropped_(std::move(dropped)),
+        native_(content_scale(runner.window)) {}
+
+  double time() const override { return now_; }
+  bool has_focus() const override { return runner_.focused; }
+  const std::vector<DroppedFile>& dropped_files() const override { return dropped_; }
+  std::optional<float> native_pixels_per_point() const override { return native_; }
+  bool close_requested() const override { return close_requested_; }
+  float pixels_per_point() const override { return native_ * runner_.zoom; }
+  float zoom_factor() const override { return runner_.zoom; }
+  void set_zoom_factor(float factor) override {
+    if (!std::isfinite(factor) || factor <= 0.0f || factor == runner_.zoom) return;
+    runner_.zoom = factor;
+    request_extra_frames(runner_.schedule, 1);
+  }
+  void request_repaint_after(double seconds) override {
+    request_repaint_at(runner_.schedule, now_ + std::max(0.0, seconds));
+  }
+  void set_title(const std::string& title) override { glfwSetWindowTitle(runner_.window, title.c_str()); }
+
+ private:
+  Runner& runner_;
+  double now_;
+  bool close_requested_;
+  std::vector<DroppedFile> dropped_;
+  float native_;
+};
+
+void bring_to_front(GLFWwindow* window) {
+  if (glfwGetWindowAttrib(window, GLFW_ICONIFIED)) glfwRestoreWindow(window);
+  glfwShowWindow(window);
+  glfwFocusWindow(window);
+}
+
+void upload_fonts_if_rebuilt(float pixels_per_point) {
+  if (refresh_font_atlas(pixels_per_point)) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+}
+
+void update_cursor(Runner& runner) {
+  ImGuiMouseCursor wanted = ImGui::GetMouseCursor();
+  if (wanted < 0 || wanted >= ImGuiMouseCursor_COUNT) wanted = ImGuiMouseCursor_Arrow;
+  if (wanted == runner.shown_cursor) return;
+  runner.shown_cursor = wanted;
+  glfwSetCursor(runner.window, runner.cursors[wanted] ? runner.cursors[wanted] : runner.cursors[ImGuiMouseCursor_Arrow]);
+}
+
+void save_everything(Runner& runner, GuiApp& app) {
+  app.save_state();
+  if (!runner.persist) return;
+  remember_normal_geometry(runner);
+  WindowState state = runner.last_normal;
+  state.maximized = glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) != 0;
+  if (state.width > 0.0f) write_window_state(window_state_file(runner.data_dir), state);
+  if (app.keep_ui_memory()) {
+    std::size_t size = 0;
+    const char* ini = ImGui::SaveIniSettingsToMemory(&size);
+    if (ensure_directories(runner.data_dir)) write_file_bytes(ui_memory_file(runner.data_dir), {ini, size}, false);
+  }
+}
+
+// One frame: input, the application's operations in slot order, rendering. Returns
+// false when a test hook asked to stop.
+bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, const RunHooks& hooks,
+               double& last_frame_time) {
+  begin_frame(runner.schedule, now);
+  RawInput input = std::move(runner.pending);
+  runner.pending = RawInput{};
+  runner.needs_frame = false;
+
+  const float native = content_scale(runner.window);
+  const float pixels_per_point = native * runner.zoom;
+  upload_fonts_if_rebuilt(pixels_per_point);
+
+  NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
+  set_current_frame(&frame);
+  app.filter_raw_input(frame, input);
+
+  ImGuiIO& io = ImGui::GetIO();
+  if (apply_raw_input(io, input, runner.carry)) request_extra_frames(runner.schedule, 1);
+  // ImGui shows the effect of some input (hover, a popup's size) one frame late.
+  if (!input.events.empty()) request_extra_frames(runner.schedule, 1);
+
+  int fb_w = 0, fb_h = 0;
+  glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
+  io.DisplaySize = ImVec2(static_cast<float>(fb_w) / pixels_per_point, static_cast<float>(fb_h) / pixels_per_point);
+  io.DisplayFramebufferScale = ImVec2(pixels_per_point, pixels_per_point);
+  io.DeltaTime = static_cast<float>(std::max(now - last_frame_time, 1e-4));
+  last_frame_time = now;
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  app.update_logic(frame);
+  app.update_ui(UiRegion{0.0f, 0.0f, io.DisplaySize.x, io.DisplaySize.y});
+  ImGui::Render();
+  set_current_frame(nullptr);
+
+  const std::array<float, 4> background = app.background_color();
+  glViewport(0, 0, fb_w, fb_h);
+  glClearColor(background[0], background[1], background[2], background[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  const bool keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
+  glfwSwapBuffers(runner.window);
+  update_cursor(runner);
+
+  // Fonts asked for during the frame are rasterised now, and the frame drawn again.
+  if (refresh_font_atlas(native * runner.zoom)) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    request_extra_frames(runner.schedule, 1);
+  }
+  return keep_running;
+}
+
+void place_window(Runner& runner, const WindowOptions& options, const std::optional<WindowState>& kept) {
+  if (kept && !kept->maximized) glfwSetWindowPos(runner.window, kept->x, kept->y);
+  if (options.position) glfwSetWindowPos(runner.window, options.position->x, options.position->y);
+  if (options.centered) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (monitor != nullptr) {
+      int area_x = 0, area_y = 0, area_w = 0, area_h = 0;
+      glfwGetMonitorWorkarea(monitor, &area_x, &area_y, &area_w, &area_h);
+      int w = 0, h = 0;
+      glfwGetWindowSize(runner.window, &w, &h);
+      int left = 0, top = 0, right = 0, bottom = 0;
+      glfwGetWindowFrameSize(runner.window, &left, &top, &right, &bottom);
+      const int outer_w = w + left + right;
+      const int outer_h = h + top + bottom;
+      glfwSetWindowPos(runner.window, area_x + std::max(0, (area_w - outer_w) / 2) + left,
+                       area_y + std::max(0, (area_h - outer_h) / 2) + top);
+    }
+  }
+}
+
+void install_callbacks(Runner& runner, bool drag_and_drop) {
+  GLFWwindow* window = runner.window;
+  glfwSetWindowUserPointer(window, &runner);
+  glfwSetKeyCallback(window, on_key);
+  glfwSetCharCallback(window, on_char);
+  glfwSetCursorPosCallback(window, on_cursor_pos);
+  glfwSetCursorEnterCallback(window, on_cursor_enter);
+  glfwSetMouseButtonCallback(window, on_mouse_button);
+  glfwSetScrollCallback(window, on_scroll);
+  glfwSetWindowFocusCallback(window, on_focus);
+  glfwSetFramebufferSizeCallback(window, on_size);
+  glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) {
+    remember_normal_geometry(runner_of(w));
+    on_needs_frame(w);
+  });
+  glfwSetWindowPosCallback(window, on_pos);
+  glfwSetWindowRefreshCallback(window, on_needs_frame);
+  glfwSetWindowContentScaleCallback(window, on_scale);
+  if (drag_and_drop) glfwSetDropCallback(window, on_drop);
+}
+
+void create_cursors(Runner& runner) {
+  runner.cursors[ImGuiMouseCursor_Arrow] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+  runner.cursors[ImGuiMouseCursor_TextInput] = glfwCreateStandardCursor(GLFW_IBEAM_CURSOR);
+  runner.cursors[ImGuiMouseCursor_ResizeNS] = glfwCreateStandardCursor(GLFW_VRESIZE_CURSOR);
+  runner.cursors[ImGuiMouseCursor_ResizeEW] = glfwCreateStandardCursor(GLFW_HRESIZE_CURSOR);
+  runner.cursors[ImGuiMouseCursor_Hand] = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
+  runner.cursors[ImGuiMouseCursor_ResizeAll] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+  runner.cursors[ImGuiMouseCursor_ResizeNESW] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+  runner.cursors[ImGuiMouseCursor_ResizeNWSE] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+  runner.cursors[ImGuiMouseCursor_NotAllowed] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+}
+
+std::string g_glfw_error;  // the last GLFW error text, for the start failure message
+
+}  // namespace
+
+std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
+                                      const AppCreator& create, const RunHooks& hooks) {
+  glfwSetErrorCallback([](int, const char* text) { g_glfw_error = text != nullptr ? text : "unknown GLFW error"; });
+  if (!glfwInit()) return "the window system could not be initialised: " + g_glfw_error;
+
+  Runner runner;
+  runner.persist = options.persist_window;
+  runner.data_dir = toolkit_data_dir(app_name);
+  const std::optional<WindowState> kept =
+      runner.persist ? read_window_state(window_state_file(runner.data_dir)) : std::nullopt;
+
+  float monitor_scale = 1.0f;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+    float y = 1.0f;
+    glfwGetMonitorContentScale(monitor, &monitor_scale, &y);
+    if (!std::isfinite(monitor_scale) || monitor_scale <= 0.0f) monitor_scale = 1.0f;
+  }
+  const float width = kept ? kept->width : options.inner_width;
+  const float height = kept ? kept->height : options.inner_height;
+
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+  runner.window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width * monitor_scale))),
+                                   std::max(1, static_cast<int>(std::lround(height * monitor_scale))),
+                                   options.title.c_str(), nullptr, nullptr);
+  if (runner.window == nullptr) {
+    const std::string error = "the window could not be created: " + g_glfw_error;
+    glfwTerminate();
+    return error;
+  }
+  if (options.min_inner_width > 0.0f || options.min_inner_height > 0.0f) {
+    glfwSetWindowSizeLimits(runner.window,
+                            options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
+                                                        : GLFW_DONT_CARE,
+                            options.min_inner_height > 0 ? static_cast<int>(options.min_inner_height * monitor_scale)
+                                                         : GLFW_DONT_CARE,
+                            GLFW_DONT_CARE, GLFW_DONT_CARE);
+  }
+  if (options.icon && options.icon->width > 0 && options.icon->height > 0) {
+    GLFWimage image{options.icon->width, options.icon->height, const_cast<unsigned char*>(options.icon->pixels.data())};
+    glfwSetWindowIcon(runner.window, 1, &image);
+  }
+  place_window(runner, options, kept);
+  install_callbacks(runner, options.drag_and_drop);
+  glfwShowWindow(runner.window);
+  if (kept && kept->maximized) glfwMaximizeWindow(runner.window);
+  remember_normal_geometry(runner);
+  if (kept) {
+    runner.last_normal.width = kept->width;
+    runner.last_normal.height = kept->height;
+  }
+
+  glfwMakeContextCurrent(runner.window);
+  glfwSwapInterval(1);
+  runner.waker->set_wake([] { glfwPostEmptyEvent(); });
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the runner keeps ImGui's memory with the window state
+  io.BackendPlatformName = "qn_glfw";
+  io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+  io.SetClipboardTextFn = set_clipboard;
+  io.GetClipboardTextFn = get_clipboard;
+  io.ClipboardUserData = runner.window;
+  install_key_map(io);
+  ImGui::StyleColorsLight();
+  create_cursors(runner);
+
+  std::optional<std::string> failure;
+  if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+    failure = "the OpenGL renderer could not be started";
+  } else {
+    CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
+    std::unique_ptr<GuiApp> app = create(creation);
+    if (app->keep_ui_memory() && runner.persist) {
+      if (Result<std::string> ini = read_file_bytes(ui_memory_file(runner.data_dir))) {
+        ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
+      }
+    }
+    upload_fonts_if_rebuilt(content_scale(runner.window) * runner.zoom);
+    request_extra_frames(runner.schedule, 1);
+    runner.autosave.last_save = glfwGetTime();
+
+    double last_frame_time = glfwGetTime();
+    bool running = true;
+    while (running) {
+      const double now = glfwGetTime();
+      if (runner.waker->take_foreground()) bring_to_front(runner.window);
+      const bool close_requested = glfwWindowShouldClose(runner.window) != 0;
+      const bool woken = runner.waker->take_repaint();
+      if (close_requested || woken || runner.needs_frame || !runner.pending.events.empty() ||
+          !runner.pending.dropped_files.empty() || frame_due(runner.schedule, now)) {
+        running = run_frame(runner, *app, now, close_requested, hooks, last_frame_time) && !close_requested;
+      }
+      if (!running) break;
+      const double period = app->autosave_period();
+      if (glfwGetTime() >= next_autosave(runner.autosave, period)) {
+        save_everything(runner, *app);
+        runner.autosave.last_save = glfwGetTime();
+      }
+      const double sleep = sleep_time(runner.schedule, runner.autosave, period, glfwGetTime());
+      if (sleep <= 0.0) {
+        glfwPollEvents();
+      } else if (sleep == kNever) {
+        glfwWaitEvents();
+      } else {
+        glfwWaitEventsTimeout(sleep);
+      }
+    }
+    save_everything(runner, *app);
+    app->on_shutdown();
+    app.reset();  // its textures go while the GL context still exists
+    ImGui_ImplOpenGL3_Shutdown();
+  }
+
+  runner.waker->set_wake({});
+  ImGui::DestroyContext();
+  for (GLFWcursor* cursor : runner.cursors) {
+    if (cursor != nullptr) glfwDestroyCursor(cursor);
+  }
+  glfwDestroyWindow(runner.window);
+  glfwTerminate();
+  return failure;
+}
+
+}  // namespace qn::gui

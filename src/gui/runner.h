@@ -1,0 +1,58 @@
+// The native runner: opens the GLFW window described by the window options, builds the
+// application with the creator and drives it from an event-driven loop until the
+// window closes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gui/app_interface.h"
+#include "gui/image.h"
+#include "gui/waker.h"
+
+namespace qn::gui {
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+struct WindowOptions {
+  std::string title;
+  std::string app_id;  // the window class on X11
+  float inner_width = 800.0f;  // points
+  float inner_height = 600.0f;
+  float min_inner_width = 0.0f;  // points; 0: no limit
+  float min_inner_height = 0.0f;
+  std::optional<ScreenPoint> position;  // top-left corner of the inner area
+  std::optional<RgbaImage> icon;
+  bool drag_and_drop = true;
+  bool centered = false;        // on the primary monitor, after the kept state is applied
+  bool persist_window = true;   // keep size and position between runs
+};
+
+// What the creator gets: the handle other threads use to wake the UI, and the pixel
+// density the first frame will have. The GL context is current during the call, so
+// the creator may upload textures and install fonts.
+struct CreationContext {
+  std::shared_ptr<UiWaker> waker;
+  float pixels_per_point = 1.0f;
+};
+
+using AppCreator = std::function<std::unique_ptr<GuiApp>(CreationContext&)>;
+
+// For test programs only: called after each frame is rendered, before the buffers are
+// swapped, with the framebuffer size; returning false ends the loop after that frame.
+struct RunHooks {
+  std::function<bool(int framebuffer_width, int framebuffer_height)> after_render;
+};
+
+// Runs until the window is closed. `app_name` names the toolkit's storage folder
+// (<config base>/<app_name>/data). Nothing on a normal end; otherwise the
+// description of what failed (no display, no OpenGL context).
+std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
+                                      const AppCreator& create, const RunHooks& hooks = {});
+
+}  // namespace qn::gui

@@ -1,0 +1,49 @@
+// Texture upload through OpenGL 1.1 calls, which every GL context offers without a
+// loader. GLFW's header brings in the system's GL header on both platforms.
+#include "gui/texture.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdint>
+
+namespace qn::gui {
+
+TextureHandle upload_texture(const RgbaImage& image, TextureOptions options) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4 ||
+      glfwGetCurrentContext() == nullptr) {
+    return {};
+  }
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  const GLint filter = options.linear ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // GL_CLAMP_TO_EDGE is GL 1.2; its value is fixed, so spell it out for headers that
+  // stop at 1.1 (Windows).
+  constexpr GLint kClampToEdge = 0x812F;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kClampToEdge);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kClampToEdge);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.data());
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  return TextureHandle{id, image.width, image.height};
+}
+
+void free_texture(TextureHandle& texture) {
+  if (texture.id != 0 && glfwGetCurrentContext() != nullptr) {
+    const auto id = static_cast<GLuint>(texture.id);
+    glDeleteTextures(1, &id);
+  }
+  texture = {};
+}
+
+void* texture_id(const TextureHandle& texture) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(texture.id));
+}
+
+}  // namespace qn::gui

@@ -1,0 +1,22 @@
+// Textures uploaded to the renderer from RGBA pixels (the logo), drawn with ImGui::Image.
+// Needs the runner's OpenGL context to be current (inside the creator and frames).
+#pragma once
+
+#include "gui/handles.h"
+#include "gui/image.h"
+
+namespace qn::gui {
+
+struct TextureOptions {
+  bool linear = true;  // linear filtering for magnification and minification, else nearest
+};
+
+// Clamped edges, no mipmaps. A none handle when the picture is empty or no renderer
+// is running.
+TextureHandle upload_texture(const RgbaImage& image, TextureOptions options = {});
+void free_texture(TextureHandle& texture);
+
+// The value ImGui::Image and ImDrawList::AddImage take.
+void* texture_id(const TextureHandle& texture);
+
+}  // namespace qn::gui
