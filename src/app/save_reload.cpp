@@ -1,0 +1,137 @@
+// Saving writes the document in place (its identity, links and permissions stay) and
+// flushes it, so that a save shown as done survives a power cut.
+#include "app/save_reload.h"
+
+#include <algorithm>
+
+#include "app/documents.h"
+#include "app/messages.h"
+#include "platform/files.h"
+#include "textcodec/decode.h"
+#include "textcodec/encode.h"
+
+namespace qn {
+namespace {
+
+std::optional<Path> parent_folder(const Path& path) {
+  if (!path.has_parent_path()) return std::nullopt;
+  return path.parent_path();
+}
+
+}  // namespace
+
+std::vector<FileFilter> open_dialog_filters() {
+  return {
+      {std::string(msg::kFilterAll.get()), {"*"}},
+      {std::string(msg::kFilterText.get()), {"txt", "log", "md", "csv", "tsv"}},
+      {std::string(msg::kFilterMarkup.get()), {"xml", "config", "xaml", "svg", "html", "htm", "csproj"}},
+      {std::string(msg::kFilterScripts.get()), {"bat", "cmd", "ps1", "sh", "py", "sql", "js"}},
+      {std::string(msg::kFilterConfig.get()), {"ini", "cfg", "inf", "reg", "json", "yml", "yaml", "toml"}},
+  };
+}
+
+std::vector<FileFilter> save_dialog_filters() {
+  return {
+      {std::string(msg::kFilterAll.get()), {"*"}},
+      {std::string(msg::kFilterTextFile.get()), {"txt"}},
+  };
+}
+
+void open_dialog(App& app, FileDialogs& dialogs) {
+  OpenDialogRequest request;
+  request.filters = open_dialog_filters();
+  if (!app.tabs.empty() && app.tabs[app.active].path) request.start_folder = parent_folder(*app.tabs[app.active].path);
+  for (const Path& path : dialogs.choose_files_to_open(request)) open_path(app, path);
+}
+
+bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) {
+  if (index >= app.tabs.size()) return false;
+  Path target;
+  {
+    const Tab& tab = app.tabs[index];
+    if (ask_name || !tab.path) {
+      SaveDialogRequest request;
+      request.filters = save_dialog_filters();
+      if (!tab.path)
+        request.default_name = tab.title + ".txt";
+      else if (path_has_file_name(*tab.path))
+        request.default_name = file_name_text_lossy(*tab.path);
+      if (tab.path)
+        request.start_folder = parent_folder(*tab.path);
+      else if (!app.settings.recent.empty())
+        request.start_folder = parent_folder(app.settings.recent.front());
+      auto chosen = dialogs.choose_file_to_save(request);
+      if (!chosen) return false;
+      target = std::move(*chosen);
+    } else {
+      target = *tab.path;
+    }
+  }
+
+  Tab& tab = app.tabs[index];
+  SaveBytes encoded = encode_for_save(tab.text, tab.eol, tab.encoding);
+  if (auto* refusal = std::get_if<AnsiRefusal>(&encoded)) {
+    app.ansi_warning = AnsiWarning{tab.id, std::move(refusal->chars)};
+    return false;
+  }
+  const std::string& bytes = std::get<std::string>(encoded);
+  if (Status written = write_file_bytes(target, bytes, /*durable=*/true); !written) {
+    std::string text(msg::kCouldNotSave.get());
+    text += '\n';
+    text += path_to_text_lossy(target);
+    text += "\n\n";
+    text += os_error_text(written.error);
+    app.message = std::move(text);
+    return false;
+  }
+
+  const bool path_changed = !tab.path || !paths_equal_by_components(*tab.path, target);
+  tab.path = target;
+  tab.saved_hash = text_hash(tab.text);
+  tab.modified = false;
+  tab.backup_pending = true;
+  tab.disk_stamp = read_disk_stamp(target);
+  tab.disk_state = DiskState::Unchanged;
+  if (path_changed) {
+    detect_syntax(tab);
+    tab.layout_cache.reset();
+  }
+  add_recent(app.settings.recent, target);
+  app.session_dirty = true;
+  return true;
+}
+
+void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
+  Tab& tab = app.tabs[index];
+  if (!tab.path) return;
+  auto bytes = read_file_bytes(*tab.path);
+  if (!bytes) {
+    std::string text = path_to_text_lossy(*tab.path);
+    text += "\n\n";
+    text += os_error_text(bytes.error());
+    app.message = std::move(text);
+    return;
+  }
+  if (!encoding) {
+    DecodedText decoded = decode_detect(*bytes);
+    tab.text = std::move(decoded.text);
+    tab.encoding = decoded.encoding;
+    tab.eol = decoded.eol;
+  } else {
+    const std::string raw = decode_as(*bytes, *encoding);
+    tab.eol = detect_eol(raw);
+    tab.text = normalize_eol(raw);
+    tab.encoding = *encoding;
+  }
+  tab.saved_hash = text_hash(tab.text);
+  tab.modified = false;
+  tab.backup_pending = true;
+  tab.disk_stamp = read_disk_stamp(*tab.path);
+  tab.disk_state = DiskState::Unchanged;
+  tab.revision += 1;
+  tab.current_match.reset();
+  const std::size_t c = std::min(tab.cursor, char_count(tab.text));
+  tab.pending_selection = CharRange{c, c};
+}
+
+}  // namespace qn

@@ -1,0 +1,27 @@
+// Moving documents between tabs and files on the user's request: the open dialog,
+// saving a tab (in place or under a new name) and reading its file again.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "app/app.h"
+#include "app/file_dialogs.h"
+
+namespace qn {
+
+// Shows the open dialog and opens every chosen file in turn.
+void open_dialog(App& app, FileDialogs& dialogs = native_file_dialogs());
+
+// Writes the tab's file in place (asking for a name when asked to or when the tab has
+// none); true when the file was written. An index out of range does nothing.
+bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs = native_file_dialogs());
+
+// Rereads the tab's file, decoded in `encoding`, or detected when none.
+void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding);
+
+// The filters of the two dialogs in the current language.
+std::vector<FileFilter> open_dialog_filters();
+std::vector<FileFilter> save_dialog_filters();
+
+}  // namespace qn

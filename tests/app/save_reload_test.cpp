@@ -1,0 +1,226 @@
+// The open dialog, saving and reloading against real files, with the dialogs faked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/documents.h"
+#include "app/save_reload.h"
+#include "config_folder.h"
+#include "fake_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+using namespace std::string_literals;
+using testing::ConfigFolder;
+using testing::FakeDialogs;
+using testing::read_all;
+
+class SaveReload : public ::testing::Test {
+ protected:
+  SaveReload() {
+    set_ui_language(Lang::En);
+    new_tab(app);
+    app.session_dirty = false;
+  }
+  Path dir() const { return folder.files().path(); }
+  Tab& tab() { return app.tabs[app.active]; }
+
+  ConfigFolder folder;
+  FakeDialogs dialogs;
+  App app;
+};
+
+TEST_F(SaveReload, OpenDialogOpensEveryChosenFile) {
+  const Path a = folder.files().write("a.txt", "one"), b = folder.files().write("b.md", "# two");
+  dialogs.open_answer = {a, dir() / "missing.txt", b};
+  open_dialog(app, dialogs);
+  ASSERT_EQ(dialogs.open_requests.size(), 1u);
+  const OpenDialogRequest& request = dialogs.open_requests[0];
+  EXPECT_FALSE(request.start_folder) << "an untitled active tab gives the dialog's default";
+  ASSERT_EQ(request.filters.size(), 5u);
+  EXPECT_EQ(request.filters[0].label, "All files");
+  EXPECT_EQ(request.filters[0].extensions, std::vector<std::string>{"*"});
+  EXPECT_EQ(request.filters[1].extensions, (std::vector<std::string>{"txt", "log", "md", "csv", "tsv"}));
+  EXPECT_EQ(request.filters[2].label, "XML / HTML");
+  EXPECT_EQ(request.filters[4].label, "Configuration");
+  ASSERT_EQ(app.tabs.size(), 2u);
+  EXPECT_EQ(tab().text, "# two") << "the last opened file is shown";
+  EXPECT_TRUE(app.message) << "the missing one is reported";
+
+  dialogs.open_answer.clear();
+  set_ui_language(Lang::De);
+  open_dialog(app, dialogs);
+  EXPECT_EQ(dialogs.open_requests[1].start_folder, absolute_path(b).parent_path());
+  EXPECT_EQ(dialogs.open_requests[1].filters[3].label, "Skripte");
+  EXPECT_EQ(app.tabs.size(), 2u) << "cancelling opens nothing";
+}
+
+TEST_F(SaveReload, SavingAnUntitledTabAsksForAName) {
+  new_tab(app);  // "new 2"
+  app.settings.recent = {dir() / "old" / "recent.txt"};
+  set_active_text(app, "hello\nworld", 0, 0);
+  dialogs.save_answer.reset();
+  EXPECT_FALSE(save_tab(app, app.active, false, dialogs)) << "cancelled";
+  EXPECT_TRUE(tab().modified);
+  ASSERT_EQ(dialogs.save_requests.size(), 1u);
+  EXPECT_EQ(dialogs.save_requests[0].default_name, "new 2.txt");
+  EXPECT_EQ(dialogs.save_requests[0].start_folder, dir() / "old");
+  EXPECT_EQ(dialogs.save_requests[0].filters[1].label, "Text file");
+
+  const Path target = dir() / "saved.txt";
+  dialogs.save_answer = target;
+  app.session_dirty = false;
+  ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(read_all(target), "hello\r\nworld");
+  EXPECT_EQ(tab().path, target);
+  EXPECT_EQ(tab().title, "new 2");
+  EXPECT_EQ(display_name(tab()), "saved.txt");
+  EXPECT_FALSE(tab().modified);
+  EXPECT_EQ(tab().saved_hash, text_hash("hello\nworld"));
+  EXPECT_TRUE(tab().backup_pending);
+  ASSERT_TRUE(tab().disk_stamp);
+  EXPECT_EQ(tab().disk_stamp->size, 12u);
+  EXPECT_EQ(app.settings.recent.front(), target);
+  EXPECT_TRUE(app.session_dirty);
+
+  set_active_text(app, "again", 0, 0);
+  ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(dialogs.save_requests.size(), 2u) << "a tab with a path is saved without a dialog";
+  EXPECT_EQ(read_all(target), "again");
+  EXPECT_FALSE(save_tab(app, 99, false, dialogs));
+}
+
+TEST_F(SaveReload, EveryEncodingAndLineEnding) {
+  const struct {
+    Encoding encoding;
+    Eol eol;
+    std::string bytes;
+  } cases[] = {
+      {Encoding::Utf8, Eol::CrLf, "\xC3\xA4\r\nb"},
+      {Encoding::Utf8, Eol::Lf, "\xC3\xA4\nb"},
+      {Encoding::Utf8Bom, Eol::Cr, "\xEF\xBB\xBF\xC3\xA4\rb"},
+      {Encoding::Utf16Le, Eol::CrLf, "\xFF\xFE\xE4\0\r\0\n\0b\0"s},
+      {Encoding::Utf16Be, Eol::Lf, "\xFE\xFF\0\xE4\0\n\0b"s},
+      {Encoding::Ansi, Eol::CrLf, "\xE4\r\nb"},
+  };
+  const Path target = folder.files().write("enc.txt", "old");
+  tab().path = target;
+  for (const auto& c : cases) {
+    tab().encoding = c.encoding;
+    tab().eol = c.eol;
+    set_active_text(app, "\xC3\xA4\nb", 0, 0);
+    ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+    EXPECT_EQ(read_all(target), c.bytes) << static_cast<int>(c.encoding) << "/" << static_cast<int>(c.eol);
+    EXPECT_EQ(tab().encoding, c.encoding) << "saving keeps the encoding";
+  }
+}
+
+TEST_F(SaveReload, AnsiRefusalLeavesTheFileUntouched) {
+  const Path target = folder.files().write("ansi.txt", "before");
+  tab().path = target;
+  tab().encoding = Encoding::Ansi;
+  set_active_text(app, "snow \xE2\x98\x83 and \xE2\x82\xAC", 0, 0);  // the snowman is not in Windows-1252
+  const std::uint64_t revision = tab().revision;
+  EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(read_all(target), "before");
+  ASSERT_TRUE(app.ansi_warning);
+  EXPECT_EQ(app.ansi_warning->tab_id, tab().id);
+  EXPECT_EQ(app.ansi_warning->chars, "\xE2\x98\x83");
+  EXPECT_TRUE(tab().modified);
+  EXPECT_EQ(tab().revision, revision);
+  EXPECT_FALSE(app.message);
+}
+
+TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
+  const Path target = dir() / "no-such-folder" / "x.txt";
+  tab().path = target;
+  set_active_text(app, "text", 0, 0);
+  set_ui_language(Lang::De);
+  EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
+  ASSERT_TRUE(app.message);
+  const std::string start = "Die Datei konnte nicht gespeichert werden:\n" + path_to_text_lossy(target) + "\n\n";
+  EXPECT_EQ(app.message->substr(0, start.size()), start);
+  EXPECT_NE(app.message->find("(os error "), std::string::npos);
+  EXPECT_TRUE(tab().modified);
+  EXPECT_TRUE(app.settings.recent.empty());
+}
+
+TEST_F(SaveReload, NewNameRedetectsTheLanguageUnlessChosenByHand) {
+  const Path original = folder.files().write("notes.txt", "x");
+  open_path(app, original);
+  tab().layout_cache = LayoutCache{};
+  dialogs.save_answer = dir() / "script.py";
+  ASSERT_TRUE(save_tab(app, app.active, true, dialogs));
+  EXPECT_EQ(dialogs.save_requests.back().default_name, "notes.txt");
+  EXPECT_EQ(dialogs.save_requests.back().start_folder, absolute_path(original).parent_path());
+  EXPECT_EQ(tab().syntax, Syntax::Python);
+  EXPECT_FALSE(tab().layout_cache);
+
+  tab().syntax = Syntax::Sql;
+  tab().syntax_by_hand = true;
+  tab().layout_cache = LayoutCache{};
+  dialogs.save_answer = dir() / "page.html";
+  ASSERT_TRUE(save_tab(app, app.active, true, dialogs));
+  EXPECT_EQ(tab().syntax, Syntax::Sql);
+  EXPECT_FALSE(tab().layout_cache);
+}
+
+TEST_F(SaveReload, SavingKeepsTheFileItself) {
+  const Path target = folder.files().write("linked.txt", "old");
+  const Path link = dir() / "other-name.txt";
+  std::error_code ec;
+  std::filesystem::create_hard_link(target, link, ec);
+  if (ec) GTEST_SKIP() << "no hard links here";
+  open_path(app, target);
+  set_active_text(app, "new", 0, 0);
+  ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(read_all(link), "new") << "written in place, not replaced";
+}
+
+TEST_F(SaveReload, ReloadInAChosenEncoding) {
+  const Path path = folder.files().write("r.txt", "ab\r\ncd");
+  open_path(app, path);
+  tab().cursor = 500;
+  set_active_text(app, "edited", 0, 0);
+  const std::uint64_t revision = tab().revision;
+  reload_tab(app, app.active, Encoding::Utf16Le);
+  EXPECT_EQ(tab().text, "\xE6\x89\xA1\xE0\xA8\x8D\xE6\x91\xA3") << "UTF-16 reading of the UTF-8 bytes";
+  EXPECT_EQ(tab().encoding, Encoding::Utf16Le);
+  EXPECT_FALSE(tab().modified);
+  EXPECT_EQ(tab().revision, revision + 1);
+  EXPECT_EQ(tab().pending_selection, (CharRange{3, 3})) << "cursor clamped to the new length";
+  EXPECT_TRUE(tab().backup_pending);
+
+  reload_tab(app, app.active, std::nullopt);
+  EXPECT_EQ(tab().text, "ab\ncd");
+  EXPECT_EQ(tab().encoding, Encoding::Utf8) << "detection replaces the chosen encoding";
+  EXPECT_EQ(tab().eol, Eol::CrLf);
+
+  reload_tab(app, app.active, Encoding::Ansi);
+  EXPECT_EQ(tab().encoding, Encoding::Ansi);
+  EXPECT_EQ(tab().eol, Eol::CrLf);
+  EXPECT_EQ(tab().text, "ab\ncd");
+}
+
+TEST_F(SaveReload, ReloadFailures) {
+  reload_tab(app, app.active, std::nullopt);
+  EXPECT_FALSE(app.message) << "an untitled tab has nothing to reload";
+
+  const Path path = folder.files().write("gone.txt", "text");
+  open_path(app, path);
+  tab().disk_state = DiskState::Missing;
+  std::filesystem::remove(path);
+  reload_tab(app, app.active, std::nullopt);
+  ASSERT_TRUE(app.message);
+  const std::string start = path_to_text_lossy(absolute_path(path)) + "\n\n";
+  EXPECT_EQ(app.message->substr(0, start.size()), start);
+  EXPECT_EQ(tab().text, "text");
+  EXPECT_EQ(tab().disk_state, DiskState::Missing);
+}
+
+}  // namespace
+}  // namespace qn
