@@ -6,6 +6,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
+#include "syntax/word_scan.h"
 
 namespace qn {
 
@@ -29,8 +30,6 @@ const KeywordSet& batch_keywords() {
   static const KeywordSet set(BATCH_KEYWORDS, true);
   return set;
 }
-
-bool is_word_char(unsigned char c) { return scan::is_letter(c) || scan::is_digit(c) || c == '_' || c == '-'; }
 
 // End of the %-reference that starts at `i` (exclusive).
 std::size_t percent_reference_end(std::string_view line, std::size_t i) {
@@ -109,9 +108,8 @@ void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Spa
           append_span(spans, offset + i, offset + end, SpanKind::Number);
           i = end;
         } else if (scan::is_letter(c)) {
-          std::size_t end = i + 1;
-          while (end < n && is_word_char(static_cast<unsigned char>(line[end]))) ++end;
-          if (keywords.contains(line.data() + i, end - i)) {
+          const std::size_t end = scan::word_end(line.data(), i + 1, n, true);
+          if (keywords.contains(line.data() + i, end - i, n - i)) {
             append_span(spans, offset + i, offset + end, SpanKind::Keyword);
           }
           i = end;

@@ -8,6 +8,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
+#include "syntax/word_scan.h"
 
 namespace qn {
 
@@ -99,7 +100,6 @@ struct Scanner {
       else if (scan::is_digit(b)) a = Action::Digit;
       else if (b >= 0x80) a = Action::Wide;
       action[c] = a;
-      word_char[c] = scan::is_letter(b) || scan::is_digit(b) || b == '_' || (d.ignore_case && b == '-');
     }
     auto special = [&](char c) { action[static_cast<unsigned char>(c)] = Action::Special; };
     if (d.block_comment && !d.block_comment->first.empty()) special(d.block_comment->first[0]);
@@ -114,22 +114,24 @@ struct Scanner {
     action[' '] = action['\t'] = action['\r'] = Action::Blank;
     action['\n'] = Action::LineFeed;
     backslash_escapes = d.quotes != "'";
+    // Only keywords that begin with '$' can equal a dollar variable; that comparison
+    // ignores case in every language.
+    std::size_t count = 0;
+    for (const std::string_view keyword : d.keywords) {
+      if (keyword.starts_with('$') && count < dollar_words.size()) dollar_words[count++] = keyword;
+    }
+    dollar_keywords = KeywordSet(std::span(dollar_words.data(), count), true);
   }
 
   bool is_quote(char c) const { return def.quotes.find(c) != std::string_view::npos; }
 
-  bool is_dollar_keyword(std::string_view word) const {
-    for (const std::string_view keyword : def.keywords) {
-      if (scan::equals_folded(word, keyword)) return true;
-    }
-    return false;
-  }
 
   const SyntaxDef& def;
   KeywordSet keywords;
   std::array<Action, 256> action{};
-  std::array<bool, 256> word_char{};
   bool backslash_escapes = true;
+  std::array<std::string_view, 16> dollar_words{};
+  KeywordSet dollar_keywords;
 };
 
 class Tokenizer {
@@ -139,33 +141,30 @@ class Tokenizer {
 
   void run() {
     const char* t = text_.data();
+    const auto& action = s_.action;
     std::size_t i = 0;
     bool line_start = true;
     while (i < n_) {
-      const auto c = static_cast<unsigned char>(t[i]);
-      switch (s_.action[c]) {
-        case Action::Blank:
-          ++i;
-          continue;
-        case Action::LineFeed:
-          ++i;
-          line_start = true;
-          continue;
-        case Action::Word:
-          i = word(i);
-          break;
-        case Action::Digit:
-          i = number(i);
-          break;
-        case Action::Wide:
-          i = wide(i);
-          break;
-        case Action::Skip:
-          ++i;
-          break;
-        case Action::Special:
-          i = special(i, line_start);
-          break;
+      const Action a = action[static_cast<unsigned char>(t[i])];
+      // The common cases first and without a jump table: runs of blanks, words.
+      if (a == Action::Blank) {
+        i = scan::blank_end(t, i + 1, n_);
+        continue;
+      }
+      if (a == Action::Word) {
+        i = word(i);
+      } else if (a == Action::LineFeed) {
+        ++i;
+        line_start = true;
+        continue;
+      } else if (a == Action::Special) {
+        i = special(i, line_start);
+      } else if (a == Action::Digit) {
+        i = number(i);
+      } else if (a == Action::Skip) {
+        ++i;
+      } else {
+        i = wide(i);
       }
       line_start = false;
     }
@@ -178,9 +177,8 @@ class Tokenizer {
   }
 
   std::size_t word(std::size_t i) {
-    std::size_t end = i + 1;
-    while (end < n_ && s_.word_char[static_cast<unsigned char>(text_[end])]) ++end;
-    if (s_.keywords.contains(text_.data() + i, end - i)) append_span(spans_, i, end, SpanKind::Keyword);
+    const std::size_t end = scan::word_end(text_.data(), i + 1, n_, def_.ignore_case);
+    if (s_.keywords.contains(text_.data() + i, end - i, n_ - i)) append_span(spans_, i, end, SpanKind::Keyword);
     return end;
   }
 
@@ -199,11 +197,19 @@ class Tokenizer {
     return n_;
   }
 
+  // Whether the text at `i` starts with `marker`; markers are one to three bytes.
+  bool at(std::size_t i, std::string_view marker) const {
+    if (n_ - i < marker.size()) return false;
+    for (std::size_t k = 0; k < marker.size(); ++k) {
+      if (text_[i + k] != marker[k]) return false;
+    }
+    return true;
+  }
+
   std::size_t special(std::size_t i, bool line_start) {
     const char c = text_[i];
-    const std::string_view rest = text_.substr(i);
 
-    if (def_.block_comment && !def_.block_comment->first.empty() && rest.starts_with(def_.block_comment->first)) {
+    if (def_.block_comment && !def_.block_comment->first.empty() && at(i, def_.block_comment->first)) {
       const auto& [open, close] = *def_.block_comment;
       const std::size_t found = close.empty() ? std::string_view::npos : text_.find(close, i + open.size());
       const std::size_t end = found == std::string_view::npos ? n_ : found + close.size();
@@ -212,7 +218,7 @@ class Tokenizer {
     }
 
     for (const std::string_view prefix : def_.line_comments) {
-      if (prefix.empty() || !rest.starts_with(prefix)) continue;
+      if (prefix.empty() || !at(i, prefix)) continue;
       if (def_.dollar_variables && i > 0 && text_[i - 1] == '$') break;
       const std::size_t lf = text_.find('\n', i);
       const std::size_t end = lf == std::string_view::npos ? n_ : lf;
@@ -236,7 +242,7 @@ class Tokenizer {
           ++end;
         }
       }
-      const bool keyword = s_.is_dollar_keyword(text_.substr(i, end - i));
+      const bool keyword = s_.dollar_keywords.contains(text_.data() + i, end - i, n_ - i);
       append_span(spans_, i, end, keyword ? SpanKind::Keyword : SpanKind::Variable);
       return end;
     }

@@ -3,6 +3,8 @@
 #include "syntax/csv.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 
 #include "syntax/span_list.h"
@@ -46,27 +48,33 @@ char detect_csv_delimiter(std::string_view text) {
 void csv_spans(std::string_view text, std::vector<Span>& spans) {
   if (text.empty()) return;
   const char delimiter = detect_csv_delimiter(text);
+  // Bytes that end a run of ordinary field bytes outside quotes.
+  std::array<bool, 256> stops{};
+  stops['"'] = stops['\n'] = stops[static_cast<unsigned char>(delimiter)] = true;
   const char* t = text.data();
   const std::size_t n = text.size();
-  bool quoted = false;
   std::size_t field_start = 0;
   std::uint8_t column = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  while (true) {
+    while (i < n && !stops[static_cast<unsigned char>(t[i])]) ++i;
+    if (i >= n) break;
     const char c = t[i];
     if (c == '"') {
-      quoted = !quoted;
-    } else if (quoted) {
+      // Inside quotes everything up to the closing quote belongs to the field.
+      const void* close = std::memchr(t + i + 1, '"', n - i - 1);
+      if (!close) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(close) - t) + 1;
       continue;
-    } else if (c == delimiter) {
-      append_span(spans, field_start, i, SpanKind::Column, column);
+    }
+    append_span(spans, field_start, i, SpanKind::Column, column);
+    if (c == delimiter) {
       append_span(spans, i, i + 1, SpanKind::Muted);
       ++column;
-      field_start = i + 1;
-    } else if (c == '\n') {
-      append_span(spans, field_start, i, SpanKind::Column, column);
+    } else {
       column = 0;
-      field_start = i + 1;
     }
+    field_start = ++i;
   }
   append_span(spans, field_start, n, SpanKind::Column, column);
 }

@@ -1,6 +1,8 @@
 // The colouring of a whole text: each kind handed to its line rule or tokenizer.
 #include "syntax/highlight.h"
 
+#include <algorithm>
+
 #include "syntax/code_spans.h"
 #include "syntax/csv.h"
 #include "syntax/line_rules.h"
@@ -33,6 +35,13 @@ void each_line(std::string_view text, std::vector<Span>& spans, LineRule rule) {
 
 std::vector<Span> highlight(std::string_view text, Syntax syntax) {
   std::vector<Span> spans;
+  // Growing the list by doubling copies it several times over and touches twice the
+  // memory; dense texts have about one span per four to eight bytes. Only the pages
+  // written are ever touched, so a generous reservation costs little; it is capped so
+  // that a huge text does not commit memory it may never use.
+  if (syntax != Syntax::Text && !text.empty()) {
+    spans.reserve(std::min(text.size(), HIGHLIGHT_LIMIT) / 4 + 16);
+  }
   switch (syntax) {
     case Syntax::Text: break;
     case Syntax::Batch: each_line(text, spans, batch_line_spans); break;

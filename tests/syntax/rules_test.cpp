@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "syntax/code_spans.h"
 #include "syntax/csv.h"
 #include "syntax/highlight.h"
 #include "syntax/line_rules.h"
 #include "syntax/span.h"
+#include "syntax/word_scan.h"
 
 namespace qn {
 namespace {
@@ -23,6 +25,36 @@ TEST(ScanNumber, EndsWhereTheNumberEnds) {
   for (const Case& c : cases) EXPECT_EQ(scan_number(c.text, std::strlen(c.text), 0), c.end) << c.text;
   // The bound is the given length, not the terminating zero.
   EXPECT_EQ(scan_number("123456", 3, 1), 3u);
+}
+
+TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
+  // Every byte value at every position of a long run, with and without '-' allowed,
+  // so that the eight-byte steps agree with a byte-by-byte reading.
+  for (const bool dash : {false, true}) {
+    for (int value = 0; value < 256; ++value) {
+      const char c = static_cast<char>(value);
+      const bool is_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           (dash && c == '-');
+      for (std::size_t at = 0; at < 20; ++at) {
+        std::string text(20, 'w');
+        text[at] = c;
+        const std::size_t expected = is_word ? text.size() : at;
+        ASSERT_EQ(scan::word_end(text.data(), 0, text.size(), dash), expected) << value << " at " << at;
+      }
+    }
+  }
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const bool is_blank = c == ' ' || c == '\t' || c == '\r';
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text(20, ' ');
+      text[at] = c;
+      ASSERT_EQ(scan::blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at) << value << " at " << at;
+    }
+  }
+  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, false), 3u);
+  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, true), 9u);
+  EXPECT_EQ(scan::word_end("abcdefghijklmnop", 2, 5, false), 5u);
 }
 
 TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {
@@ -71,6 +103,64 @@ TEST(CsvDelimiter, CountsOutsideQuotesInTheFirstFiveLines) {
       {"carriage returns before line feeds", "a;b\r\nc;d\r\n", ';'},
   };
   for (const Case& c : cases) EXPECT_EQ(detect_csv_delimiter(c.text), c.delimiter) << c.what;
+}
+
+TEST(Keywords, ListSizesAndEveryWordColouredAlone) {
+  struct Language {
+    const char* name;
+    const SyntaxDef& def;
+    std::size_t count;
+  } languages[] = {
+      {"Json", JSON_SYNTAX, 3},  {"PowerShell", POWERSHELL_SYNTAX, 52}, {"Python", PYTHON_SYNTAX, 37},
+      {"Shell", SHELL_SYNTAX, 41}, {"Sql", SQL_SYNTAX, 98},             {"CLike", CLIKE_SYNTAX, 126},
+      {"Css", CSS_SYNTAX, 12},
+  };
+  for (const Language& language : languages) {
+    EXPECT_EQ(language.def.keywords.size(), language.count) << language.name;
+    for (const std::string_view keyword : language.def.keywords) {
+      // Alone, behind a blank and before a semicolon, and (ignoring case) in upper case.
+      std::string text = " ";
+      text += keyword;
+      text += ';';
+      std::vector<Span> spans;
+      code_spans(text, spans, language.def);
+      ASSERT_EQ(spans.size(), 1u) << language.name << " " << keyword;
+      EXPECT_EQ(spans[0], (Span{1, 1 + keyword.size(), SpanKind::Keyword, 0})) << language.name << " " << keyword;
+
+      std::string upper = text;
+      for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      std::vector<Span> upper_spans;
+      code_spans(upper, upper_spans, language.def);
+      const bool folds = language.def.ignore_case || keyword.starts_with('$');
+      const bool same = upper == text;
+      EXPECT_EQ(upper_spans.size() == 1 && upper_spans[0].kind == SpanKind::Keyword, folds || same)
+          << language.name << " " << upper;
+
+      // One letter more is another word.
+      std::string longer = " ";
+      longer += keyword;
+      longer += "q;";
+      std::vector<Span> longer_spans;
+      code_spans(longer, longer_spans, language.def);
+      EXPECT_TRUE(longer_spans.empty() || longer_spans[0].kind != SpanKind::Keyword) << language.name << " " << longer;
+    }
+  }
+}
+
+TEST(Keywords, BatchWordsInAnyCase) {
+  const char* words[] = {"echo", "ECHO", "Goto", "enabledelayedexpansion", "ENABLEEXTENSIONS", "powershell", "ftype"};
+  for (const char* word : words) {
+    std::vector<Span> spans;
+    batch_line_spans(word, 0, spans);
+    ASSERT_EQ(spans.size(), 1u) << word;
+    EXPECT_EQ(spans[0].kind, SpanKind::Keyword) << word;
+  }
+  const char* others[] = {"echos", "ech", "enabledelayedexpansions", "is", "off"};
+  for (const char* word : others) {
+    std::vector<Span> spans;
+    batch_line_spans(word, 0, spans);
+    EXPECT_TRUE(spans.empty()) << word;
+  }
 }
 
 TEST(SpanColors, TableColoursAndTheColumnPalette) {
