@@ -1,0 +1,58 @@
+// Runs whole ImGui frames without a window: a context with an in-memory font atlas, fed
+// with synthetic keys, text and pointer events. Tests and benchmarks drive the editor
+// through it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/text_layout.h"
+
+struct ImGuiContext;
+
+namespace qn::gui {
+
+struct Modifiers {
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+};
+
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(float width = 1100.0f, float height = 760.0f);
+  ~HeadlessDriver();
+  HeadlessDriver(const HeadlessDriver&) = delete;
+  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+  // Input for the next frame. A key is held for one frame and released before the one
+  // after; `imgui_key` is an ImGuiKey_ value, `native` a key index of the runner's map.
+  void press_key(int imgui_key, Modifiers mods = {});
+  void press_native_key(int native, Modifiers mods = {});
+  void type_text(std::string_view utf8);
+  void move_mouse(float x, float y);
+  void mouse_button(bool down);
+  void wheel(float dy, Modifiers mods = {});
+
+  // One frame: NewFrame, a full-size root window holding `body`, Render.
+  void frame(const std::function<void()>& body);
+  // Press, frame, release: the common single step of a test.
+  void click(float x, float y, Modifiers mods = {}, int clicks = 1, const std::function<void()>& body = {});
+
+  std::string clipboard;
+  double seconds_per_frame = 1.0 / 60.0;
+
+ private:
+  ImGuiContext* context_ = nullptr;
+  ImGuiContext* previous_ = nullptr;
+  std::vector<int> held_;
+  Modifiers mods_;
+  float wheel_ = 0.0f;
+};
+
+// Native key codes the driver and the GLFW runner share (GLFW's own numbers).
+int native_key_code(int imgui_key);
+
+}  // namespace qn::gui

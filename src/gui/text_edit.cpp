@@ -1,0 +1,529 @@
+// The multi-line text edit: input handling in bytes over the galley's line index, then
+// the visible rows, the selection and the cursor.
+#include "gui/text_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/key_input.h"
+#include "gui/scroll_area.h"
+#include "gui/widget_memory.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace qn::gui {
+namespace {
+
+struct KeyboardFocus {
+  std::uint32_t id = 0;
+  int last_frame = -10;  // frame in which the focused edit last ran
+};
+
+KeyboardFocus& keyboard_focus() { return widget_state<KeyboardFocus>(0); }
+
+bool focus_alive(const KeyboardFocus& f) { return f.id != 0 && f.last_frame >= ImGui::GetFrameCount() - 1; }
+
+bool imgui_text_field_active() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
+}
+
+// ---- characters and words ----
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t prev_boundary(std::string_view t, std::size_t b) {
+  if (b == 0) return 0;
+  --b;
+  while (b > 0 && is_continuation(t[b])) --b;
+  return b;
+}
+
+std::size_t next_boundary(std::string_view t, std::size_t b) {
+  if (b >= t.size()) return t.size();
+  ++b;
+  while (b < t.size() && is_continuation(t[b])) ++b;
+  return b;
+}
+
+enum class CharClass { Word, Blank, Newline, Other };
+
+CharClass class_of(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (c == '\n') return CharClass::Newline;
+  if (c == ' ' || c == '\t' || c == '\r') return CharClass::Blank;
+  if (u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+    return CharClass::Word;
+  return CharClass::Other;
+}
+
+// Start of the word (or run of punctuation) left of b, skipping blanks and line breaks.
+std::size_t word_left(std::string_view t, std::size_t b) {
+  while (b > 0 && (class_of(t[b - 1]) == CharClass::Blank || class_of(t[b - 1]) == CharClass::Newline))
+    b = prev_boundary(t, b);
+  if (b == 0) return 0;
+  const CharClass k = class_of(t[prev_boundary(t, b)]);
+  while (b > 0 && class_of(t[prev_boundary(t, b)]) == k) b = prev_boundary(t, b);
+  return b;
+}
+
+// End of the word (or run of punctuation) right of b, skipping blanks and line breaks.
+std::size_t word_right(std::string_view t, std::size_t b) {
+  while (b < t.size() && (class_of(t[b]) == CharClass::Blank || class_of(t[b]) == CharClass::Newline))
+    b = next_boundary(t, b);
+  if (b >= t.size()) return t.size();
+  const CharClass k = class_of(t[b]);
+  while (b < t.size() && class_of(t[b]) == k) b = next_boundary(t, b);
+  return b;
+}
+
+// The run of one class around b (the character at b, else the one before it).
+std::pair<std::size_t, std::size_t> word_around(std::string_view t, std::size_t b) {
+  if (t.empty()) return {0, 0};
+  std::size_t at = b < t.size() && t[b] != '\n' ? b : prev_boundary(t, b);
+  if (t[at] == '\n') return {b, b};
+  const CharClass k = class_of(t[at]);
+  std::size_t lo = at;
+  while (lo > 0 && class_of(t[prev_boundary(t, lo)]) == k) lo = prev_boundary(t, lo);
+  std::size_t hi = next_boundary(t, at);
+  while (hi < t.size() && class_of(t[hi]) == k) hi = next_boundary(t, hi);
+  return {lo, hi};
+}
+
+void append_utf8(std::string& out, unsigned c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The frame's typed text (IME commits arrive the same way), surrogate pairs joined,
+// control characters dropped: line breaks and tabs come as keys.
+std::string typed_text() {
+  ImGuiIO& io = ImGui::GetIO();
+  std::string out;
+  const auto& q = io.InputQueueCharacters;
+  for (int i = 0; i < q.Size; ++i) {
+    unsigned c = q[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < q.Size && q[i + 1] >= 0xDC00 && q[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(q[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+    append_utf8(out, c);
+  }
+  io.InputQueueCharacters.resize(0);
+  return out;
+}
+
+// The text in memory keeps LF line breaks only.
+std::string normalize_line_breaks(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\r') {
+      out += '\n';
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+    } else {
+      out += in[i];
+    }
+  }
+  return out;
+}
+
+// One frame of editing: the selection in bytes, and the galley re-made only when an
+// action needs it after the text changed.
+struct Editing {
+  std::string& text;
+  TextEditState& state;
+  const Layouter& layouter;
+  float wrap;
+  GalleyPtr galley;
+  bool stale = false;
+  std::size_t p = 0;  // primary (cursor), bytes
+  std::size_t s = 0;  // secondary, bytes
+  bool changed = false;
+  bool moved = false;  // keyboard moved the cursor or edited: keep it in view
+
+  const Galley& g() {
+    if (stale) {
+      galley = layouter(text, wrap);
+      stale = false;
+    }
+    return *galley;
+  }
+
+  void replace(std::size_t a, std::size_t b, std::string_view inserted, EditKind kind) {
+    if (a == b && inserted.empty()) return;
+    TextEditRecord r;
+    r.pos = a;
+    r.removed.assign(text, a, b - a);
+    r.inserted.assign(inserted);
+    r.before = CursorRange{p, s};
+    text.replace(a, b - a, inserted);
+    p = s = a + inserted.size();
+    r.after = CursorRange{p, s};
+    r.size_after = text.size();
+    r.kind = kind;
+    record_edit(state.history, std::move(r));
+    stale = true;
+    changed = true;
+    moved = true;
+    state.desired_x = -1.0;
+  }
+
+  void insert(std::string_view inserted, EditKind kind) {
+    replace(std::min(p, s), std::max(p, s), inserted, kind);
+  }
+
+  void move_to(std::size_t np, bool extend, bool keep_column = false) {
+    p = np;
+    if (!extend) s = np;
+    moved = true;
+    if (!keep_column) state.desired_x = -1.0;
+  }
+
+  void move_rows(long long delta, bool extend) {
+    const Galley& gal = g();
+    const std::size_t r = gal.row_of_byte(p);
+    const GalleyRow row = gal.row(text, r);
+    if (state.desired_x < 0.0) state.desired_x = gal.x_of_byte(text, row, p);
+    const long long target = static_cast<long long>(r) + delta;
+    if (target < 0) {
+      move_to(0, extend, true);
+    } else if (target >= static_cast<long long>(gal.row_count())) {
+      move_to(text.size(), extend, true);
+    } else {
+      const GalleyRow to = gal.row(text, static_cast<std::size_t>(target));
+      move_to(gal.byte_at_x(text, to, state.desired_x), extend, true);
+    }
+  }
+
+  // The byte End puts the cursor on: a wrapped row ends before its trailing blank, so
+  // the cursor stays on that row.
+  std::size_t row_end_byte(const GalleyRow& row) {
+    if (!row.ends_with_newline && row.end < g().line_end(text, row.line) && row.end > row.begin)
+      return prev_boundary(text, row.end);
+    return row.end;
+  }
+
+  void undo_step(bool redo) {
+    std::optional<CursorRange> sel = redo ? apply_redo(state.history, text) : apply_undo(state.history, text);
+    if (!sel) return;
+    p = std::min(sel->primary, text.size());
+    s = std::min(sel->secondary, text.size());
+    stale = true;
+    changed = true;
+    moved = true;
+    state.desired_x = -1.0;
+  }
+};
+
+bool take_key(int imgui_key) {
+  const int k = named_key(imgui_key);
+  if (!key_pressed(k)) return false;
+  mark_key_consumed(k);
+  return true;
+}
+
+void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool ctrl = io.KeyCtrl;
+  const bool shift = io.KeyShift;
+
+  if (!(io.KeyCtrl && !io.KeyAlt)) {
+    const std::string typed = typed_text();
+    if (!typed.empty()) e.insert(typed, EditKind::Typing);
+  } else {
+    ImGui::GetIO().InputQueueCharacters.resize(0);
+  }
+
+  if (take_key(ImGuiKey_Enter) || take_key(ImGuiKey_KeyPadEnter)) e.insert("\n", EditKind::Typing);
+  if (options.lock_focus && take_key(ImGuiKey_Tab)) e.insert("\t", EditKind::Typing);
+
+  if (take_key(ImGuiKey_Backspace)) {
+    if (e.p != e.s) {
+      e.insert("", EditKind::Other);
+    } else if (e.p > 0) {
+      const std::size_t a = ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p);
+      e.replace(a, e.p, "", ctrl ? EditKind::Other : EditKind::DeleteBack);
+    }
+  }
+  if (take_key(ImGuiKey_Delete)) {
+    if (e.p != e.s) {
+      e.insert("", EditKind::Other);
+    } else if (e.p < e.text.size()) {
+      const std::size_t b = ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p);
+      const std::size_t at = e.p;
+      e.replace(at, b, "", ctrl ? EditKind::Other : EditKind::DeleteForward);
+    }
+  }
+
+  if (take_key(ImGuiKey_LeftArrow)) {
+    if (!shift && e.p != e.s) e.move_to(std::min(e.p, e.s), false);
+    else e.move_to(ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p), shift);
+  }
+  if (take_key(ImGuiKey_RightArrow)) {
+    if (!shift && e.p != e.s) e.move_to(std::max(e.p, e.s), false);
+    else e.move_to(ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p), shift);
+  }
+  if (take_key(ImGuiKey_UpArrow)) e.move_rows(-1, shift);
+  if (take_key(ImGuiKey_DownArrow)) e.move_rows(1, shift);
+  const long long page = std::max(1LL, static_cast<long long>(page_rows));
+  if (take_key(ImGuiKey_PageUp)) e.move_rows(-page, shift);
+  if (take_key(ImGuiKey_PageDown)) e.move_rows(page, shift);
+  if (take_key(ImGuiKey_Home)) {
+    if (ctrl) e.move_to(0, shift);
+    else e.move_to(e.g().row(e.text, e.g().row_of_byte(e.p)).begin, shift);
+  }
+  if (take_key(ImGuiKey_End)) {
+    if (ctrl) {
+      e.move_to(e.text.size(), shift);
+    } else {
+      const GalleyRow row = e.g().row(e.text, e.g().row_of_byte(e.p));
+      e.move_to(e.row_end_byte(row), shift);
+    }
+  }
+
+  if (!ctrl) return;
+  if (take_key(ImGuiKey_A)) {
+    e.s = 0;
+    e.p = e.text.size();
+    e.state.desired_x = -1.0;
+  }
+  const std::size_t lo = std::min(e.p, e.s);
+  const std::size_t hi = std::max(e.p, e.s);
+  if (take_key(ImGuiKey_C) && lo < hi) ImGui::SetClipboardText(std::string(e.text, lo, hi - lo).c_str());
+  if (take_key(ImGuiKey_X) && lo < hi) {
+    ImGui::SetClipboardText(std::string(e.text, lo, hi - lo).c_str());
+    e.insert("", EditKind::Other);
+  }
+  if (take_key(ImGuiKey_V)) {
+    const char* clip = ImGui::GetClipboardText();
+    if (clip && *clip) e.insert(normalize_line_breaks(clip), EditKind::Other);
+  }
+  if (take_key(ImGuiKey_Z)) e.undo_step(shift);
+  if (take_key(ImGuiKey_Y)) e.undo_step(true);
+}
+
+GalleyPtr default_layout(const TextEditOptions& options, std::string_view text, float wrap) {
+  LayoutJob job;
+  job.text = text;
+  job.wrap_width = wrap;
+  job.sections.push_back(LayoutSection{0, text.size(), TextFormat{options.font, options.text_color}});
+  return layout(job);
+}
+
+}  // namespace
+
+TextEditState* load_text_edit_state(std::uint32_t id) { return find_widget_state<TextEditState>(id); }
+
+void store_text_edit_state(std::uint32_t id, TextEditState state) { widget_state<TextEditState>(id) = std::move(state); }
+
+bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo) {
+  const TextEditState* state = load_text_edit_state(id);
+  if (!state) return false;
+  return redo ? has_redo(state->history, text) : has_undo(state->history, text);
+}
+
+bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
+  TextEditState* state = load_text_edit_state(id);
+  if (!state) return false;
+  const std::optional<CursorRange> sel = redo ? apply_redo(state->history, text) : apply_undo(state->history, text);
+  if (!sel) return false;
+  auto chars_before = [&](std::size_t byte) {
+    byte = std::min(byte, text.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < byte; ++i) n += !is_continuation(text[i]);
+    return n;
+  };
+  state->selection = CursorRange{chars_before(sel->primary), chars_before(sel->secondary)};
+  state->desired_x = -1.0;
+  return true;
+}
+
+std::uint32_t focused_text_edit() {
+  const KeyboardFocus& f = keyboard_focus();
+  return focus_alive(f) ? f.id : 0;
+}
+
+bool keyboard_focus_taken() { return focused_text_edit() != 0 || imgui_text_field_active(); }
+
+TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const TextEditOptions& options) {
+  TextEditOutput out;
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  if (window->SkipItems) return out;
+  ImGuiIO& io = ImGui::GetIO();
+  TextEditState& state = widget_state<TextEditState>(id);
+  KeyboardFocus& focus = keyboard_focus();
+
+  Layouter fallback;
+  if (!options.layouter) fallback = [&options](std::string_view t, float w) { return default_layout(options, t, w); };
+  const Layouter& layouter = options.layouter ? *options.layouter : fallback;
+  const float wrap = std::isfinite(options.desired_width) ? options.desired_width : INFINITY;
+
+  Editing e{text, state, layouter, wrap, layouter(text, wrap)};
+  {
+    const CursorRange sel = state.selection.value_or(CursorRange{});
+    e.p = e.galley->byte_of_char(text, sel.primary);
+    e.s = e.galley->byte_of_char(text, sel.secondary);
+  }
+
+  // Focus: an ImGui text field that became active takes the keyboard away.
+  if (focus.id == id && imgui_text_field_active()) focus.id = 0;
+  if (options.request_focus && options.interactive) {
+    focus.id = id;
+    if (imgui_text_field_active()) ImGui::ClearActiveID();
+  }
+
+  auto galley_size = [&](const Galley& g) {
+    const float w = std::isfinite(wrap) ? std::max(wrap, options.min_width)
+                                        : std::max(static_cast<float>(g.width()) + 2.0f, options.min_width);
+    return ImVec2(w, std::max(static_cast<float>(g.height()), options.min_height));
+  };
+  const ImVec2 pos = window->DC.CursorPos;
+  const ImVec2 size = galley_size(*e.galley);
+  const ImRect bb(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+  ImGui::ItemSize(size);
+  if (!ImGui::ItemAdd(bb, id)) {
+    // Still keep focus and state alive while the item is clipped away.
+  }
+  Point origin{pos.x, pos.y};
+  const bool hovered = options.interactive && ImGui::ItemHoverable(bb, id);
+  if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+
+  // Mouse.
+  if (options.interactive) {
+    auto hit = [&]() {
+      const Galley& g = e.g();
+      const Point local{io.MousePos.x - origin.x, io.MousePos.y - origin.y};
+      const GalleyRow row = g.row(text, g.row_at_y(local.y));
+      return g.byte_at_x(text, row, local.x);
+    };
+    if (io.MouseClicked[0] && hovered) {
+      focus.id = id;
+      if (imgui_text_field_active()) ImGui::ClearActiveID();
+      ImGui::SetActiveID(id, window);
+      ImGui::FocusWindow(window);
+      const std::size_t b = hit();
+      if (io.MouseDoubleClicked[0]) {
+        const auto [lo, hi] = word_around(text, b);
+        e.s = lo;
+        e.p = hi;
+        state.dragging = false;
+      } else {
+        e.p = b;
+        if (!io.KeyShift) e.s = b;
+        state.dragging = true;
+      }
+      state.desired_x = -1.0;
+    } else if (io.MouseClicked[0] && !hovered && focus.id == id) {
+      focus.id = 0;  // clicked elsewhere
+    }
+    if (state.dragging && io.MouseDown[0] && !io.MouseClicked[0]) {
+      const std::size_t b = hit();
+      if (b != e.p) {
+        e.p = b;
+        e.moved = true;
+      }
+    }
+    if (!io.MouseDown[0]) {
+      state.dragging = false;
+      if (ImGui::GetActiveID() == id) ImGui::ClearActiveID();
+    }
+  }
+
+  const bool focused = focus.id == id;
+  if (focused) focus.last_frame = ImGui::GetFrameCount();
+  if (focused && options.interactive) {
+    const Rect view = scroll_area_view();
+    const double page_rows = e.g().row_height > 0.0f ? std::floor(view.height() / e.g().row_height) : 1.0;
+    handle_keys(e, options, page_rows);
+  }
+  const Galley& g = e.g();
+  out.changed = e.changed;
+
+  // Keep the content size in step with this frame's edits.
+  const ImVec2 new_size = galley_size(g);
+  window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, pos.x + new_size.x);
+  window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, pos.y + new_size.y);
+
+  // Scrolling: the cursor stays in view while the keyboard moves it; a centring request
+  // wins.
+  const Rect cursor = g.cursor_rect(text, g.char_of_byte(text, e.p));
+  auto screen = [&](Rect r) { return Rect{r.min_x + origin.x, r.min_y + origin.y, r.max_x + origin.x, r.max_y + origin.y}; };
+  if (options.center_cursor) {
+    Rect r = screen(cursor);
+    r.min_x -= options.center_margin_x;
+    r.max_x += options.center_margin_x;
+    r.min_y -= options.center_margin_y;
+    r.max_y += options.center_margin_y;
+    const Point moved = scroll_to_rect(r, ScrollAlign::Center);
+    origin.x += moved.x;
+    origin.y += moved.y;
+  } else if (e.moved && focused) {
+    Rect r = screen(cursor);
+    r.max_x += 2.0;
+    const Point moved = scroll_to_rect(r, ScrollAlign::Nearest);
+    origin.x += moved.x;
+    origin.y += moved.y;
+  }
+
+  // Paint: selection below the text, the cursor above it.
+  ImDrawList* draw = window->DrawList;
+  const ImRect clip_rect = window->ClipRect;
+  const Rect clip{std::max<double>(clip_rect.Min.x, bb.Min.x), clip_rect.Min.y, clip_rect.Max.x, clip_rect.Max.y};
+  const std::size_t lo = std::min(e.p, e.s);
+  const std::size_t hi = std::max(e.p, e.s);
+  if (lo < hi) {
+    const std::size_t first_visible = g.row_at_y(clip.min_y - origin.y);
+    const std::size_t last_visible = g.row_at_y(clip.max_y - origin.y);
+    const std::size_t r0 = std::max(g.row_of_byte(lo), first_visible);
+    const std::size_t r1 = std::min(g.row_of_byte(hi), last_visible);
+    for (std::size_t r = r0; r <= r1 && r < g.row_count(); ++r) {
+      const GalleyRow row = g.row(text, r);
+      if (hi < row.begin || lo > row.end) continue;
+      const double x0 = lo > row.begin ? g.x_of_byte(text, row, lo) : 0.0;
+      double x1 = hi < row.end ? g.x_of_byte(text, row, hi) : row.rect.max_x;
+      if (hi > row.end && row.ends_with_newline) x1 += g.row_height * 0.4;
+      if (x1 <= x0) continue;
+      draw->AddRectFilled(ImVec2(static_cast<float>(origin.x + x0), static_cast<float>(origin.y + row.rect.min_y)),
+                          ImVec2(static_cast<float>(origin.x + x1), static_cast<float>(origin.y + row.rect.max_y)),
+                          options.selection_color);
+    }
+  }
+  draw_galley(draw, g, text, origin, clip);
+  if (focused && options.interactive) {
+    const Rect c = screen(cursor);
+    draw->AddRectFilled(ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
+                        ImVec2(static_cast<float>(c.min_x) + 1.5f, static_cast<float>(c.max_y)), options.text_color);
+    ImGuiContext& ctx = *ImGui::GetCurrentContext();
+    ctx.PlatformImePos = ImVec2(static_cast<float>(c.min_x) - 1.0f, static_cast<float>(c.min_y));
+    ctx.WantTextInputNextFrame = 1;
+  }
+
+  state.selection = CursorRange{g.char_of_byte(text, e.p), g.char_of_byte(text, e.s)};
+  out.has_focus = focused;
+  out.galley = e.galley;
+  out.galley_pos = origin;
+  out.rect = Rect{origin.x, origin.y, origin.x + std::max(size.x, new_size.x), origin.y + std::max(size.y, new_size.y)};
+  out.text_clip_rect = Rect{std::max(clip.min_x, out.rect.min_x), std::max(clip.min_y, out.rect.min_y),
+                            std::min(clip.max_x, out.rect.max_x), std::min(clip.max_y, out.rect.max_y)};
+  if (focused && options.interactive) out.selection = state.selection;
+  return out;
+}
+
+}  // namespace qn::gui

@@ -1,0 +1,605 @@
+// Builds galleys from layout jobs and answers row, cursor and hit-test questions by
+// measuring one row's glyphs on demand.
+#include "gui/text_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace qn::gui {
+namespace {
+
+constexpr std::uint64_t ONES = ~0ULL / 255;
+constexpr std::uint64_t HIGHS = ONES * 128;
+
+// True when some byte of the word is below 0x20 or above 0x7E: the word needs the slow,
+// per-character path (tabs, control characters, DEL, non-ASCII).
+inline bool word_needs_slow_path(std::uint64_t w) {
+  const std::uint64_t below = (w - ONES * 0x20) & ~w & HIGHS;
+  const std::uint64_t above = ((w + ONES * (127 - 0x7E)) | w) & HIGHS;
+  return (below | above) != 0;
+}
+
+inline std::uint64_t load_word(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+std::size_t count_continuation_bytes(const char* b, const char* e) {
+  std::size_t n = 0;
+  while (e - b >= 8) {
+    const std::uint64_t w = load_word(b);
+    if ((w & HIGHS) != 0) {
+      // 10xxxxxx: top bit set, next bit clear.
+      const std::uint64_t cont = (w & HIGHS) & ~((w << 1) & HIGHS);
+      n += static_cast<std::size_t>(__builtin_popcountll(cont));
+    }
+    b += 8;
+  }
+  for (; b < e; ++b) n += (static_cast<unsigned char>(*b) & 0xC0) == 0x80;
+  return n;
+}
+
+std::size_t count_chars(std::string_view text, std::size_t b, std::size_t e) {
+  return (e - b) - count_continuation_bytes(text.data() + b, text.data() + e);
+}
+
+// Decodes the character at p the same way ImGui's renderer does, so that measured and
+// painted advances agree.
+inline int decode(const char* p, const char* end, unsigned* c) {
+  const unsigned char b = static_cast<unsigned char>(*p);
+  if (b < 0x80) {
+    *c = b;
+    return 1;
+  }
+  int n = ImTextCharFromUtf8(c, p, end);
+  return n > 0 ? n : 1;
+}
+
+struct Metrics {
+  ImFont* font = nullptr;
+  float size = 0.0f;
+  float scale = 1.0f;
+  float ascii[128] = {};
+  bool uniform_ascii = false;  // every printable ASCII glyph has the same advance
+  float ascii_advance = 0.0f;
+
+  float advance(unsigned c) const {
+    if (c < 128) return ascii[c];
+    return font->GetCharAdvance(static_cast<ImWchar>(c)) * scale;
+  }
+};
+
+Metrics metrics_for(const FontStyle& style) {
+  Metrics m;
+  ResolvedFont resolved = resolve_font(style);
+  m.font = resolved.font ? resolved.font : ImGui::GetFont();
+  m.size = resolved.font ? resolved.draw_size : style.size;
+  m.scale = m.font->FontSize > 0.0f ? m.size / m.font->FontSize : 1.0f;
+  for (unsigned c = 0; c < 128; ++c) m.ascii[c] = m.font->GetCharAdvance(static_cast<ImWchar>(c)) * m.scale;
+  m.ascii['\r'] = 0.0f;  // the renderer skips carriage returns
+  m.ascii['\n'] = 0.0f;
+  m.ascii_advance = m.ascii[' '];
+  m.uniform_ascii = true;
+  for (unsigned c = 0x20; c < 0x7F; ++c) m.uniform_ascii = m.uniform_ascii && m.ascii[c] == m.ascii_advance;
+  return m;
+}
+
+// Measures glyph runs of a galley's text with the fonts of its sections.
+struct Measurer {
+  const std::vector<std::uint32_t>& starts;
+  const std::vector<std::uint16_t>& format_of;
+  std::vector<Metrics> metrics;  // per format
+  bool one_font = true;          // every format measures alike
+  float row_height = 0.0f;
+
+  Measurer(const std::vector<TextFormat>& formats, const std::vector<std::uint32_t>& section_starts,
+           const std::vector<std::uint16_t>& section_formats)
+      : starts(section_starts), format_of(section_formats) {
+    metrics.reserve(formats.size());
+    for (const TextFormat& f : formats) {
+      metrics.push_back(metrics_for(f.font));
+      row_height = std::max(row_height, metrics.back().size);
+      const Metrics& first = metrics.front();
+      const Metrics& last = metrics.back();
+      one_font = one_font && last.font == first.font && last.scale == first.scale;
+    }
+    if (metrics.empty()) {
+      metrics.push_back(metrics_for(FontStyle{}));
+      row_height = metrics.back().size;
+    }
+  }
+
+  std::size_t section_of(std::size_t byte) const {
+    if (starts.empty()) return 0;
+    auto it = std::upper_bound(starts.begin(), starts.end(), static_cast<std::uint32_t>(byte));
+    return it == starts.begin() ? 0 : static_cast<std::size_t>(it - starts.begin() - 1);
+  }
+
+  const Metrics& metrics_at(std::size_t& section, std::size_t byte) const {
+    if (starts.empty()) return metrics.front();
+    while (section + 1 < starts.size() && starts[section + 1] <= byte) ++section;
+    return metrics[format_of[section]];
+  }
+
+  // Calls visit(byte, length, x, advance) for each character of [b, e) until it
+  // returns false; returns the x after the last visited character.
+  template <class Visit>
+  double walk(std::string_view text, std::size_t b, std::size_t e, Visit&& visit) const {
+    std::size_t section = section_of(b);
+    double x = 0.0;
+    const char* end = text.data() + e;
+    std::size_t p = b;
+    while (p < e) {
+      const Metrics& m = metrics_at(section, p);
+      unsigned c = 0;
+      const int n = decode(text.data() + p, end, &c);
+      const double a = m.advance(c);
+      if (!visit(p, static_cast<std::size_t>(n), x, a)) return x;
+      x += a;
+      p += static_cast<std::size_t>(n);
+    }
+    return x;
+  }
+
+  double width(std::string_view text, std::size_t b, std::size_t e) const {
+    const Metrics& m0 = metrics.front();
+    if (one_font && m0.uniform_ascii) {
+      // Runs of printable ASCII cost one add per eight bytes.
+      double x = 0.0;
+      const char* p = text.data() + b;
+      const char* end = text.data() + e;
+      while (p < end) {
+        if (end - p >= 8 && !word_needs_slow_path(load_word(p))) {
+          x += 8.0 * m0.ascii_advance;
+          p += 8;
+          continue;
+        }
+        unsigned c = 0;
+        const int n = decode(p, end, &c);
+        x += m0.advance(c);
+        p += n;
+      }
+      return x;
+    }
+    return walk(text, b, e, [](std::size_t, std::size_t, double, double) { return true; });
+  }
+
+  // Byte offsets inside [b, e) where word wrapping at `wrap` starts new rows.
+  void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap,
+                 std::vector<std::uint32_t>& breaks) const {
+    std::size_t row_start = b;
+    std::size_t candidate = 0;  // byte after the last run of blanks in this row, 0: none
+    double x = 0.0;
+    std::size_t section = section_of(b);
+    const char* end = text.data() + e;
+    std::size_t p = b;
+    while (p < e) {
+      const Metrics& m = metrics_at(section, p);
+      unsigned c = 0;
+      const std::size_t n = static_cast<std::size_t>(decode(text.data() + p, end, &c));
+      const double a = m.advance(c);
+      const bool blank = c == ' ' || c == '\t';
+      if (!blank && p > row_start && x + a > wrap) {
+        const std::size_t brk = candidate > row_start ? candidate : p;
+        breaks.push_back(static_cast<std::uint32_t>(brk));
+        row_start = brk;
+        candidate = 0;
+        x = width(text, brk, p);
+      }
+      x += a;
+      p += n;
+      if (blank) candidate = p;
+    }
+  }
+};
+
+Measurer measurer_of(const Galley& g) { return Measurer(g.formats, g.section_starts, g.section_formats); }
+
+void fill_sections(Galley& g, const LayoutJob& job) {
+  g.section_starts.reserve(job.sections.size());
+  g.section_formats.reserve(job.sections.size());
+  for (const LayoutSection& s : job.sections) {
+    std::size_t index = 0;
+    while (index < g.formats.size() && !(g.formats[index] == s.format)) ++index;
+    if (index == g.formats.size()) {
+      if (g.formats.size() == 0xFFFF) index = 0;  // absurdly many formats: reuse the first
+      else g.formats.push_back(s.format);
+    }
+    // Neighbouring sections in one format are one section.
+    if (!g.section_formats.empty() && g.section_formats.back() == index) continue;
+    g.section_starts.push_back(static_cast<std::uint32_t>(s.begin));
+    g.section_formats.push_back(static_cast<std::uint16_t>(index));
+  }
+  if (g.section_starts.empty()) {
+    g.formats.push_back(TextFormat{});
+    g.section_starts.push_back(0);
+    g.section_formats.push_back(0);
+  }
+  g.section_starts.front() = 0;
+}
+
+// Scans lines [from, to) of `text` (from at a line start, to at a line end or the text's
+// end), appending their starts (after the first), widths, character starts and breaks.
+struct LineScan {
+  std::vector<std::uint32_t> starts;  // starts of lines after the first
+  std::vector<float> widths;
+  std::vector<std::uint32_t> chars;   // characters of each line, LF excluded
+  std::vector<std::uint32_t> rows;    // rows of each line
+  std::vector<std::uint32_t> breaks;
+  bool ascii = true;
+};
+
+void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std::size_t to, float wrap,
+                LineScan& out) {
+  const char* base = text.data();
+  std::size_t ls = from;
+  while (true) {
+    const void* nl = ls < to ? std::memchr(base + ls, '\n', to - ls) : nullptr;
+    const std::size_t le = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : to;
+    const double w = m.width(text, ls, le);
+    out.widths.push_back(static_cast<float>(w));
+    const std::size_t chars = count_chars(text, ls, le);
+    out.ascii = out.ascii && chars == le - ls;
+    out.chars.push_back(static_cast<std::uint32_t>(chars));
+    std::uint32_t rows = 1;
+    if (std::isfinite(wrap) && w > wrap) {
+      const std::size_t before = out.breaks.size();
+      m.wrap_line(text, ls, le, wrap, out.breaks);
+      rows += static_cast<std::uint32_t>(out.breaks.size() - before);
+    }
+    out.rows.push_back(rows);
+    if (!nl) break;
+    ls = le + 1;
+    out.starts.push_back(static_cast<std::uint32_t>(ls));
+  }
+}
+
+float max_of(const std::vector<float>& v) {
+  float best = 0.0f;
+  for (float w : v) best = std::max(best, w);
+  return best;
+}
+
+std::size_t char_start_of_line(const Galley& g, std::size_t line) {
+  if (line >= g.line_count()) return g.char_count;
+  return g.line_chars.empty() ? g.line_starts[line] : g.line_chars[line];
+}
+
+}  // namespace
+
+std::size_t Galley::row_count() const { return line_count() + wrap_breaks.size(); }
+
+std::size_t Galley::line_of_byte(std::size_t byte) const {
+  auto it = std::upper_bound(line_starts.begin(), line_starts.end(), static_cast<std::uint32_t>(std::min(byte, text_size)));
+  return it == line_starts.begin() ? 0 : static_cast<std::size_t>(it - line_starts.begin() - 1);
+}
+
+std::size_t Galley::line_end(std::string_view, std::size_t line) const {
+  return line + 1 < line_count() ? line_starts[line + 1] - 1 : text_size;
+}
+
+std::size_t Galley::row_of_line(std::size_t line) const {
+  return line_first_row.empty() ? line : line_first_row[line];
+}
+
+std::size_t Galley::row_of_byte(std::size_t byte) const {
+  const std::size_t line = line_of_byte(byte);
+  const std::size_t first = row_of_line(line);
+  if (wrap_breaks.empty()) return first;
+  const std::size_t k0 = first - line;
+  const std::size_t k1 = line + 1 < line_count() ? row_of_line(line + 1) - (line + 1) : wrap_breaks.size();
+  auto it = std::upper_bound(wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0),
+                             wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k1), static_cast<std::uint32_t>(byte));
+  return first + static_cast<std::size_t>(it - (wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0)));
+}
+
+std::size_t Galley::row_at_y(double y) const {
+  const std::size_t rows = row_count();
+  if (rows == 0 || row_height <= 0.0f || y < 0.0) return 0;
+  const double r = std::floor(y / row_height);
+  return r >= static_cast<double>(rows) ? rows - 1 : static_cast<std::size_t>(r);
+}
+
+GalleyRow Galley::row(std::string_view text, std::size_t index) const {
+  GalleyRow row;
+  const std::size_t rows = row_count();
+  if (rows == 0) return row;
+  index = std::min(index, rows - 1);
+  row.index = index;
+  std::size_t line = index;
+  if (!line_first_row.empty()) {
+    auto it = std::upper_bound(line_first_row.begin(), line_first_row.end(), static_cast<std::uint32_t>(index));
+    line = static_cast<std::size_t>(it - line_first_row.begin() - 1);
+  }
+  row.line = line;
+  const std::size_t first = row_of_line(line);
+  const std::size_t next = line + 1 < line_count() ? row_of_line(line + 1) : rows;
+  const std::size_t sub = index - first;
+  const std::size_t k0 = first - line;
+  const std::size_t le = line_end(text, line);
+  row.begin = sub == 0 ? line_starts[line] : wrap_breaks[k0 + sub - 1];
+  row.end = index + 1 < next ? wrap_breaks[k0 + sub] : le;
+  row.starts_line = sub == 0;
+  row.ends_with_newline = index + 1 == next && le < text_size;
+  double width = 0.0;
+  if (next - first == 1) {
+    width = line_widths[line];
+  } else {
+    width = measurer_of(*this).width(text, row.begin, row.end);
+  }
+  row.rect = Rect{0.0, static_cast<double>(index) * row_height, width, static_cast<double>(index + 1) * row_height};
+  return row;
+}
+
+std::size_t Galley::byte_of_char(std::string_view text, std::size_t char_index) const {
+  if (char_index >= char_count) return text_size;
+  if (line_chars.empty()) return char_index;
+  auto it = std::upper_bound(line_chars.begin(), line_chars.end(), static_cast<std::uint32_t>(char_index));
+  const std::size_t line = static_cast<std::size_t>(it - line_chars.begin() - 1);
+  std::size_t p = line_starts[line];
+  std::size_t remaining = char_index - line_chars[line];
+  const std::size_t end = text_size;
+  while (remaining > 0 && p < end) {
+    ++p;
+    while (p < end && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80) ++p;
+    --remaining;
+  }
+  return p;
+}
+
+std::size_t Galley::char_of_byte(std::string_view text, std::size_t byte) const {
+  byte = std::min(byte, text_size);
+  if (line_chars.empty()) return byte;
+  const std::size_t line = line_of_byte(byte);
+  return line_chars[line] + count_chars(text, line_starts[line], byte);
+}
+
+double Galley::x_of_byte(std::string_view text, const GalleyRow& r, std::size_t byte) const {
+  if (byte <= r.begin) return 0.0;
+  if (byte >= r.end) return r.rect.max_x;
+  return measurer_of(*this).width(text, r.begin, byte);
+}
+
+std::size_t Galley::byte_at_x(std::string_view text, const GalleyRow& r, double x) const {
+  std::size_t found = r.end;
+  measurer_of(*this).walk(text, r.begin, r.end, [&](std::size_t p, std::size_t, double at, double advance) {
+    if (x < at + advance * 0.5) {
+      found = p;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+Rect Galley::cursor_rect(std::string_view text, std::size_t char_index) const {
+  const std::size_t byte = byte_of_char(text, char_index);
+  const GalleyRow r = row(text, row_of_byte(byte));
+  const double x = x_of_byte(text, r, byte);
+  return Rect{x, r.rect.min_y, x, r.rect.max_y};
+}
+
+std::size_t Galley::char_at(std::string_view text, Point p) const {
+  const GalleyRow r = row(text, row_at_y(p.y));
+  return char_of_byte(text, byte_at_x(text, r, p.x));
+}
+
+std::size_t Galley::memory_bytes() const {
+  return sizeof(Galley) + formats.capacity() * sizeof(TextFormat) + section_starts.capacity() * 4 +
+         section_formats.capacity() * 2 + line_starts.capacity() * 4 + line_chars.capacity() * 4 +
+         line_widths.capacity() * 4 + line_first_row.capacity() * 4 + wrap_breaks.capacity() * 4;
+}
+
+GalleyPtr layout(const LayoutJob& job) {
+  auto g = std::make_shared<Galley>();
+  g->text_size = job.text.size();
+  g->wrap_width = job.wrap_width;
+  fill_sections(*g, job);
+  const Measurer m = measurer_of(*g);
+  g->row_height = m.row_height;
+
+  LineScan scan;
+  scan_lines(m, job.text, 0, job.text.size(), job.wrap_width, scan);
+  const std::size_t lines = scan.widths.size();
+  g->line_starts.reserve(lines);
+  g->line_starts.push_back(0);
+  g->line_starts.insert(g->line_starts.end(), scan.starts.begin(), scan.starts.end());
+  g->line_widths = std::move(scan.widths);
+  g->max_width = max_of(g->line_widths);
+  std::size_t chars = 0;
+  if (!scan.ascii) {
+    g->line_chars.reserve(lines);
+    for (std::uint32_t c : scan.chars) {
+      g->line_chars.push_back(static_cast<std::uint32_t>(chars));
+      chars += c + 1;
+    }
+    g->char_count = chars - 1;
+  } else {
+    g->char_count = job.text.size();
+  }
+  if (!scan.breaks.empty()) {
+    g->line_first_row.reserve(lines);
+    std::uint32_t row = 0;
+    for (std::uint32_t r : scan.rows) {
+      g->line_first_row.push_back(row);
+      row += r;
+    }
+    g->wrap_breaks = std::move(scan.breaks);
+  }
+  return g;
+}
+
+GalleyPtr layout_after_change(const Galley& prev, const LayoutJob& job, TextChange change) {
+  // Untouched lines keep their widths only when every format measures like before.
+  bool same_fonts = prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));
+  const FontStyle* font = prev.formats.empty() ? nullptr : &prev.formats.front().font;
+  auto same_font = [&](const FontStyle& f) {
+    return font && f.family == font->family && f.size == font->size && f.italic == font->italic;
+  };
+  for (const TextFormat& f : prev.formats) same_fonts = same_fonts && same_font(f.font);
+  for (const LayoutSection& s : job.sections) same_fonts = same_fonts && same_font(s.format.font);
+  const std::size_t old_size = prev.text_size;
+  if (!same_fonts || change.pos + change.removed > old_size ||
+      job.text.size() != old_size - change.removed + change.inserted || prev.line_starts.empty()) {
+    return layout(job);
+  }
+
+  auto g = std::make_shared<Galley>();
+  g->text_size = job.text.size();
+  g->wrap_width = job.wrap_width;
+  fill_sections(*g, job);
+  const Measurer m = measurer_of(*g);
+  g->row_height = m.row_height;
+
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(change.inserted) - static_cast<std::ptrdiff_t>(change.removed);
+  const std::size_t l0 = prev.line_of_byte(change.pos);
+  const std::size_t l1 = prev.line_of_byte(change.pos + change.removed);
+  const std::size_t old_lines = prev.line_count();
+  const std::size_t region_begin = prev.line_starts[l0];
+  const std::size_t old_region_end = prev.line_end({}, l1);
+  const std::size_t new_region_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_region_end) + delta);
+
+  LineScan scan;
+  scan_lines(m, job.text, region_begin, new_region_end, job.wrap_width, scan);
+  const std::size_t new_region_lines = scan.widths.size();
+
+  // Line starts.
+  g->line_starts.reserve(old_lines - (l1 - l0 + 1) + new_region_lines);
+  g->line_starts.assign(prev.line_starts.begin(), prev.line_starts.begin() + static_cast<std::ptrdiff_t>(l0) + 1);
+  g->line_starts.insert(g->line_starts.end(), scan.starts.begin(), scan.starts.end());
+  for (std::size_t l = l1 + 1; l < old_lines; ++l)
+    g->line_starts.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.line_starts[l]) + delta));
+
+  // Widths and the widest line.
+  g->line_widths.reserve(g->line_starts.size());
+  g->line_widths.assign(prev.line_widths.begin(), prev.line_widths.begin() + static_cast<std::ptrdiff_t>(l0));
+  g->line_widths.insert(g->line_widths.end(), scan.widths.begin(), scan.widths.end());
+  g->line_widths.insert(g->line_widths.end(), prev.line_widths.begin() + static_cast<std::ptrdiff_t>(l1) + 1,
+                        prev.line_widths.end());
+  bool lost_widest = false;
+  for (std::size_t l = l0; l <= l1; ++l) lost_widest = lost_widest || prev.line_widths[l] >= prev.max_width;
+  g->max_width = lost_widest ? max_of(g->line_widths) : std::max(prev.max_width, max_of(scan.widths));
+
+  // Character starts.
+  const std::size_t old_region_chars =
+      (l1 + 1 < old_lines ? char_start_of_line(prev, l1 + 1) - 1 : prev.char_count) - char_start_of_line(prev, l0);
+  std::size_t new_region_chars = 0;
+  for (std::uint32_t c : scan.chars) new_region_chars += c;
+  new_region_chars += new_region_lines - 1;
+  const std::ptrdiff_t char_delta =
+      static_cast<std::ptrdiff_t>(new_region_chars) - static_cast<std::ptrdiff_t>(old_region_chars);
+  g->char_count = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(prev.char_count) + char_delta);
+  if (!prev.line_chars.empty() || !scan.ascii) {
+    g->line_chars.reserve(g->line_starts.size());
+    for (std::size_t l = 0; l <= l0; ++l) g->line_chars.push_back(static_cast<std::uint32_t>(char_start_of_line(prev, l)));
+    std::size_t c = char_start_of_line(prev, l0);
+    for (std::size_t i = 0; i + 1 < new_region_lines; ++i) {
+      c += scan.chars[i] + 1;
+      g->line_chars.push_back(static_cast<std::uint32_t>(c));
+    }
+    for (std::size_t l = l1 + 1; l < old_lines; ++l)
+      g->line_chars.push_back(
+          static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(char_start_of_line(prev, l)) + char_delta));
+    if (g->char_count == g->text_size) g->line_chars.clear();  // all ASCII again
+  }
+
+  // Wrapped rows.
+  const bool had_breaks = !prev.wrap_breaks.empty();
+  if (had_breaks || !scan.breaks.empty()) {
+    const std::size_t k0 = prev.row_of_line(l0) - l0;
+    const std::size_t k1 = l1 + 1 < old_lines ? prev.row_of_line(l1 + 1) - (l1 + 1) : prev.wrap_breaks.size();
+    g->wrap_breaks.assign(prev.wrap_breaks.begin(), prev.wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0));
+    g->wrap_breaks.insert(g->wrap_breaks.end(), scan.breaks.begin(), scan.breaks.end());
+    for (std::size_t k = k1; k < prev.wrap_breaks.size(); ++k)
+      g->wrap_breaks.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.wrap_breaks[k]) + delta));
+    if (!g->wrap_breaks.empty()) {
+      g->line_first_row.reserve(g->line_starts.size());
+      for (std::size_t l = 0; l <= l0; ++l) g->line_first_row.push_back(static_cast<std::uint32_t>(prev.row_of_line(l)));
+      std::size_t row = prev.row_of_line(l0);
+      for (std::size_t i = 0; i + 1 < new_region_lines; ++i) {
+        row += scan.rows[i];
+        g->line_first_row.push_back(static_cast<std::uint32_t>(row));
+      }
+      const std::size_t old_next = l1 + 1 < old_lines ? prev.row_of_line(l1 + 1) : 0;
+      row += scan.rows.back();
+      const std::ptrdiff_t row_delta = static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(old_next);
+      for (std::size_t l = l1 + 1; l < old_lines; ++l)
+        g->line_first_row.push_back(
+            static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.row_of_line(l)) + row_delta));
+    }
+  }
+  return g;
+}
+
+TextChange diff_texts(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t prefix = 0;
+  constexpr std::size_t BLOCK = 4096;
+  while (prefix + BLOCK <= common && std::memcmp(a.data() + prefix, b.data() + prefix, BLOCK) == 0) prefix += BLOCK;
+  while (prefix < common && a[prefix] == b[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  const std::size_t max_suffix = common - prefix;
+  while (suffix + BLOCK <= max_suffix &&
+         std::memcmp(a.data() + a.size() - suffix - BLOCK, b.data() + b.size() - suffix - BLOCK, BLOCK) == 0)
+    suffix += BLOCK;
+  while (suffix < max_suffix && a[a.size() - suffix - 1] == b[b.size() - suffix - 1]) ++suffix;
+  // Keep the change on character boundaries.
+  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  while (prefix > 0 && prefix < a.size() && continuation(a[prefix])) --prefix;
+  while (suffix > 0 && a.size() - suffix < a.size() && continuation(a[a.size() - suffix])) --suffix;
+  return TextChange{prefix, a.size() - prefix - suffix, b.size() - prefix - suffix};
+}
+
+void draw_galley(ImDrawList* draw_list, const Galley& galley, std::string_view text, Point origin, Rect clip) {
+  if (galley.row_count() == 0 || text.size() != galley.text_size) return;
+  const Measurer m = measurer_of(galley);
+  const std::size_t first = galley.row_at_y(clip.min_y - origin.y);
+  const std::size_t last = galley.row_at_y(clip.max_y - origin.y);
+  const ImVec4 clip4(static_cast<float>(clip.min_x), static_cast<float>(clip.min_y), static_cast<float>(clip.max_x),
+                     static_cast<float>(clip.max_y));
+  const double left = clip.min_x - origin.x;
+  const double right = clip.max_x - origin.x;
+  for (std::size_t r = first; r <= last; ++r) {
+    const GalleyRow row = galley.row(text, r);
+    const float y = static_cast<float>(origin.y + row.rect.min_y);
+    // Pieces of one section that lie inside the clip, painted as one run each.
+    std::size_t run_begin = row.end;
+    double run_x = 0.0;
+    std::size_t run_section = 0;
+    std::size_t section = m.section_of(row.begin);
+    std::size_t stop = row.end;
+    auto flush = [&](std::size_t end) {
+      if (run_begin >= end) return;
+      const Metrics& mm = m.metrics[galley.section_formats[run_section]];
+      const std::uint32_t color = galley.formats[galley.section_formats[run_section]].color;
+      mm.font->RenderText(draw_list, mm.size, ImVec2(static_cast<float>(origin.x + run_x), y), color, clip4,
+                          text.data() + run_begin, text.data() + end, 0.0f, false);
+    };
+    m.walk(text, row.begin, row.end, [&](std::size_t p, std::size_t, double x, double advance) {
+      if (x > right) {
+        stop = p;
+        return false;
+      }
+      if (x + advance < left) return true;
+      while (section + 1 < galley.section_starts.size() && galley.section_starts[section + 1] <= p) ++section;
+      if (run_begin == row.end) {
+        run_begin = p;
+        run_x = x;
+        run_section = section;
+      } else if (section != run_section) {
+        flush(p);
+        run_begin = p;
+        run_x = x;
+        run_section = section;
+      }
+      return true;
+    });
+    flush(stop);
+  }
+}
+
+}  // namespace qn::gui

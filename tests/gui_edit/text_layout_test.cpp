@@ -1,0 +1,182 @@
+// Galley geometry: line index, rows with wrapping, cursor rectangles and hit tests, and
+// the incremental layout after an edit agreeing with a fresh one.
+#include "gui/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/headless_driver.h"
+#include "imgui.h"
+
+namespace qn::gui {
+namespace {
+
+LayoutJob plain_job(std::string_view text, float wrap = INFINITY, float size = 13.0f) {
+  LayoutJob job;
+  job.text = text;
+  job.wrap_width = wrap;
+  job.sections.push_back(LayoutSection{0, text.size(), TextFormat{FontStyle{FontFamily::Monospace, size, false}, 0xFF000000u}});
+  return job;
+}
+
+// Width of one ASCII glyph of the monospace family at 13 points.
+double advance() {
+  GalleyPtr g = layout(plain_job("x"));
+  return g->line_widths[0];
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void run(const std::function<void()>& body) { driver.frame(body); }
+  HeadlessDriver driver;
+};
+
+TEST_F(LayoutTest, LinesRowsAndWidths) {
+  run([] {
+    const double a = advance();
+    ASSERT_GT(a, 0.0);
+    const std::string text = "ab\n\ncdef\n";
+    GalleyPtr g = layout(plain_job(text));
+    ASSERT_EQ(g->line_count(), 4u);
+    EXPECT_EQ(g->row_count(), 4u);
+    EXPECT_DOUBLE_EQ(g->width(), 4 * a);
+    EXPECT_DOUBLE_EQ(g->height(), 4 * g->row_height);
+    struct Case { std::size_t row, begin, end; bool newline; double width; };
+    const Case cases[] = {{0, 0, 2, true, 2 * a}, {1, 3, 3, true, 0}, {2, 4, 8, true, 4 * a}, {3, 9, 9, false, 0}};
+    for (const Case& c : cases) {
+      const GalleyRow r = g->row(text, c.row);
+      EXPECT_EQ(r.begin, c.begin) << c.row;
+      EXPECT_EQ(r.end, c.end) << c.row;
+      EXPECT_EQ(r.ends_with_newline, c.newline) << c.row;
+      EXPECT_DOUBLE_EQ(r.rect.width(), c.width) << c.row;
+      EXPECT_DOUBLE_EQ(r.rect.min_y, c.row * g->row_height) << c.row;
+    }
+    GalleyPtr empty = layout(plain_job(""));
+    EXPECT_EQ(empty->row_count(), 1u);
+    EXPECT_EQ(empty->char_count, 0u);
+  });
+}
+
+TEST_F(LayoutTest, CharactersAndBytesOfMultiByteText) {
+  run([] {
+    const std::string text = "a\xC3\xA9\n\xE2\x82\xACx\xF0\x9F\x98\x80";  // a é LF € x 😀
+    GalleyPtr g = layout(plain_job(text));
+    EXPECT_EQ(g->char_count, 6u);
+    struct Case { std::size_t chr, byte; };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 7}, {5, 8}, {6, 12}};
+    for (const Case& c : cases) {
+      EXPECT_EQ(g->byte_of_char(text, c.chr), c.byte) << c.chr;
+      EXPECT_EQ(g->char_of_byte(text, c.byte), c.chr) << c.chr;
+    }
+    EXPECT_EQ(g->byte_of_char(text, 99), text.size());
+  });
+}
+
+TEST_F(LayoutTest, CursorRectAndHitTestAgree) {
+  run([] {
+    const double a = advance();
+    const std::string text = "hello\nworld wide";
+    GalleyPtr g = layout(plain_job(text));
+    const Rect r = g->cursor_rect(text, 9);  // "wor|ld"
+    EXPECT_DOUBLE_EQ(r.min_x, 3 * a);
+    EXPECT_DOUBLE_EQ(r.min_y, g->row_height);
+    EXPECT_DOUBLE_EQ(r.max_y, 2 * g->row_height);
+    EXPECT_EQ(g->char_at(text, Point{3 * a + 0.4 * a, g->row_height * 1.5}), 9u);
+    EXPECT_EQ(g->char_at(text, Point{3 * a + 0.6 * a, g->row_height * 1.5}), 10u);
+    EXPECT_EQ(g->char_at(text, Point{500, 2}), 5u);          // past the end of a row: before its LF
+    EXPECT_EQ(g->char_at(text, Point{-5, 1000}), 6u);        // below the text: last row
+    EXPECT_EQ(g->char_at(text, Point{1000, 1000}), text.size());
+  });
+}
+
+TEST_F(LayoutTest, WrapBreaksAfterBlanksAndInsideLongWords) {
+  run([] {
+    const double a = advance();
+    const std::string text = "aaa bbb ccc\nxxxxxxxxxx";
+    GalleyPtr g = layout(plain_job(text, static_cast<float>(7.5 * a)));
+    ASSERT_EQ(g->row_count(), 4u);
+    const GalleyRow r0 = g->row(text, 0), r1 = g->row(text, 1), r2 = g->row(text, 2), r3 = g->row(text, 3);
+    EXPECT_EQ(text.substr(r0.begin, r0.end - r0.begin), "aaa bbb ");
+    EXPECT_FALSE(r0.ends_with_newline);
+    EXPECT_TRUE(r0.starts_line);
+    EXPECT_EQ(text.substr(r1.begin, r1.end - r1.begin), "ccc");
+    EXPECT_FALSE(r1.starts_line);
+    EXPECT_TRUE(r1.ends_with_newline);
+    EXPECT_EQ(text.substr(r2.begin, r2.end - r2.begin), "xxxxxxx");
+    EXPECT_EQ(text.substr(r3.begin, r3.end - r3.begin), "xxx");
+    EXPECT_EQ(r3.line, 1u);
+    // The cursor at a break belongs to the row that starts there.
+    EXPECT_DOUBLE_EQ(g->cursor_rect(text, 8).min_y, g->row_height);
+    EXPECT_DOUBLE_EQ(g->cursor_rect(text, 8).min_x, 0.0);
+  });
+}
+
+void expect_same_galley(const Galley& a, const Galley& b, const std::string& label) {
+  EXPECT_EQ(a.line_starts, b.line_starts) << label;
+  EXPECT_EQ(a.line_chars, b.line_chars) << label;
+  EXPECT_EQ(a.line_widths, b.line_widths) << label;
+  EXPECT_EQ(a.line_first_row, b.line_first_row) << label;
+  EXPECT_EQ(a.wrap_breaks, b.wrap_breaks) << label;
+  EXPECT_EQ(a.max_width, b.max_width) << label;
+  EXPECT_EQ(a.char_count, b.char_count) << label;
+  EXPECT_EQ(a.text_size, b.text_size) << label;
+}
+
+TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
+  run([] {
+    const double a = advance();
+    struct Case { const char* name; std::string before, after; float wrap; };
+    const std::string longline = "word word word word word word word word";
+    const Case cases[] = {
+        {"type a character", "abc\ndef\nghi", "abc\ndeXf\nghi", INFINITY},
+        {"insert a line break", "abc\ndef\nghi", "abc\nd\nef\nghi", INFINITY},
+        {"join lines", "abc\ndef\nghi", "abcdef\nghi", INFINITY},
+        {"delete the widest line", "a\nwidest line\nb", "a\nb", INFINITY},
+        {"edit at the very end", "abc\n", "abc\nz", INFINITY},
+        {"edit at the start", "abc\ndef", "Xabc\ndef", INFINITY},
+        {"first non-ASCII character", "abc\ndef\nghi", "abc\nd\xC3\xA9" "f\nghi", INFINITY},
+        {"last non-ASCII character gone", "a\xC3\xA9\ndef", "a\ndef", INFINITY},
+        {"non-ASCII after the edit", "ab\ncd\n\xE2\x82\xAC", "aXb\ncd\n\xE2\x82\xAC", INFINITY},
+        {"wrap: a line starts to wrap", "short\n" + longline + "\nend", "short\n" + longline + " more\nend", static_cast<float>(12 * a)},
+        {"wrap: wrapped line shrinks", "x\n" + longline + "\n" + longline, "x\nword\n" + longline, static_cast<float>(12 * a)},
+        {"wrap: edit after wrapped lines", longline + "\nab", longline + "\naXb", static_cast<float>(12 * a)},
+        {"empty to text", "", "hello\nthere", INFINITY},
+        {"text to empty", "hello\nthere", "", INFINITY},
+    };
+    for (const Case& c : cases) {
+      GalleyPtr before = layout(plain_job(c.before, c.wrap));
+      const TextChange change = diff_texts(c.before, c.after);
+      GalleyPtr incremental = layout_after_change(*before, plain_job(c.after, c.wrap), change);
+      GalleyPtr fresh = layout(plain_job(c.after, c.wrap));
+      expect_same_galley(*incremental, *fresh, c.name);
+    }
+  });
+}
+
+TEST(DiffTexts, SmallestChangeOnCharacterBoundaries) {
+  struct Case { const char* name; std::string a, b; TextChange expected; };
+  const Case cases[] = {
+      {"insert in the middle", "abcd", "abXcd", {2, 0, 1}},
+      {"delete at the end", "abcd", "abc", {3, 1, 0}},
+      {"replace", "abcd", "aXYd", {1, 2, 2}},
+      {"repeated letters prefer the prefix", "aaaa", "aaaaa", {4, 0, 1}},
+      {"same texts", "same", "same", {4, 0, 0}},
+      {"differ inside a two-byte character", "x\xC3\xA9y", "x\xC3\xA8y", {1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    const TextChange got = diff_texts(c.a, c.b);
+    EXPECT_EQ(got.pos, c.expected.pos) << c.name;
+    EXPECT_EQ(got.removed, c.expected.removed) << c.name;
+    EXPECT_EQ(got.inserted, c.expected.inserted) << c.name;
+  }
+  const std::string big(100000, 'q');
+  std::string edited = big;
+  edited.insert(70000, "Z");
+  const TextChange got = diff_texts(big, edited);
+  EXPECT_EQ(got.removed, 0u);
+  EXPECT_EQ(got.inserted, 1u);
+}
+
+}  // namespace
+}  // namespace qn::gui
