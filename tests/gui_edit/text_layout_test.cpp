@@ -28,7 +28,11 @@ double advance() {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  void run(const std::function<void()>& body) { driver.frame(body); }
+  // The first frame asks for the font size; it is rasterised for the next one.
+  void run(const std::function<void()>& body) {
+    driver.frame([] { advance(); });
+    driver.frame(body);
+  }
   HeadlessDriver driver;
 };
 
