@@ -2,6 +2,11 @@
 // the visible rows, the selection and the cursor.
 #include "gui/text_edit.h"
 
+// GCC 12 warns about std::string::replace with overlap sizes it invents (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <algorithm>
 #include <cmath>
 

@@ -175,8 +175,7 @@ TEST(DiffTexts, SmallestChangeOnCharacterBoundaries) {
     EXPECT_EQ(got.inserted, c.expected.inserted) << c.name;
   }
   const std::string big(100000, 'q');
-  std::string edited = big;
-  edited.insert(70000, "Z");
+  const std::string edited = big.substr(0, 70000) + "Z" + big.substr(70000);
   const TextChange got = diff_texts(big, edited);
   EXPECT_EQ(got.removed, 0u);
   EXPECT_EQ(got.inserted, 1u);
