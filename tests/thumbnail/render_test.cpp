@@ -1,0 +1,147 @@
+// The renderer on its own: which font file it takes, and how text lands on the page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/environment.h"
+#include "render/font_files.h"
+#include "render/render_thumbnail.h"
+#include "render/thumbnail_font.h"
+#include "support/temp_dir.h"
+
+namespace qn::testing {
+namespace {
+
+TEST(ThumbnailFont, FirstUsableFileWins) {
+  const std::string font = read_all(QN_FIXTURE_FONT);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;  // name, "font" / "junk" / "folder"
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {"only cour.ttf", {{"cour.ttf", "font"}}, 2},
+      {"Cascadia unreadable", {{"CascadiaMono.ttf", "folder"}, {"consola.ttf", "font"}}, 1},
+      {"Cascadia not a font", {{"CascadiaMono.ttf", "junk"}, {"consola.ttf", "font"}, {"cour.ttf", "font"}}, 1},
+      {"all three", {{"CascadiaMono.ttf", "font"}, {"consola.ttf", "font"}, {"cour.ttf", "font"}}, 0},
+      {"none usable", {{"CascadiaMono.ttf", "junk"}, {"consola.ttf", "folder"}}, std::nullopt},
+      {"empty folder", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempDir windows;
+    std::filesystem::create_directories(windows.path() / "Fonts");
+    for (const auto& [name, kind] : c.files) {
+      const std::string relative = std::string("Fonts/") + name;
+      if (std::string_view(kind) == "folder") {
+        std::filesystem::create_directories(windows.path() / relative);
+      } else {
+        windows.write(relative, std::string_view(kind) == "font" ? font : std::string(4096, '\x01'));
+      }
+    }
+    const std::optional<LoadedFont> loaded = open_first_font(font_files_in_windows_folder(windows.path()));
+    ASSERT_EQ(loaded.has_value(), c.chosen.has_value()) << c.what;
+    if (loaded) {
+      EXPECT_EQ(loaded->file_index, *c.chosen) << c.what;
+    }
+  }
+}
+
+TEST(ThumbnailFont, FilesTriedInOrder) {
+  const Path windows = path_from_text("/some/windows");
+  EXPECT_EQ(font_files_in_windows_folder(windows),
+            (std::vector<Path>{windows / "Fonts" / "CascadiaMono.ttf", windows / "Fonts" / "consola.ttf",
+                               windows / "Fonts" / "cour.ttf"}));
+  {
+    ScopedEnv windir("WINDIR", "/some/windows");
+    EXPECT_EQ(thumbnail_font_files(), font_files_in_windows_folder(windows));
+  }
+  ScopedEnv windir("WINDIR", std::nullopt);
+  const std::vector<Path> system = thumbnail_font_files();
+  ASSERT_FALSE(system.empty());
+  // Without WINDIR the system's monospaced face is found where it is installed.
+  EXPECT_TRUE(open_first_font(system).has_value());
+}
+
+// The renderer takes the fixture font: its tests run with WINDIR at the fixture folder.
+ThumbnailImage page(std::string_view text, std::string_view extension = "txt", std::uint32_t cx = 256) {
+  std::optional<ThumbnailImage> image = render_thumbnail(text, extension, cx);
+  if (!image) throw std::runtime_error("no font");
+  return std::move(*image);
+}
+
+TEST(RenderThumbnail, SameTextSamePage) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string same_as;
+  };
+  std::string thirty, twenty_six;
+  for (int line = 1; line <= 30; ++line) {
+    const std::string row = "line " + std::to_string(line);
+    thirty += row + "\n";
+    if (line <= 26) twenty_six += row + (line < 26 ? "\n" : "");
+  }
+  const Case cases[] = {
+      {"only 26 lines, the last without its break", thirty, twenty_six},
+      {"a tab is four spaces", "\tx\n\t\ty", "    x\n        y"},
+      {"a cut character is one replacement glyph", "abc\xC3", "abc\xEF\xBF\xBD"},
+      {"CR LF and LF", "one\r\ntwo\r\n", "one\ntwo\n"},
+      {"UTF-16 is decoded", std::string("\xFF\xFE" "h\0i\0", 6), "hi"},
+      {"white space draws nothing", "a \xC2\xA0\xE3\x80\x80" "b", "a   b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(page(c.text).pixels, page(c.same_as).pixels) << c.what;
+  }
+}
+
+TEST(RenderThumbnail, DifferentTextDifferentPage) {
+  // Guards the comparisons above against a renderer that draws nothing.
+  EXPECT_NE(page("abc").pixels, page("abd").pixels);
+  EXPECT_NE(page("    x").pixels, page("x").pixels);
+  EXPECT_NE(page("a\x01").pixels, page("a").pixels);  // a character the font lacks draws glyph 0
+}
+
+int ink_in_rows(const ThumbnailImage& image, int top, int bottom) {
+  int ink = 0;
+  for (int y = std::max(top, 1); y < std::min<int>(bottom, image.height - 1); ++y) {
+    for (std::uint32_t x = 1; x + 1 < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      ink += (p[0] != 255 || p[1] != 255 || p[2] != 255) ? 1 : 0;
+    }
+  }
+  return ink;
+}
+
+TEST(RenderThumbnail, LongLineIsCutAndTheNextLineShown) {
+  const std::string long_line(300, 'M');
+  const ThumbnailImage image = page(long_line + "\nshort", "txt", 256);
+  const float margin = 0.07f * 256, line = (256 - 2 * margin) / 26;
+  // The rest of a cut line is skipped: a longer line gives the same page.
+  EXPECT_EQ(image.pixels, page(long_line + long_line + "\nshort").pixels);
+  EXPECT_GT(ink_in_rows(image, static_cast<int>(margin + line), static_cast<int>(margin + 2 * line)), 20);
+  for (std::uint32_t y = 1; y + 1 < image.height; ++y) {
+    for (std::uint32_t x = 1; x + 1 < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      if (static_cast<float>(x) >= image.width - 0.6f * margin) {
+        ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(RenderThumbnail, SmallestPageKeepsItsGeometry) {
+  // 16 pixels: margin 2, so rows 0-1 and 14-15 and columns past 10.8 hold no text.
+  const ThumbnailImage image = page(std::string(40, 'W') + "\n" + std::string(40, 'W'), "txt", 8);
+  ASSERT_EQ(image.width, 12u);
+  ASSERT_EQ(image.height, 16u);
+  EXPECT_EQ(ink_in_rows(image, 1, 2), 0);
+  for (std::uint32_t y = 1; y < 15; ++y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + 11) * 4];
+    EXPECT_EQ(p[0], 210) << y;  // the frame column, untouched by text
+  }
+  EXPECT_GT(ink_in_rows(image, 2, 4), 0);
+}
+
+}  // namespace
+}  // namespace qn::testing
