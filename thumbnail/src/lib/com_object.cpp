@@ -34,7 +34,7 @@ class WeakReference final : public IWeakReference {
   ~WeakReference() { count_->release_holder(); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (is_null_id(riid) || object == nullptr) return E_POINTER;
+    if (is_null_id(&riid) || object == nullptr) return E_POINTER;
     if (riid == iid::unknown || riid == iid::weak_reference) {
       *object = static_cast<IWeakReference*>(this);
       AddRef();
@@ -50,7 +50,7 @@ class WeakReference final : public IWeakReference {
     return left;
   }
   HRESULT STDMETHODCALLTYPE Resolve(REFIID riid, IInspectable** object) override {
-    if (is_null_id(riid) || object == nullptr) return E_POINTER;
+    if (is_null_id(&riid) || object == nullptr) return E_POINTER;
     *object = nullptr;
     // A gone object resolves to null with success.
     if (!count_->try_add_strong()) return S_OK;
@@ -73,7 +73,7 @@ class WeakReferenceSource final : public IWeakReferenceSource {
   ~WeakReferenceSource() { owner_->Release(); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (is_null_id(riid) || object == nullptr) return E_POINTER;
+    if (is_null_id(&riid) || object == nullptr) return E_POINTER;
     if (riid == iid::weak_reference_source) {
       *object = static_cast<IWeakReferenceSource*>(this);
       AddRef();
@@ -109,7 +109,7 @@ ComObject::~ComObject() {
 }
 
 HRESULT ComObject::QueryInterface(REFIID riid, void** object) {
-  if (is_null_id(riid) || object == nullptr) return com_result(E_POINTER);
+  if (is_null_id(&riid) || object == nullptr) return com_result(E_POINTER);
   *object = nullptr;
   IUnknown* answer = nullptr;
   if (riid == iid::unknown || riid == iid::inspectable || riid == iid::agile_object) {
@@ -168,8 +168,8 @@ HRESULT ComObject::GetTrustLevel(TrustLevel* level) {
   return S_OK;
 }
 
-bool is_null_id(REFGUID id) {
-  const GUID* address = &id;
+bool is_null_id(const GUID* id) {
+  const GUID* address = id;
   // The reference arrives as a raw pointer from outside; keep the compiler from
   // assuming a reference is never null.
   asm("" : "+r"(address));

@@ -37,9 +37,9 @@ class ComObject : public IInspectable {
   std::atomic<IUnknown*> marshaler_{nullptr};
 };
 
-// Whether an interface or class id passed by reference is in fact a null pointer, as
-// a caller across the binary interface may pass.
-bool is_null_id(REFGUID id);
+// Whether the address of an interface or class id passed by reference is null, as a
+// caller across the binary interface may pass. Take the address; never bind it.
+bool is_null_id(const GUID* id);
 
 // `hr` as a method's result: a failure goes back with whatever error object the
 // calling thread holds.

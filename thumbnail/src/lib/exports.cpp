@@ -7,7 +7,7 @@
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** object) {
   using namespace qn;
-  if (is_null_id(rclsid) || is_null_id(riid) || object == nullptr) return com_result(E_POINTER);
+  if (is_null_id(&rclsid) || is_null_id(&riid) || object == nullptr) return com_result(E_POINTER);
   *object = nullptr;
   if (!(rclsid == CLSID_ThumbnailProvider)) return com_result(CLASS_E_CLASSNOTAVAILABLE);
   try {
