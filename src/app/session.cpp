@@ -1,0 +1,285 @@
+// Reading and writing session.json and the backup files. Every failure is silent:
+// persistence never interrupts the user.
+#include "app/session.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/config_paths.h"
+#include "app/documents.h"
+#include "app/json_record.h"
+#include "app/json_value.h"
+#include "app/write_atomic.h"
+#include "platform/files.h"
+#include "platform/utf8_lossy.h"
+#include "textcodec/decode.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view kSessionFields[] = {"tabs", "active"};
+constexpr std::string_view kTabFields[] = {"id", "path", "title", "backup", "encoding", "eol", "syntax", "cursor"};
+
+bool read_tab_field(std::size_t index, const JsonValue& value, SessionTab& tab) {
+  switch (index) {
+    case 0: return read_u64(value, tab.id);
+    case 1:
+      if (value.kind == JsonValue::Kind::Null) {
+        tab.path.reset();
+        return true;
+      }
+      if (value.kind != JsonValue::Kind::String) return false;
+      tab.path = path_from_text(value.text);
+      return true;
+    case 2:
+      if (value.kind != JsonValue::Kind::String) return false;
+      tab.title = value.text;
+      return true;
+    case 3: return read_bool(value, tab.backup);
+    case 4: {
+      auto name = read_variant_name(value);
+      auto encoding = name ? encoding_from_name(*name) : std::nullopt;
+      if (!encoding) return false;
+      tab.encoding = *encoding;
+      return true;
+    }
+    case 5: {
+      auto name = read_variant_name(value);
+      auto eol = name ? eol_from_name(*name) : std::nullopt;
+      if (!eol) return false;
+      tab.eol = *eol;
+      return true;
+    }
+    case 6: {
+      if (value.kind == JsonValue::Kind::Null) {
+        tab.syntax.reset();
+        return true;
+      }
+      auto name = read_variant_name(value);
+      auto syntax = name ? syntax_from_variant_name(*name) : std::nullopt;
+      if (!syntax) return false;
+      tab.syntax = *syntax;
+      return true;
+    }
+    case 7: {
+      std::uint64_t cursor = 0;
+      if (!read_u64(value, cursor)) return false;
+      tab.cursor = cursor;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool read_session_field(std::size_t index, const JsonValue& value, Session& session) {
+  if (index == 1) return read_u64(value, session.active);
+  if (value.kind != JsonValue::Kind::Array) return false;
+  session.tabs.clear();
+  for (const JsonValue& item : value.items) {
+    SessionTab tab;
+    const bool ok = read_record(item, kTabFields, [&](std::size_t i, const JsonValue& v) {
+      return read_tab_field(i, v, tab);
+    });
+    if (!ok) return false;
+    session.tabs.push_back(std::move(tab));
+  }
+  return true;
+}
+
+void append_line(std::string& out, std::string_view indent, std::string_view key, std::string_view value,
+                 bool comma) {
+  out += indent;
+  out += '"';
+  out += key;
+  out += "\": ";
+  out += value;
+  out += comma ? ",\n" : "\n";
+}
+
+std::string json_quoted(std::string_view text) {
+  std::string out;
+  append_json_string(out, text);
+  return out;
+}
+
+// The backup text of a tab, when its file can be read and is UTF-8.
+std::optional<std::string> read_backup(std::uint64_t id) {
+  auto bytes = read_file_bytes(backup_path(id));
+  if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
+  return std::move(*bytes);
+}
+
+// The restored tab for one entry, or nothing when the entry is dropped.
+std::optional<Tab> restore_tab(const SessionTab& s) {
+  std::optional<std::string> backup;
+  if (s.backup) backup = read_backup(s.id);
+
+  Tab tab = initial_tab();
+  tab.id = s.id;
+  tab.title = s.title;
+  tab.path = s.path;
+  tab.encoding = s.encoding;
+  tab.eol = s.eol;
+
+  if (s.path) {
+    auto bytes = read_file_bytes(*s.path);
+    if (bytes) {
+      DecodedText decoded = decode_detect(*bytes);
+      tab.disk_stamp = read_disk_stamp(*s.path);
+      tab.saved_hash = text_hash(decoded.text);
+      if (backup) {
+        tab.text = std::move(*backup);
+      } else {
+        tab.text = std::move(decoded.text);
+        tab.encoding = decoded.encoding;
+        tab.eol = decoded.eol;
+      }
+    } else if (backup) {
+      tab.text = std::move(*backup);
+      tab.saved_hash = 0;
+      tab.disk_state = DiskState::Missing;
+    } else {
+      return std::nullopt;
+    }
+  } else if (backup) {
+    tab.text = std::move(*backup);
+  }
+
+  if (s.syntax) {
+    tab.syntax = *s.syntax;
+    tab.syntax_by_hand = true;
+  }
+  detect_syntax(tab);
+  tab.revision = 2;
+  tab.modified = text_hash(tab.text) != tab.saved_hash;
+  tab.current_match.reset();
+  tab.backup_pending = false;
+  const std::size_t c = static_cast<std::size_t>(std::min<std::uint64_t>(s.cursor, char_count(tab.text)));
+  tab.cursor = tab.anchor = c;
+  tab.pending_selection = CharRange{c, c};
+  tab.scroll_to_cursor = true;
+  if (!tab.path && tab.text.empty()) return std::nullopt;
+  return tab;
+}
+
+// Deletes every file in the backup folder that no restored tab needs, including the
+// temporary siblings of an interrupted write; sub-folders survive.
+void remove_unneeded_backups(const std::vector<Path>& kept) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(backup_dir(), ec);
+  if (ec) return;
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return;
+    const Path entry = it->path();
+    const bool needed = std::any_of(kept.begin(), kept.end(),
+                                    [&](const Path& k) { return paths_equal_by_components(k, entry); });
+    if (!needed) (void)remove_file(entry);
+  }
+}
+
+}  // namespace
+
+std::optional<Session> parse_session(std::string_view bytes) {
+  auto root = parse_json(bytes);
+  if (!root) return std::nullopt;
+  Session session;
+  const bool ok = read_record(*root, kSessionFields, [&](std::size_t index, const JsonValue& value) {
+    return read_session_field(index, value, session);
+  });
+  if (!ok) return std::nullopt;
+  return session;
+}
+
+std::optional<std::string> serialize_session(const Session& session) {
+  std::string out = "{\n  \"tabs\": ";
+  if (session.tabs.empty()) out += "[]";
+  else out += "[\n";
+  for (std::size_t i = 0; i < session.tabs.size(); ++i) {
+    const SessionTab& t = session.tabs[i];
+    constexpr std::string_view in = "      ";
+    out += "    {\n";
+    append_line(out, in, "id", std::to_string(t.id), true);
+    if (t.path && !path_is_valid_unicode(*t.path)) return std::nullopt;
+    append_line(out, in, "path", t.path ? json_quoted(path_to_text_lossy(*t.path)) : std::string("null"), true);
+    append_line(out, in, "title", json_quoted(t.title), true);
+    append_line(out, in, "backup", t.backup ? "true" : "false", true);
+    append_line(out, in, "encoding", json_quoted(encoding_name(t.encoding)), true);
+    append_line(out, in, "eol", json_quoted(eol_name(t.eol)), true);
+    append_line(out, in, "syntax", t.syntax ? json_quoted(syntax_variant_name(*t.syntax)) : std::string("null"), true);
+    append_line(out, in, "cursor", std::to_string(t.cursor), false);
+    out += i + 1 < session.tabs.size() ? "    },\n" : "    }\n";
+  }
+  if (!session.tabs.empty()) out += "  ]";
+  out += ",\n  \"active\": ";
+  out += std::to_string(session.active);
+  out += "\n}";
+  return out;
+}
+
+void write_session(App& app, double now, bool force) {
+  if (app.demo) return;
+  if (!force) {
+    const bool pending = app.session_dirty ||
+                         std::any_of(app.tabs.begin(), app.tabs.end(), [](const Tab& t) { return t.backup_pending; });
+    if (!pending || now - app.last_session_save < SESSION_THROTTLE_SECONDS) return;
+  }
+  if (now != SAVE_HOOK_TIME) app.last_session_save = now;
+  app.session_dirty = false;
+
+  Session session;
+  session.active = app.active;
+  session.tabs.reserve(app.tabs.size());
+  for (Tab& tab : app.tabs) {
+    if (force || tab.backup_pending) {
+      // Errors are dropped: the previous backup stays and the next write tries again.
+      if (tab.modified)
+        (void)write_atomic(backup_path(tab.id), tab.text);
+      else
+        (void)remove_file(backup_path(tab.id));
+      tab.backup_pending = false;
+    }
+    SessionTab s;
+    s.id = tab.id;
+    s.path = tab.path;
+    s.title = tab.title;
+    s.backup = tab.modified;
+    s.encoding = tab.encoding;
+    s.eol = tab.eol;
+    if (tab.syntax_by_hand) s.syntax = tab.syntax;
+    s.cursor = tab.cursor;
+    session.tabs.push_back(std::move(s));
+  }
+  if (auto bytes = serialize_session(session)) (void)write_atomic(session_path(), *bytes);
+}
+
+void restore_session(App& app) {
+  const Path file = session_path();
+  std::optional<Session> session;
+  bool damaged = false;
+  if (auto bytes = read_file_bytes(file)) {
+    session = parse_session(*bytes);
+    damaged = !session;
+  } else {
+    std::error_code ec;
+    const bool gone = !std::filesystem::exists(file, ec) && !ec;
+    damaged = !gone;
+  }
+
+  std::vector<Path> kept;
+  if (session) {
+    for (const SessionTab& s : session->tabs) {
+      app.next_tab_id = std::max(app.next_tab_id, s.id + 1);
+      auto tab = restore_tab(s);
+      if (!tab) continue;
+      if (s.backup) kept.push_back(backup_path(s.id));
+      app.tabs.push_back(std::move(*tab));
+    }
+    const std::uint64_t last = app.tabs.empty() ? 0 : app.tabs.size() - 1;
+    app.active = static_cast<std::size_t>(std::min<std::uint64_t>(session->active, last));
+  }
+  // A session.json that exists but cannot be read names no tab, yet the backups may
+  // hold texts that exist nowhere else: keep them all.
+  if (!damaged) remove_unneeded_backups(kept);
+}
+
+}  // namespace qn

@@ -1,0 +1,338 @@
+// session.json and the backups: the written form, the strict reader, the throttle, and
+// full write-and-restore round trips in a real config folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/config_paths.h"
+#include "app/documents.h"
+#include "app/json_value.h"
+#include "app/session.h"
+#include "app/write_atomic.h"
+#include "config_folder.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ConfigFolder;
+using testing::read_all;
+
+std::string json_path(const Path& path) {
+  std::string out;
+  append_json_string(out, path_to_text_lossy(path));
+  return out;
+}
+
+TEST(SerializeSession, PrettyForm) {
+  Session session;
+  SessionTab a;
+  a.id = 3;
+  a.path = path_from_text("C:\\Users\\a \"b\".txt");
+  a.backup = true;
+  a.encoding = Encoding::Utf16Le;
+  a.eol = Eol::Lf;
+  a.syntax = Syntax::Python;
+  a.cursor = 12;
+  SessionTab b;
+  b.id = 17;
+  b.title = "Neu 1";
+  session.tabs = {a, b};
+  session.active = 1;
+  const auto bytes = serialize_session(session);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes,
+            "{\n"
+            "  \"tabs\": [\n"
+            "    {\n"
+            "      \"id\": 3,\n"
+            "      \"path\": \"C:\\\\Users\\\\a \\\"b\\\".txt\",\n"
+            "      \"title\": \"\",\n"
+            "      \"backup\": true,\n"
+            "      \"encoding\": \"Utf16Le\",\n"
+            "      \"eol\": \"Lf\",\n"
+            "      \"syntax\": \"Python\",\n"
+            "      \"cursor\": 12\n"
+            "    },\n"
+            "    {\n"
+            "      \"id\": 17,\n"
+            "      \"path\": null,\n"
+            "      \"title\": \"Neu 1\",\n"
+            "      \"backup\": false,\n"
+            "      \"encoding\": \"Utf8\",\n"
+            "      \"eol\": \"CrLf\",\n"
+            "      \"syntax\": null,\n"
+            "      \"cursor\": 0\n"
+            "    }\n"
+            "  ],\n"
+            "  \"active\": 1\n"
+            "}");
+  EXPECT_EQ(parse_session(*bytes), session);
+}
+
+TEST(ParseSession, Table) {
+  SessionTab defaults;
+  SessionTab python;
+  python.id = 4;
+  python.syntax = Syntax::Python;
+  python.encoding = Encoding::Ansi;
+  const struct {
+    const char* name;
+    std::string json;
+    std::optional<Session> expected;
+  } cases[] = {
+      {"empty object", "{}", Session{}},
+      {"array form with tabs only", R"([[{}]])", Session{{defaults}, 0}},
+      {"tab as an array, unknown keys skipped", R"({"x": 1, "tabs": [[4, null, "", false, "Ansi", "CrLf", "Python"]]})",
+       Session{{python}, 0}},
+      {"variant names as objects", R"({"tabs": [{"id": 4, "encoding": {"Ansi": null}, "syntax": {"Python": null}}]})",
+       Session{{python}, 0}},
+      {"active only", R"({"active": 7})", Session{{}, 7}},
+      {"lower-case encoding", R"({"tabs": [{"encoding": "utf8"}]})", std::nullopt},
+      {"null encoding", R"({"tabs": [{"encoding": null}]})", std::nullopt},
+      {"repeated key in a tab", R"({"tabs": [{"id": 1, "id": 2}]})", std::nullopt},
+      {"repeated tabs key", R"({"tabs": [], "tabs": []})", std::nullopt},
+      {"negative cursor", R"({"tabs": [{"cursor": -1}]})", std::nullopt},
+      {"decimal id", R"({"tabs": [{"id": 1.0}]})", std::nullopt},
+      {"nine elements in a tab array", R"({"tabs": [[1, null, "", false, "Utf8", "CrLf", null, 0, 0]]})",
+       std::nullopt},
+      {"path of the wrong type", R"({"tabs": [{"path": 5}]})", std::nullopt},
+      {"tabs not a list", R"({"tabs": {}})", std::nullopt},
+      {"trailing text", R"({} {})", std::nullopt},
+      {"not JSON", "\xFF\xFE", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_session(c.json), c.expected) << c.name;
+}
+
+class SessionFiles : public ::testing::Test {
+ protected:
+  SessionFiles() { set_ui_language(Lang::De); }
+  ~SessionFiles() override { set_ui_language(Lang::En); }
+  Path doc(const std::string& name, std::string_view bytes) { return folder.files().write(name, bytes); }
+  bool session_written() {
+    const bool exists = fs::exists(session_path());
+    fs::remove(session_path());
+    return exists;
+  }
+  void write_session_file(std::string_view json) { ASSERT_TRUE(write_atomic(session_path(), json)); }
+  void write_backup(std::uint64_t id, std::string_view text) { ASSERT_TRUE(write_atomic(backup_path(id), text)); }
+  App restored() {
+    App app;
+    restore_session(app);
+    return app;
+  }
+
+  ConfigFolder folder;
+};
+
+TEST_F(SessionFiles, ThrottleAndForce) {
+  App app;
+  new_tab(app);
+  app.session_dirty = false;
+  write_session(app, 5.0, false);
+  EXPECT_FALSE(session_written()) << "nothing pending";
+
+  app.last_session_save = 4.0;
+  app.session_dirty = true;
+  write_session(app, 4.5, false);
+  EXPECT_FALSE(session_written());
+  app.tabs[0].backup_pending = true;  // a second change 0.4 s later
+  write_session(app, 4.9, false);
+  EXPECT_FALSE(session_written());
+  write_session(app, 5.5, false);
+  EXPECT_TRUE(session_written()) << "the first frame 1.5 s after the previous write";
+  EXPECT_EQ(app.last_session_save, 5.5);
+  EXPECT_FALSE(app.session_dirty);
+  EXPECT_FALSE(app.tabs[0].backup_pending);
+
+  write_session(app, 5.6, true);
+  EXPECT_TRUE(session_written()) << "forced writes ignore the throttle";
+  write_session(app, SAVE_HOOK_TIME, true);
+  EXPECT_TRUE(session_written());
+  EXPECT_EQ(app.last_session_save, 5.6) << "the save hook has no frame time";
+  app.session_dirty = true;
+  write_session(app, 7.1, false);
+  EXPECT_TRUE(session_written()) << "a change after the periodic save is still written in time";
+
+  app.demo = true;
+  write_session(app, 100.0, true);
+  EXPECT_FALSE(session_written()) << "demo mode writes nothing";
+}
+
+TEST_F(SessionFiles, BackupsFollowTheModifiedState) {
+  App app;
+  new_tab(app);
+  new_tab(app);
+  app.active = 0;
+  set_active_text(app, "unsaved\ntext", 0, 0);
+  write_atomic(backup_path(2), "stale");
+  app.tabs[1].backup_pending = true;
+  write_session(app, 10.0, false);
+  EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext");
+  EXPECT_FALSE(fs::exists(backup_path(2))) << "an unmodified tab's backup is deleted";
+
+  // A later unforced write leaves tabs without pending changes alone.
+  fs::remove(backup_path(1));
+  app.session_dirty = true;
+  write_session(app, 20.0, false);
+  EXPECT_FALSE(fs::exists(backup_path(1)));
+  write_session(app, 20.1, true);
+  EXPECT_TRUE(fs::exists(backup_path(1))) << "a forced write writes every backup";
+}
+
+TEST_F(SessionFiles, RoundTrip) {
+  const Path kept_file = doc("kept.txt", "on disk\r\n");
+  const Path edited_file = doc("edited.ini", "[a]\nx=1\n");
+  const Path doomed_file = doc("doomed.txt", "soon gone");
+  const Path outside_file = doc("outside.txt", "old");
+  const Path coloured_file = doc("notes.txt", "print(1)");
+
+  App app;
+  new_tab(app);  // untouched: replaced by the first file
+  open_path(app, kept_file);
+  open_path(app, edited_file);
+  set_active_text(app, "[a]\nx=2\n", 3, 1);
+  app.tabs[app.active].cursor = 7;
+  open_path(app, doomed_file);
+  set_active_text(app, "unsaved words", 0, 0);
+  new_tab(app);
+  set_active_text(app, "scratch", 0, 0);
+  new_tab(app);  // untouched again: the next file takes its place
+  open_path(app, outside_file);
+  open_path(app, coloured_file);
+  app.tabs[app.active].syntax = Syntax::Python;
+  app.tabs[app.active].syntax_by_hand = true;
+  app.tabs[app.active].encoding = Encoding::Utf16Be;
+  app.active = 2;
+  write_session(app, SAVE_HOOK_TIME, true);
+
+  // While the editor is closed: one file is deleted, another changed.
+  fs::remove(doomed_file);
+  ASSERT_TRUE(write_atomic(outside_file, "new content"));
+  const std::vector<Path> backups_before = {backup_path(3), backup_path(4), backup_path(5)};
+  for (const Path& p : backups_before) EXPECT_TRUE(fs::exists(p)) << path_to_text_lossy(p);
+
+  App back = restored();
+  ASSERT_EQ(back.tabs.size(), 6u);
+  EXPECT_EQ(back.next_tab_id, 9u);
+  EXPECT_EQ(back.active, 2u);
+  EXPECT_FALSE(back.session_dirty);
+
+  const Tab& kept = back.tabs[0];
+  EXPECT_EQ(kept.text, "on disk\n");
+  EXPECT_FALSE(kept.modified);
+  EXPECT_EQ(kept.eol, Eol::CrLf);
+  EXPECT_TRUE(kept.disk_stamp);
+
+  const Tab& edited = back.tabs[1];
+  EXPECT_EQ(edited.text, "[a]\nx=2\n");
+  EXPECT_TRUE(edited.modified);
+  EXPECT_EQ(edited.saved_hash, text_hash("[a]\nx=1\n"));
+  EXPECT_EQ(edited.syntax, Syntax::Ini);
+  EXPECT_FALSE(edited.syntax_by_hand);
+  EXPECT_EQ(edited.cursor, 7u);
+  EXPECT_EQ(edited.anchor, 7u);
+  EXPECT_EQ(edited.pending_selection, (CharRange{7, 7}));
+  EXPECT_TRUE(edited.scroll_to_cursor);
+
+  const Tab& doomed = back.tabs[2];
+  EXPECT_EQ(doomed.text, "unsaved words");
+  EXPECT_TRUE(doomed.modified);
+  EXPECT_EQ(doomed.saved_hash, 0u);
+  EXPECT_EQ(doomed.disk_state, DiskState::Missing);
+  EXPECT_FALSE(doomed.disk_stamp);
+
+  const Tab& scratch = back.tabs[3];
+  EXPECT_FALSE(scratch.path);
+  EXPECT_EQ(scratch.title, "Neu 1");
+  EXPECT_EQ(scratch.text, "scratch");
+  EXPECT_TRUE(scratch.modified);
+
+  EXPECT_EQ(back.tabs[4].text, "new content") << "an unmodified tab shows the file's new text";
+  EXPECT_FALSE(back.tabs[4].modified);
+
+  const Tab& coloured = back.tabs[5];
+  EXPECT_EQ(coloured.syntax, Syntax::Python);
+  EXPECT_TRUE(coloured.syntax_by_hand);
+  EXPECT_EQ(coloured.encoding, Encoding::Utf8) << "a file without backup takes the detected encoding";
+  for (const Tab& t : back.tabs) {
+    EXPECT_EQ(t.revision, 2u);
+    EXPECT_FALSE(t.backup_pending);
+  }
+  for (const Path& p : backups_before) EXPECT_TRUE(fs::exists(p)) << "still needed";
+}
+
+TEST_F(SessionFiles, RestoreRules) {
+  write_backup(3, "twenty characters!!!");
+  write_backup(5, "no tab needs me");
+  write_backup(8, "");  // untitled with an empty backup: dropped
+  write_atomic(backup_dir() / "99.tmp", "interrupted write");
+  fs::create_directories(backup_dir() / "keep-folder");
+  write_session_file(R"({"active": 7, "tabs": [
+    {"id": 3, "title": "Neu 1", "backup": true, "cursor": 500},
+    {"id": 17, "title": "Neu 2", "backup": true},
+    {"id": 3, "title": "Neu 3", "backup": true, "syntax": "Sql"},
+    {"id": 8, "title": "Neu 4", "backup": true},
+    {"id": 9, "path": null, "title": "Neu 5"},
+    {"id": 10, "path": "does/not/exist.txt"}
+  ]})");
+  App app = restored();
+  ASSERT_EQ(app.tabs.size(), 2u) << "both tabs with id 3 share one backup; the others have no text";
+  EXPECT_EQ(app.tabs[0].cursor, 20u);
+  EXPECT_EQ(app.tabs[1].title, "Neu 3");
+  EXPECT_EQ(app.tabs[1].syntax, Syntax::Sql);
+  EXPECT_EQ(app.next_tab_id, 18u);
+  EXPECT_EQ(app.active, 1u);
+  EXPECT_TRUE(fs::exists(backup_path(3)));
+  EXPECT_FALSE(fs::exists(backup_path(5)));
+  EXPECT_FALSE(fs::exists(backup_path(8)));
+  EXPECT_FALSE(fs::exists(backup_path(17))) << "was never there";
+  EXPECT_FALSE(fs::exists(backup_dir() / "99.tmp"));
+  EXPECT_TRUE(fs::exists(backup_dir() / "keep-folder"));
+}
+
+TEST_F(SessionFiles, ActiveIsClampedToTheLastTab) {
+  const Path a = doc("a.txt", "a"), b = doc("b.txt", "b"), c = doc("c.txt", "c");
+  write_session_file("{\"tabs\": [{\"path\": " + json_path(a) + "}, {\"path\": " + json_path(b) +
+                     "}, {\"path\": " + json_path(c) + "}], \"active\": 7}");
+  App app = restored();
+  ASSERT_EQ(app.tabs.size(), 3u);
+  EXPECT_EQ(app.active, 2u);
+}
+
+TEST_F(SessionFiles, DamagedSessionKeepsEveryBackup) {
+  write_backup(4, "precious");
+  write_atomic(backup_dir() / "4.tmp", "half");
+  const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})", "{\"tabs\": [",
+                                 "\xEF\xBB\xBF{}"};
+  for (const std::string& json : damaged) {
+    write_session_file(json);
+    App app = restored();
+    EXPECT_TRUE(app.tabs.empty()) << json;
+    EXPECT_EQ(app.active, 0u);
+    EXPECT_EQ(read_all(backup_path(4)), "precious") << json;
+    EXPECT_TRUE(fs::exists(backup_dir() / "4.tmp"));
+  }
+
+  fs::remove(session_path());
+  App app = restored();
+  EXPECT_TRUE(app.tabs.empty());
+  EXPECT_FALSE(fs::exists(backup_path(4))) << "without any session.json the backups have no tab";
+}
+
+TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {
+  const Path file = doc("plain.txt", "file text");
+  write_backup(2, "bad \xFF utf-8");
+  write_session_file("[[{\"id\": 2, \"path\": " + json_path(file) + ", \"backup\": true}]]");
+  App app = restored();
+  ASSERT_EQ(app.tabs.size(), 1u);
+  EXPECT_EQ(app.tabs[0].text, "file text");
+  EXPECT_FALSE(app.tabs[0].modified);
+  EXPECT_TRUE(fs::exists(backup_path(2))) << "kept: its entry says backup";
+}
+
+}  // namespace
+}  // namespace qn
