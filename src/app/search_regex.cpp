@@ -1,0 +1,77 @@
+// Building the search pattern from a query and compiling it with PCRE2.
+#include "app/search_regex.h"
+
+#include "app/search_regex_impl.h"
+
+namespace qn {
+
+SearchRegex::SearchRegex(std::unique_ptr<SearchRegexImpl> impl) : impl_(std::move(impl)) {}
+SearchRegex::SearchRegex(SearchRegex&&) noexcept = default;
+SearchRegex& SearchRegex::operator=(SearchRegex&&) noexcept = default;
+SearchRegex::~SearchRegex() = default;
+
+std::string first_line_trimmed(std::string_view description) {
+  const std::size_t line_end = description.find('\n');
+  std::string_view line = description.substr(0, line_end);
+  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
+  while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
+  return std::string(line);
+}
+
+std::string pcre2_error_text(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+  if (length < 0) return "error " + std::to_string(code);
+  return first_line_trimmed(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length)));
+}
+
+std::string escape_literal(std::string_view text) {
+  // A backslash before any ASCII punctuation is a literal in PCRE2; these are the
+  // characters that mean something outside extended mode.
+  static constexpr std::string_view kSpecial = "\\^$.|?*+()[]{}";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    if (kSpecial.find(c) != std::string_view::npos) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string search_pattern_text(std::string_view query, const SearchOptions& options) {
+  std::string pattern = options.regex ? std::string(query) : escape_literal(query);
+  if (options.whole_word) pattern = "\\b(?:" + pattern + ")\\b";
+  return pattern;
+}
+
+SearchRegexResult compile_search_regex(std::string_view query, const SearchOptions& options,
+                                       std::size_t size_limit) {
+  const std::string pattern = search_pattern_text(query, options);
+  // The offset limit lets a long search be cut into slices of start positions, so
+  // that its time can be watched between the slices.
+  std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_USE_OFFSET_LIMIT;
+  if (!options.match_case) flags |= PCRE2_CASELESS;
+
+  int error_code = 0;
+  PCRE2_SIZE error_offset = 0;
+  auto impl = std::make_unique<SearchRegexImpl>();
+  impl->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error_code,
+                             &error_offset, nullptr);
+  if (impl->code == nullptr) return {std::nullopt, pcre2_error_text(error_code)};
+
+  std::size_t size = 0;
+  pcre2_pattern_info(impl->code, PCRE2_INFO_SIZE, &size);
+  if (size > size_limit) return {std::nullopt, pcre2_error_text(PCRE2_ERROR_PATTERN_TOO_LARGE)};
+
+  // Without machine code (JIT unsupported or out of memory) the interpreter still works.
+  impl->jit = pcre2_jit_compile(impl->code, PCRE2_JIT_COMPLETE) == 0;
+  if (impl->jit) {
+    std::size_t jit_size = 0;
+    pcre2_pattern_info(impl->code, PCRE2_INFO_JITSIZE, &jit_size);
+    if (size + jit_size > size_limit) return {std::nullopt, pcre2_error_text(PCRE2_ERROR_PATTERN_TOO_LARGE)};
+  }
+  return {SearchRegex(std::move(impl)), {}};
+}
+
+}  // namespace qn
