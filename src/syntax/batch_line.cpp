@@ -26,6 +26,14 @@ constexpr std::array<std::string_view, 71> BATCH_KEYWORDS = {
     "ping",     "assoc",    "ftype",
 };
 
+// Bytes that can begin a coloured piece; every other byte is passed over.
+constexpr std::array<bool, 256> STARTS_PIECE = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("!\"%&()<>@|")) table[static_cast<unsigned char>(c)] = true;
+  for (int c = 0; c < 256; ++c) table[c] = table[c] || scan::is_letter(c) || scan::is_digit(c);
+  return table;
+}();
+
 const KeywordSet& batch_keywords() {
   static const KeywordSet set(BATCH_KEYWORDS, true);
   return set;
@@ -72,6 +80,10 @@ void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Spa
   const std::size_t n = line.size();
   std::size_t i = 0;
   while (i < n) {
+    if (!STARTS_PIECE[static_cast<unsigned char>(line[i])]) {
+      ++i;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(line[i]);
     switch (c) {
       case '!': {

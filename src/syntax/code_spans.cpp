@@ -87,6 +87,9 @@ constexpr std::array<std::string_view, 1> DASH_COMMENT = {"--"};
 
 // What the scanner does first with a byte; Special bytes go through every rule in order.
 enum class Action : std::uint8_t { Skip, Blank, LineFeed, Word, Digit, Wide, Special };
+// Bytes that start no token: blanks keep the line-start flag, the others clear it
+// (a line feed sets it).
+enum class Quiet : std::uint8_t { No, Blank, Other };
 
 // The descriptor turned into byte tables for one run of the tokenizer.
 struct Scanner {
@@ -113,6 +116,15 @@ struct Scanner {
     // Blanks and line feeds keep their meaning whatever the descriptor says.
     action[' '] = action['\t'] = action['\r'] = Action::Blank;
     action['\n'] = Action::LineFeed;
+    for (unsigned c = 0; c < 256; ++c) {
+      const Action a = action[c];
+      // Continuation bytes of a character are passed one by one; only a lead byte
+      // steps over a whole character, so the result is the same for valid UTF-8.
+      quiet[c] = a == Action::Blank                              ? Quiet::Blank
+                 : a == Action::LineFeed || a == Action::Skip ? Quiet::Other
+                 : (a == Action::Wide && c < 0xC0)             ? Quiet::Other
+                                                                : Quiet::No;
+    }
     backslash_escapes = d.quotes != "'";
     // Only keywords that begin with '$' can equal a dollar variable; that comparison
     // ignores case in every language.
@@ -129,6 +141,7 @@ struct Scanner {
   const SyntaxDef& def;
   KeywordSet keywords;
   std::array<Action, 256> action{};
+  std::array<Quiet, 256> quiet{};
   bool backslash_escapes = true;
   std::array<std::string_view, 16> dollar_words{};
   KeywordSet dollar_keywords;
@@ -142,27 +155,28 @@ class Tokenizer {
   void run() {
     const char* t = text_.data();
     const auto& action = s_.action;
+    const auto& quiet = s_.quiet;
     std::size_t i = 0;
     bool line_start = true;
     while (i < n_) {
-      const Action a = action[static_cast<unsigned char>(t[i])];
-      // The common cases first and without a jump table: runs of blanks, words.
-      if (a == Action::Blank) {
-        i = scan::blank_end(t, i + 1, n_);
-        continue;
+      auto c = static_cast<unsigned char>(t[i]);
+      // Runs of bytes that colour nothing (blanks, line feeds, plain punctuation) are
+      // passed in one loop that only keeps the line-start flag: a line feed sets it,
+      // a blank keeps it, anything else clears it.
+      if (quiet[c] != Quiet::No) {
+        do {
+          line_start = c == '\n' || (line_start && quiet[c] == Quiet::Blank);
+          if (++i == n_) return;
+          c = static_cast<unsigned char>(t[i]);
+        } while (quiet[c] != Quiet::No);
       }
+      const Action a = action[c];
       if (a == Action::Word) {
         i = word(i);
-      } else if (a == Action::LineFeed) {
-        ++i;
-        line_start = true;
-        continue;
       } else if (a == Action::Special) {
         i = special(i, line_start);
       } else if (a == Action::Digit) {
         i = number(i);
-      } else if (a == Action::Skip) {
-        ++i;
       } else {
         i = wide(i);
       }
@@ -392,8 +406,28 @@ const SyntaxDef* syntax_def(Syntax syntax) {
   }
 }
 
+namespace {
+
+// The byte tables of the seven languages are built once per process, on first use.
+const Scanner* built_scanner(const SyntaxDef& def) {
+  if (&def == &JSON_SYNTAX) { static const Scanner s(JSON_SYNTAX); return &s; }
+  if (&def == &POWERSHELL_SYNTAX) { static const Scanner s(POWERSHELL_SYNTAX); return &s; }
+  if (&def == &PYTHON_SYNTAX) { static const Scanner s(PYTHON_SYNTAX); return &s; }
+  if (&def == &SHELL_SYNTAX) { static const Scanner s(SHELL_SYNTAX); return &s; }
+  if (&def == &SQL_SYNTAX) { static const Scanner s(SQL_SYNTAX); return &s; }
+  if (&def == &CLIKE_SYNTAX) { static const Scanner s(CLIKE_SYNTAX); return &s; }
+  if (&def == &CSS_SYNTAX) { static const Scanner s(CSS_SYNTAX); return &s; }
+  return nullptr;
+}
+
+}  // namespace
+
 void code_spans(std::string_view text, std::vector<Span>& spans, const SyntaxDef& def) {
   if (text.empty()) return;
+  if (const Scanner* scanner = built_scanner(def)) {
+    Tokenizer(text, spans, *scanner).run();
+    return;
+  }
   const Scanner scanner(def);
   Tokenizer(text, spans, scanner).run();
 }

@@ -1,7 +1,7 @@
 // Keyword lookup without a byte loop: a word of up to sixteen bytes is read as two
-// 64-bit halves (folded to lower case where the language ignores case), hashed into
-// an open-addressed table and compared in one step. Longer keywords are rare and
-// looked up by plain comparison.
+// 64-bit halves (folded to lower case where the language ignores case), hashed to
+// the one table entry it could be, and compared in one step. Longer keywords are
+// rare and looked up by plain comparison.
 #pragma once
 
 #include <array>
@@ -20,42 +20,81 @@ class KeywordSet {
  public:
   KeywordSet() = default;
   KeywordSet(std::span<const std::string_view> words, bool ignore_case) : ignore_case_(ignore_case) {
-    for (const std::string_view word : words) {
+    for (std::size_t position = 0; position < words.size() && position < 255; ++position) {
+      const std::string_view word = words[position];
       if (word.empty()) continue;
       if (word.size() > SHORT) {
-        if (long_count_ < long_words_.size()) long_words_[long_count_++] = word;
-        continue;
+        if (long_count_ < long_words_.size()) {
+          long_positions_[long_count_] = static_cast<std::uint8_t>(position);
+          long_words_[long_count_++] = word;
+        }
+      } else if (key_count_ + 1 < keys_.size()) {
+        keys_[++key_count_] = read(word.data(), word.size(), word.size());
+        positions_[key_count_] = static_cast<std::uint8_t>(position);
       }
-      Key key = read(word.data(), word.size(), word.size());
-      if (find(key)) continue;
-      std::size_t slot = hash(key);
-      while (slots_[slot].size != 0) slot = (slot + 1) & (SLOTS - 1);
-      slots_[slot] = key;
-      ++short_count_;
-      if (short_count_ == SLOTS / 2) break;  // keep the table sparse; no list comes near this
     }
+    // Look for a multiplier that gives every keyword a slot of its own, so that a
+    // lookup is one comparison; a collision-free choice is found within a few tries.
+    for (std::uint64_t seed = 0; seed < 256; ++seed) {
+      multiplier_ = 0x9E3779B97F4A7C15ull + 2 * seed;
+      if (build(false)) {
+        perfect_ = true;
+        return;
+      }
+    }
+    multiplier_ = 0x9E3779B97F4A7C15ull;
+    build(true);
   }
+
+  static constexpr std::size_t NOT_FOUND = 255;
 
   // `available` is how many bytes may be read from `data` (at least `size`).
   bool contains(const char* data, std::size_t size, std::size_t available) const {
-    if (size == 0) return false;
-    if (size > SHORT) return contains_long(std::string_view(data, size));
-    return find(read(data, size, available));
+    return position_of(data, size, available) != NOT_FOUND;
   }
 
   bool contains(std::string_view word) const { return contains(word.data(), word.size(), word.size()); }
 
+  // The position of the word in the list the set was built from, or NOT_FOUND.
+  std::size_t position_of(const char* data, std::size_t size, std::size_t available) const {
+    if (size == 0) return NOT_FOUND;
+    if (size > SHORT) return position_of_long(std::string_view(data, size));
+    const Key key = read(data, size, available);
+    std::size_t slot = hash(key);
+    if (perfect_) {
+      const std::uint8_t index = index_[slot];
+      return same(keys_[index], key) ? positions_[index] : NOT_FOUND;
+    }
+    for (;; slot = (slot + 1) & (SLOTS - 1)) {
+      const std::uint8_t index = index_[slot];
+      if (index == 0) return NOT_FOUND;
+      if (same(keys_[index], key)) return positions_[index];
+    }
+  }
+
  private:
   static constexpr std::size_t SHORT = 16;
-  static constexpr std::size_t SLOTS = 512;
+  static constexpr std::size_t SLOTS = 4096;  // byte indexes: 4 KiB, sparse enough to avoid collisions
 
   struct Key {
     std::uint64_t low = 0, high = 0;
-    std::uint64_t size = 0;  // 0: empty slot
+    std::uint64_t size = 0;  // 0 only in the empty entry at index 0
   };
 
-  static constexpr std::uint64_t mask_of(std::size_t bytes) {
-    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  // Masks keeping the first n bytes of the low and of the high half.
+  static constexpr std::array<std::uint64_t, SHORT + 1> LOW_MASKS = [] {
+    std::array<std::uint64_t, SHORT + 1> masks{};
+    for (std::size_t n = 0; n <= SHORT; ++n) masks[n] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    return masks;
+  }();
+  static constexpr std::array<std::uint64_t, SHORT + 1> HIGH_MASKS = [] {
+    std::array<std::uint64_t, SHORT + 1> masks{};
+    for (std::size_t n = 9; n <= SHORT; ++n) masks[n] = n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    return masks;
+  }();
+
+  static bool same(const Key& a, const Key& b) {
+    return ((a.low ^ b.low) | (a.high ^ b.high) | (a.size ^ b.size)) == 0;
   }
 
   std::uint64_t fold(std::uint64_t x) const {
@@ -75,36 +114,49 @@ class KeywordSet {
       std::memcpy(&low, bytes, 8);
       std::memcpy(&high, bytes + 8, 8);
     }
-    low &= mask_of(size);
-    high &= size > 8 ? mask_of(size - 8) : 0;
-    return Key{fold(low), fold(high), size};
+    return Key{fold(low & LOW_MASKS[size]), fold(high & HIGH_MASKS[size]), size};
   }
 
-  static std::size_t hash(const Key& key) {
-    const std::uint64_t h = key.low * 0x9E3779B97F4A7C15ull ^ key.high * 0xC2B2AE3D27D4EB4Full ^
-                            key.size * 0x165667B19E3779F9ull;
-    return static_cast<std::size_t>(h >> 55) & (SLOTS - 1);
+  std::size_t hash(const Key& key) const {
+    const std::uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full) ^ key.size) * multiplier_;
+    return static_cast<std::size_t>(h >> 52) & (SLOTS - 1);
   }
 
-  bool find(const Key& key) const {
-    for (std::size_t slot = hash(key);; slot = (slot + 1) & (SLOTS - 1)) {
-      const Key& entry = slots_[slot];
-      if (entry.size == 0) return false;
-      if (((entry.low ^ key.low) | (entry.high ^ key.high) | (entry.size ^ key.size)) == 0) return true;
+  // Fills the index; without `probe` it gives up at the first collision.
+  bool build(bool probe) {
+    index_.fill(0);
+    for (std::size_t k = 1; k <= key_count_; ++k) {
+      std::size_t slot = hash(keys_[k]);
+      bool duplicate = false;
+      while (index_[slot] != 0) {
+        if (same(keys_[index_[slot]], keys_[k])) {
+          duplicate = true;
+          break;
+        }
+        if (!probe) return false;
+        slot = (slot + 1) & (SLOTS - 1);
+      }
+      if (!duplicate) index_[slot] = static_cast<std::uint8_t>(k);
     }
+    return true;
   }
 
-  bool contains_long(std::string_view word) const {
+  std::size_t position_of_long(std::string_view word) const {
     for (std::size_t i = 0; i < long_count_; ++i) {
-      if (ignore_case_ ? scan::equals_folded(word, long_words_[i]) : word == long_words_[i]) return true;
+      if (ignore_case_ ? scan::equals_folded(word, long_words_[i]) : word == long_words_[i]) return long_positions_[i];
     }
-    return false;
+    return NOT_FOUND;
   }
 
   bool ignore_case_ = false;
-  std::size_t short_count_ = 0;
-  std::array<Key, SLOTS> slots_{};
+  bool perfect_ = false;
+  std::uint64_t multiplier_ = 0;
+  std::array<Key, 256> keys_{};  // index 0: the empty entry no word equals
+  std::array<std::uint8_t, 256> positions_{};
+  std::size_t key_count_ = 0;
+  std::array<std::uint8_t, SLOTS> index_{};
   std::array<std::string_view, 16> long_words_{};
+  std::array<std::uint8_t, 16> long_positions_{};
   std::size_t long_count_ = 0;
 };
 

@@ -2,9 +2,11 @@
 // the colour of the first level word found (errors before warnings before info).
 #include <array>
 
+#include "syntax/keyword_set.h"
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
+#include "syntax/word_scan.h"
 
 namespace qn {
 
@@ -35,17 +37,16 @@ bool is_stamp_byte(unsigned char c) {
   }
 }
 
-// Index in LOG_LEVEL_WORDS of a whole letter run, compared in upper case, or NO_LEVEL.
-std::size_t level_index(const char* run, std::size_t size) {
-  if (size < 3 || size > 9) return NO_LEVEL;
-  for (std::size_t i = 0; i < LOG_LEVEL_WORDS.size(); ++i) {
-    const std::string_view word = LOG_LEVEL_WORDS[i].word;
-    if (word.size() != size || word[0] != scan::to_upper(run[0])) continue;
-    std::size_t k = 1;
-    while (k < size && word[k] == scan::to_upper(run[k])) ++k;
-    if (k == size) return i;
-  }
-  return NO_LEVEL;
+constexpr std::array<std::string_view, LOG_LEVEL_WORDS.size()> LEVEL_WORD_TEXTS = [] {
+  std::array<std::string_view, LOG_LEVEL_WORDS.size()> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = LOG_LEVEL_WORDS[i].word;
+  return texts;
+}();
+
+// The level words in any letter case, found by their position in search order.
+const KeywordSet& level_words() {
+  static const KeywordSet set(LEVEL_WORD_TEXTS, true);
+  return set;
 }
 
 }  // namespace
@@ -84,18 +85,15 @@ void log_line_spans(std::string_view line, std::size_t offset, std::vector<Span>
   // Every level word is made of letters only, so an occurrence with no letter on
   // either side is exactly a whole run of letters: one pass over the runs finds the
   // word that a search in list order would find first.
+  const KeywordSet& levels = level_words();
+  const char* t = line.data();
   std::size_t best = NO_LEVEL;
-  std::size_t i = 0;
+  std::size_t i = scan::letter_boundary(t, 0, n, true);
   while (i < n && best != 0) {
-    if (!scan::is_letter(static_cast<unsigned char>(line[i]))) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < n && scan::is_letter(static_cast<unsigned char>(line[end]))) ++end;
-    const std::size_t index = level_index(line.data() + i, end - i);
+    const std::size_t end = scan::letter_boundary(t, i + 1, n, false);
+    const std::size_t index = levels.position_of(t + i, end - i, n - i);
     if (index < best) best = index;
-    i = end;
+    i = scan::letter_boundary(t, end, n, true);
   }
   if (best != NO_LEVEL) append_span(spans, offset + stamp_end, offset + n, LOG_LEVEL_WORDS[best].kind);
 }

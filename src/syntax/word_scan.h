@@ -1,12 +1,14 @@
-// Finding the end of a run of word characters (ASCII letters, digits, '_', and '-'
-// where a language allows it) or of blanks eight bytes at a time: they are the most
-// common runs of every language, and a byte loop mispredicts at each run's end.
+// Byte runs and short searches eight bytes at a time: the ends of words (ASCII
+// letters, digits, '_', and '-' where a language allows it), of letters and of
+// blanks, and the first of two bytes or of a two-byte pair. They are the most common
+// steps of every rule, and a byte loop mispredicts at each run's end.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace qn::scan {
 
@@ -30,6 +32,11 @@ constexpr std::uint64_t equal(std::uint64_t x, unsigned char c) {
 
 }  // namespace swar
 
+// High bit of each byte that is an ASCII letter.
+inline std::uint64_t letter_bits(std::uint64_t x) {
+  return swar::between(x | (swar::ONES * 0x20), 'a' - 1, 'z' + 1);
+}
+
 // Position of the first byte at or after `pos` (and before `end`) that is not a word
 // character; with `dash`, '-' counts as a word character.
 inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, bool dash) {
@@ -37,7 +44,7 @@ inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, 
     while (end - pos >= 8) {
       std::uint64_t x;
       std::memcpy(&x, text + pos, 8);
-      std::uint64_t word = swar::between(x | (swar::ONES * 0x20), 'a' - 1, 'z' + 1) |
+      std::uint64_t word = letter_bits(x) |
                            swar::between(x, '0' - 1, '9' + 1) | swar::equal(x, '_');
       if (dash) word |= swar::equal(x, '-');
       const std::uint64_t other = ~word & swar::HIGH;
@@ -50,6 +57,25 @@ inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, 
     const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
     const bool digit = static_cast<unsigned char>(c - '0') < 10;
     if (!(letter || digit || c == '_' || (dash && c == '-'))) break;
+  }
+  return pos;
+}
+
+// Position of the first byte at or after `pos` (and before `end`) that is (with
+// `letters` set) or is not (without) an ASCII letter.
+inline std::size_t letter_boundary(const char* text, std::size_t pos, std::size_t end, bool letters) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      const std::uint64_t bits = letters ? letter_bits(x) : ~letter_bits(x) & swar::HIGH;
+      if (bits) return pos + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos < end; ++pos) {
+    const bool letter = static_cast<unsigned char>((static_cast<unsigned char>(text[pos]) | 0x20) - 'a') < 26;
+    if (letter == letters) break;
   }
   return pos;
 }
@@ -69,6 +95,47 @@ inline std::size_t blank_end(const char* text, std::size_t pos, std::size_t end)
   }
   while (pos < end && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r')) ++pos;
   return pos;
+}
+
+// Position of the first `a` or `b` at or after `from`, or npos.
+inline std::size_t find_either(std::string_view text, std::size_t from, char a, char b) {
+  const char* t = text.data();
+  const std::size_t end = text.size();
+  std::size_t pos = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, t + pos, 8);
+      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) | swar::equal(x, static_cast<unsigned char>(b));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos < end; ++pos) {
+    if (t[pos] == a || t[pos] == b) return pos;
+  }
+  return std::string_view::npos;
+}
+
+// Position of the first occurrence of the two bytes `a` `b` at or after `from`, or npos.
+inline std::size_t find_pair(std::string_view text, std::size_t from, char a, char b) {
+  const char* t = text.data();
+  const std::size_t end = text.size();
+  std::size_t pos = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 9) {
+      std::uint64_t x, y;
+      std::memcpy(&x, t + pos, 8);
+      std::memcpy(&y, t + pos + 1, 8);
+      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos + 1 < end; ++pos) {
+    if ((t[pos] == a) & (t[pos + 1] == b)) return pos;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace qn::scan

@@ -52,6 +52,26 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
       ASSERT_EQ(scan::blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at) << value << " at " << at;
     }
   }
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const bool is_letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string letters(20, 'Q'), others(20, '-');
+      letters[at] = c;
+      others[at] = c;
+      ASSERT_EQ(scan::letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at) << value << " at " << at;
+      ASSERT_EQ(scan::letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20) << value << " at " << at;
+      std::string pair(21, 'x');
+      pair[at] = c;
+      pair[at + 1] = '#';
+      ASSERT_EQ(scan::find_pair(pair, 0, c, '#'), at) << value << " at " << at;
+      ASSERT_EQ(scan::find_either(pair, 0, c, '#'), c == 'x' ? 0 : at);
+    }
+  }
+  EXPECT_EQ(scan::find_pair("a: b: c", 2, ':', ' '), 4u);
+  EXPECT_EQ(scan::find_pair("a:b", 0, ':', ' '), std::string_view::npos);
+  EXPECT_EQ(scan::find_pair("ab", 1, 'b', 'c'), std::string_view::npos);
+  EXPECT_EQ(scan::find_either("key = a:b", 0, ':', '='), 4u);
   EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, false), 3u);
   EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, true), 9u);
   EXPECT_EQ(scan::word_end("abcdefghijklmnop", 2, 5, false), 5u);
