@@ -51,6 +51,54 @@ Detection detect(std::string_view bytes) {
   return {Encoding::Ansi};
 }
 
+textcodec_detail::LineBreakCounts count_line_breaks(std::string_view text) {
+  return textcodec_detail::count_line_breaks(reinterpret_cast<const unsigned char*>(text.data()),
+                                             text.size());
+}
+
+// A CR LF pair counts once, as CRLF; only the CRs and LFs outside pairs count alone.
+Eol eol_from_counts(const textcodec_detail::LineBreakCounts& counts) {
+  const std::size_t crlf = counts.crlf;
+  const std::size_t lf = counts.lf - crlf;
+  const std::size_t cr = counts.cr - crlf;
+  if (lf > crlf && lf >= cr) return Eol::Lf;
+  if (cr > lf && cr > crlf) return Eol::Cr;
+  return Eol::CrLf;
+}
+
+const char* find_cr(const char* from, const char* end) {
+  if (from == end) return nullptr;
+  return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+}
+
+// Hands the normalised text from `begin` to `end` to `emit` in pieces, each followed
+// by a line break when `emit`'s third argument says so; `cr` is the first CR at or
+// after `begin`.
+template <typename Emit>
+void for_each_line_of_normalized(const char* begin, const char* cr, const char* end, Emit emit) {
+  const char* p = begin;
+  while (cr != nullptr) {
+    emit(p, cr, true);
+    p = cr + 1;
+    if (p != end && *p == '\n') ++p;
+    cr = find_cr(p, end);
+  }
+  emit(p, end, false);
+}
+
+void normalize_eol_in_place(std::string& text) {
+  char* const begin = text.data();
+  const char* first_cr = find_cr(begin, begin + text.size());
+  if (first_cr == nullptr) return;
+  char* w = begin + (first_cr - begin);
+  for_each_line_of_normalized(first_cr, first_cr, begin + text.size(), [&](const char* from, const char* to, bool line_break) {
+    std::memmove(w, from, static_cast<std::size_t>(to - from));
+    w += to - from;
+    if (line_break) *w++ = '\n';
+  });
+  text.resize(static_cast<std::size_t>(w - begin));
+}
+
 }  // namespace
 
 Encoding detect_encoding(std::string_view bytes) { return detect(bytes).encoding; }
@@ -75,46 +123,35 @@ DecodedText decode_detect(std::string_view bytes) {
   const Detection detection = detect(bytes);
   DecodedText result;
   result.encoding = detection.encoding;
-  // Valid UTF-8 decodes to itself: the line-ending passes read the file bytes directly.
-  std::string decoded;
-  std::string_view text = bytes;
-  if (detection.encoding != Encoding::Utf8 || detection.valid_utf8 != bytes.size()) {
-    decoded = decode_as(bytes, detection.encoding);
-    text = decoded;
+  // Valid UTF-8 decodes to itself: the line-ending passes read the file bytes and the
+  // normalised copy is the only one. Otherwise the decoded text is normalised where it
+  // lies, which never needs more room.
+  if (detection.encoding == Encoding::Utf8 && detection.valid_utf8 == bytes.size()) {
+    const auto counts = count_line_breaks(bytes);
+    result.eol = eol_from_counts(counts);
+    // The count already searched for CR: without one the text is a plain copy.
+    result.text = counts.cr == 0 ? std::string(bytes) : normalize_eol(bytes);
+    return result;
   }
-  result.eol = detect_eol(text);
-  result.text = normalize_eol(text);
+  result.text = decode_as(bytes, detection.encoding);
+  const auto counts = count_line_breaks(result.text);
+  result.eol = eol_from_counts(counts);
+  if (counts.cr != 0) normalize_eol_in_place(result.text);
   return result;
 }
 
-Eol detect_eol(std::string_view text) {
-  const auto counts = textcodec_detail::count_line_breaks(
-      reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  const std::size_t crlf = counts.crlf;
-  const std::size_t lf = counts.lf - crlf;
-  const std::size_t cr = counts.cr - crlf;
-  if (lf > crlf && lf >= cr) return Eol::Lf;
-  if (cr > lf && cr > crlf) return Eol::Cr;
-  return Eol::CrLf;
-}
+Eol detect_eol(std::string_view text) { return eol_from_counts(count_line_breaks(text)); }
 
 std::string normalize_eol(std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const void* first_cr = text.empty() ? nullptr : std::memchr(p, '\r', text.size());
+  const char* first_cr = find_cr(text.data(), text.data() + text.size());
   if (first_cr == nullptr) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  const char* cr = static_cast<const char*>(first_cr);
-  for (;;) {
-    out.append(p, cr);
-    out.push_back('\n');
-    p = cr + 1;
-    if (p != end && *p == '\n') ++p;
-    cr = p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\r', end - p));
-    if (cr == nullptr) break;
-  }
-  out.append(p, end);
+  for_each_line_of_normalized(text.data(), first_cr, text.data() + text.size(),
+                              [&](const char* from, const char* to, bool line_break) {
+                                out.append(from, to);
+                                if (line_break) out.push_back('\n');
+                              });
   return out;
 }
 

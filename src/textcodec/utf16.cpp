@@ -4,6 +4,9 @@
 #include "textcodec/utf16.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
@@ -15,47 +18,82 @@ using textcodec_detail::utf16_unit;
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
+// Writes a code unit that is not a surrogate as UTF-8 without a branch on its value;
+// always stores 4 bytes, of which the returned count are meant.
+inline std::size_t put_bmp(char* w, unsigned unit) {
+  const std::uint32_t two = (0xC0 | (unit >> 6)) | (0x80 | (unit & 0x3F)) << 8;
+  const std::uint32_t three =
+      (0xE0 | (unit >> 12)) | (0x80 | ((unit >> 6) & 0x3F)) << 8 | (0x80 | (unit & 0x3F)) << 16;
+  const std::uint32_t form = unit < 0x80 ? unit : unit < 0x800 ? two : three;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(w, &form, 4);
+  } else {
+    for (int k = 0; k < 4; ++k) w[k] = static_cast<char>(form >> (8 * k));
+  }
+  return 1 + (unit >= 0x80) + (unit >= 0x800);
+}
+
 template <bool BigEndian>
 std::string decode(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t units = bytes.size() / 2;
   const bool odd_byte = bytes.size() % 2 != 0;
   // An ASCII unit gives 1 byte, any other at most 3 (a surrogate pair 4 for 2 units);
-  // 3 more for a trailing odd byte.
+  // 3 more for a trailing odd byte, and room for the widest store past the end.
   std::string out;
-  out.resize(units + 2 * textcodec_detail::count_utf16_non_ascii<BigEndian>(p, units) + 3);
+  out.resize(units + 2 * textcodec_detail::count_utf16_non_ascii<BigEndian>(p, units) + 3 + 8);
   char* w = out.data();
   bool pending_error = odd_byte;
-  std::size_t i = 0;
-  while (i < units) {
-    const std::size_t run = textcodec_detail::narrow_ascii_utf16<BigEndian>(p + 2 * i, units - i, w);
-    w += run;
-    i += run;
-    while (i < units) {
-      const unsigned unit = utf16_unit<BigEndian>(p + 2 * i);
-      if (unit < 0x80) break;
-      ++i;
-      if (unit < 0xD800 || unit > 0xDFFF) {
-        w += write_utf8(unit, w);
-        continue;
-      }
-      if (unit <= 0xDBFF) {
-        if (i < units) {
-          const unsigned next = utf16_unit<BigEndian>(p + 2 * i);
-          if (next >= 0xDC00 && next <= 0xDFFF) {
-            ++i;
-            w += write_utf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), w);
-            continue;
-          }
-        } else if (odd_byte) {
-          // A lead surrogate whose partner is cut off after one byte is one error.
-          pending_error = true;
-          break;
-        }
-      }
-      w = std::copy_n(kReplacement, 3, w);
+  // One code unit, or a surrogate pair, at `i`; returns the index after it.
+  const auto step = [&](std::size_t i) {
+    const unsigned unit = utf16_unit<BigEndian>(p + 2 * i);
+    ++i;
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      w += write_utf8(unit, w);
+      return i;
     }
+    if (unit <= 0xDBFF) {
+      if (i < units) {
+        const unsigned next = utf16_unit<BigEndian>(p + 2 * i);
+        if (next >= 0xDC00 && next <= 0xDFFF) {
+          w += write_utf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), w);
+          return i + 1;
+        }
+      } else if (odd_byte) {
+        // A lead surrogate whose partner is cut off after one byte is one error.
+        return i;
+      }
+    }
+    w = std::copy_n(kReplacement, 3, w);
+    return i;
+  };
+  // Blocks of 8 code units: ASCII is narrowed in one step; in a block without
+  // surrogates the ASCII between other units is moved with one copy per stretch; the
+  // rest goes unit by unit.
+  std::size_t i = 0;
+  while (i + 8 <= units) {
+    const unsigned char* block = p + 2 * i;
+    char narrow[16];
+    bool surrogates;
+    unsigned others = textcodec_detail::utf16_block8<BigEndian>(block, narrow, surrogates);
+    if (surrogates) {
+      for (const std::size_t end = i + 8; i < end;) i = step(i);
+      continue;
+    }
+    std::size_t from = 0;
+    while (others != 0) {
+      const std::size_t at = static_cast<std::size_t>(std::countr_zero(others));
+      std::memcpy(w, narrow + from, 8);
+      w += at - from;
+      w += put_bmp(w, utf16_unit<BigEndian>(block + 2 * at));
+      from = at + 1;
+      others &= others - 1;
+    }
+    std::memcpy(w, narrow + from, 8);
+    w += 8 - from;
+    i += 8;
   }
+  while (i < units) i = step(i);
   if (pending_error) w = std::copy_n(kReplacement, 3, w);
   out.resize(static_cast<std::size_t>(w - out.data()));
   return out;

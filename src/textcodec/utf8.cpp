@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/simd_avx2.h"
 
 namespace qn {
 namespace {
@@ -51,12 +52,12 @@ inline const unsigned char* bytes_of(std::string_view s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-}  // namespace
-
-std::size_t utf8_valid_prefix(std::string_view bytes) {
+std::size_t valid_prefix(std::string_view bytes, textcodec_detail::Utf8Blocks blocks) {
   const unsigned char* p = bytes_of(bytes);
   const std::size_t n = bytes.size();
-  std::size_t i = 0;
+  std::size_t i = blocks == textcodec_detail::Utf8Blocks::Avx2
+                      ? textcodec_detail::utf8_valid_blocks_avx2(p, n)
+                      : textcodec_detail::utf8_valid_blocks(p, n);
   for (;;) {
     i += textcodec_detail::first_non_ascii(p + i, n - i);
     if (i == n) return n;
@@ -72,6 +73,14 @@ std::size_t utf8_valid_prefix(std::string_view bytes) {
       i += check.valid;
     } while (i < n && (p[i] >= 0x80 || (i + 1 < n && p[i + 1] >= 0x80)));
   }
+}
+
+}  // namespace
+
+std::size_t utf8_valid_prefix(std::string_view bytes) {
+  static const auto blocks = textcodec_detail::cpu_has_avx2() ? textcodec_detail::Utf8Blocks::Avx2
+                                                             : textcodec_detail::Utf8Blocks::Baseline;
+  return valid_prefix(bytes, blocks);
 }
 
 bool utf8_is_cut_sequence(std::string_view tail) {
@@ -140,5 +149,17 @@ std::size_t write_utf8(char32_t ch, char* out) {
   out[3] = static_cast<char>(0x80 | (ch & 0x3F));
   return 4;
 }
+
+namespace textcodec_detail {
+
+bool utf8_blocks_available(Utf8Blocks blocks) {
+  return blocks == Utf8Blocks::Baseline || cpu_has_avx2();
+}
+
+std::size_t utf8_valid_prefix_with(std::string_view bytes, Utf8Blocks blocks) {
+  return valid_prefix(bytes, blocks);
+}
+
+}  // namespace textcodec_detail
 
 }  // namespace qn

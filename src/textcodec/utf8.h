@@ -31,4 +31,13 @@ Utf8Char utf8_char_at(std::string_view text, std::size_t pos);
 // Writes `ch` (a Unicode scalar value) as UTF-8 at `out`; returns the bytes written.
 std::size_t write_utf8(char32_t ch, char* out);
 
+namespace textcodec_detail {
+
+// The block validators, for tests that check each on a processor that has both.
+enum class Utf8Blocks { Baseline, Avx2 };
+bool utf8_blocks_available(Utf8Blocks blocks);
+std::size_t utf8_valid_prefix_with(std::string_view bytes, Utf8Blocks blocks);
+
+}  // namespace textcodec_detail
+
 }  // namespace qn

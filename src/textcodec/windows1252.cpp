@@ -3,6 +3,7 @@
 #include "textcodec/windows1252.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
@@ -22,19 +23,22 @@ constexpr char32_t code_point_of(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
-// UTF-8 form of each byte from 0x80 up, padded to 4 bytes so that it can be copied
-// whole; `length` says how many of them count.
+// UTF-8 form of each byte, padded to 4 bytes so that it can be copied whole; `length`
+// says how many of them count.
 struct Utf8Form {
   char bytes[4];
   unsigned char length;
 };
 
-constexpr std::array<Utf8Form, 128> make_forms() {
-  std::array<Utf8Form, 128> forms{};
-  for (unsigned b = 0x80; b < 0x100; ++b) {
+constexpr std::array<Utf8Form, 256> make_forms() {
+  std::array<Utf8Form, 256> forms{};
+  for (unsigned b = 0; b < 0x100; ++b) {
     const char32_t ch = code_point_of(static_cast<unsigned char>(b));
-    Utf8Form& form = forms[b - 0x80];
-    if (ch < 0x800) {
+    Utf8Form& form = forms[b];
+    if (ch < 0x80) {
+      form.bytes[0] = static_cast<char>(ch);
+      form.length = 1;
+    } else if (ch < 0x800) {
       form.bytes[0] = static_cast<char>(0xC0 | (ch >> 6));
       form.bytes[1] = static_cast<char>(0x80 | (ch & 0x3F));
       form.length = 2;
@@ -48,30 +52,41 @@ constexpr std::array<Utf8Form, 128> make_forms() {
   return forms;
 }
 
-constexpr std::array<Utf8Form, 128> kForms = make_forms();
+constexpr std::array<Utf8Form, 256> kForms = make_forms();
 
 }  // namespace
 
 std::string decode_windows1252(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  // Each high byte takes at most 3 bytes; one spare byte lets the last form be
-  // copied whole.
+  // Each high byte takes at most 3 bytes; spare bytes let the last form be copied whole.
   std::string out;
-  out.resize(n + 2 * textcodec_detail::count_non_ascii(p, n) + 1);
+  out.resize(n + 2 * textcodec_detail::count_non_ascii(p, n) + 4);
   char* w = out.data();
+  const auto put = [&](unsigned char byte) {
+    const Utf8Form& form = kForms[byte];
+    std::memcpy(w, form.bytes, 4);
+    w += form.length;
+  };
+  // Blocks of 16 bytes: the ASCII between high bytes is moved with one 16-byte copy
+  // per stretch, so only the high bytes cost a table lookup each. A copy may reach 16
+  // bytes past its stretch, hence the blocks stop 32 bytes before the end.
   std::size_t i = 0;
-  while (i < n) {
-    const std::size_t run = textcodec_detail::first_non_ascii(p + i, n - i);
-    std::memcpy(w, p + i, run);
-    w += run;
-    i += run;
-    for (; i < n && p[i] >= 0x80; ++i) {
-      const Utf8Form& form = kForms[p[i] - 0x80];
-      std::memcpy(w, form.bytes, 4);
-      w += form.length;
+  for (; i + 32 <= n; i += 16) {
+    unsigned high = textcodec_detail::high_bytes16(p + i);
+    std::size_t from = i;
+    while (high != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(high));
+      std::memcpy(w, p + from, 16);
+      w += at - from;
+      put(p[at]);
+      from = at + 1;
+      high &= high - 1;
     }
+    std::memcpy(w, p + from, 16);
+    w += i + 16 - from;
   }
+  for (; i < n; ++i) put(p[i]);
   out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }

@@ -1,16 +1,21 @@
 // Encoding detection, decoding and line-ending handling of file bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "textcodec/decode.h"
+#include "textcodec/utf8.h"
 
 namespace qn {
 namespace {
 
 using namespace std::string_literals;
+using textcodec_detail::Utf8Blocks;
+using textcodec_detail::utf8_blocks_available;
+using textcodec_detail::utf8_valid_prefix_with;
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
@@ -159,8 +164,8 @@ struct LossyCase {
 };
 
 // One U+FFFD for each maximal ill-formed subpart.
-TEST(DecodeAs, MalformedUtf8) {
-  const std::vector<LossyCase> cases = {
+const std::vector<LossyCase>& malformed_utf8_cases() {
+  static const std::vector<LossyCase> cases = {
       {"invalid lead byte", "a\xFF" "b", "a" + kFffd + "b"},
       {"lone continuation bytes each count", "\x80\x80", kFffd + kFffd},
       {"lead byte at end", "a\xE2", "a" + kFffd},
@@ -168,19 +173,68 @@ TEST(DecodeAs, MalformedUtf8) {
       {"cut four-byte sequence counts once", "\xF0\x9F\x98" "x", kFffd + "x"},
       {"overlong two-byte form", "\xC0\xAF", kFffd + kFffd},
       {"overlong three-byte form", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
+      {"overlong four-byte form", "\xF0\x8F\xBF\xBF", kFffd + kFffd + kFffd + kFffd},
       {"surrogate D800", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+      {"last character before the surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
       {"largest value U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
       {"F5 is never a lead byte", "\xF5\x80", kFffd + kFffd},
       {"lead byte followed by ASCII", "\xC3" "A", kFffd + "A"},
       {"lead byte followed by a lead byte", "\xC3\xC3\xA4", kFffd + "\xC3\xA4"},
+      {"four continuations after a lead", "\xF0\x9F\x98\x80\x80", "\xF0\x9F\x98\x80" + kFffd},
       {"zero bytes pass through", "a\0b"s, "a\0b"s},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, Encoding::Utf8), c.text) << c.name;
+  return cases;
 }
 
-TEST(DecodeAs, MalformedUtf16) {
-  const std::vector<LossyCase> cases = {
+TEST(DecodeAs, MalformedUtf8) {
+  for (const auto& c : malformed_utf8_cases()) {
+    EXPECT_EQ(decode_as(c.bytes, Encoding::Utf8), c.text) << c.name;
+  }
+}
+
+// The validator works on blocks of up to 64 bytes: every case at every place of a
+// longer text, with accented letters around it, must give the same answer.
+TEST(DecodeAs, MalformedUtf8AtEveryBlockPosition) {
+  const std::string before_unit = "\xC3\xA4" "bc\xE2\x82\xAC" "d";  // 8 bytes
+  for (const auto& c : malformed_utf8_cases()) {
+    const bool valid = c.bytes == c.text;
+    for (std::size_t at = 0; at < 140; ++at) {
+      std::string head;
+      while (head.size() + before_unit.size() <= at) head += before_unit;
+      head += std::string(at - head.size(), 'h');
+      const std::string tail = std::string(130, 't') + repeat("\xC3\x9F", 10);
+      const std::string bytes = head + c.bytes + tail;
+      ASSERT_EQ(decode_as(bytes, Encoding::Utf8), head + c.text + tail) << c.name << " at " << at;
+      EXPECT_EQ(detect_encoding(bytes), valid ? Encoding::Utf8 : Encoding::Ansi)
+          << c.name << " at " << at;
+      // Both block validators must stop exactly at the first bad byte.
+      const std::size_t good = static_cast<std::size_t>(
+          std::mismatch(c.bytes.begin(), c.bytes.end(), c.text.begin(), c.text.end()).first -
+          c.bytes.begin());
+      for (const auto blocks : {Utf8Blocks::Baseline, Utf8Blocks::Avx2}) {
+        if (!utf8_blocks_available(blocks)) continue;
+        EXPECT_EQ(utf8_valid_prefix_with(bytes, blocks), valid ? bytes.size() : head.size() + good)
+            << c.name << " at " << at << (blocks == Utf8Blocks::Avx2 ? " (AVX2)" : "");
+      }
+    }
+  }
+}
+
+// A sequence cut off by the end of the file is still UTF-8, wherever the end falls.
+TEST(DetectEncoding, CutSequenceAtTheEndOfLongTexts) {
+  for (const std::string cut : {"\xC3", "\xE2", "\xE2\x82", "\xF0\x9F", "\xF0\x9F\x98"}) {
+    for (std::size_t size = 0; size < 140; ++size) {
+      const std::string head = repeat("\xC3\xBC", size / 2) + std::string(size % 2, 'u');
+      EXPECT_EQ(detect_encoding(head + cut), Encoding::Utf8) << size;
+      EXPECT_EQ(decode_detect(head + cut).text, head + kFffd) << size;
+      EXPECT_EQ(detect_encoding(head + cut + "x"), Encoding::Ansi) << size;
+    }
+  }
+}
+
+const std::vector<LossyCase>& malformed_utf16_cases() {
+  static const std::vector<LossyCase> cases = {
       {"pair", "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
       {"lone trail surrogate", "\x00\xDCx\0"s, kFffd + "x"},
       {"lead surrogate before a letter", "\x3D\xD8x\0"s, kFffd + "x"},
@@ -193,11 +247,41 @@ TEST(DecodeAs, MalformedUtf16) {
       {"U+FFFF is a character", "\xFF\xFF"s, "\xEF\xBF\xBF"},
       {"two- and three-byte forms", "\xE4\0\xAC\x20"s, "\xC3\xA4\xE2\x82\xAC"},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, Encoding::Utf16Le), c.text) << c.name;
-  for (const auto& c : cases) {
-    std::string swapped = c.bytes;
-    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    EXPECT_EQ(decode_as(swapped, Encoding::Utf16Be), c.text) << c.name << " (big endian)";
+  return cases;
+}
+
+std::string swap_pairs(std::string bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+TEST(DecodeAs, MalformedUtf16) {
+  for (const auto& c : malformed_utf16_cases()) {
+    EXPECT_EQ(decode_as(c.bytes, Encoding::Utf16Le), c.text) << c.name;
+    EXPECT_EQ(decode_as(swap_pairs(c.bytes), Encoding::Utf16Be), c.text) << c.name << " (big endian)";
+  }
+}
+
+// The decoder works on blocks of 8 code units: every case at every place of a longer
+// text must give the same answer.
+TEST(DecodeAs, MalformedUtf16AtEveryBlockPosition) {
+  for (const auto& c : malformed_utf16_cases()) {
+    for (std::size_t at = 0; at < 24; ++at) {
+      std::string head_le, head_text;
+      for (std::size_t k = 0; k < at; ++k) {
+        head_le += k % 3 == 0 ? "\xE4\0"s : "a\0"s;
+        head_text += k % 3 == 0 ? "\xC3\xA4" : "a";
+      }
+      // A trailing odd byte only makes sense at the very end.
+      const bool tail_fits = c.bytes.size() % 2 == 0;
+      const std::string tail_le = tail_fits ? repeat("z\0\xF6\0"s, 9) : "";
+      const std::string tail_text = tail_fits ? repeat("z\xC3\xB6", 9) : "";
+      const std::string le = head_le + c.bytes + tail_le;
+      EXPECT_EQ(decode_as(le, Encoding::Utf16Le), head_text + c.text + tail_text)
+          << c.name << " at " << at;
+      EXPECT_EQ(decode_as(swap_pairs(le), Encoding::Utf16Be), head_text + c.text + tail_text)
+          << c.name << " at " << at << " (big endian)";
+    }
   }
 }
 
