@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/search_regex_impl.h"
+#include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
 
 namespace qn {
@@ -36,7 +37,7 @@ bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 
 }  // namespace
 
 struct MatchScannerState {
-  const SearchRegexImpl* regex = nullptr;
+  const CompiledCode* code = nullptr;  // the form chosen for this text
   std::string_view text;
   std::size_t length = 0;  // bytes of `text` that form the subject
   pcre2_match_data* match_data = nullptr;
@@ -64,8 +65,8 @@ struct MatchScannerState {
 
   int call(std::size_t start, std::uint32_t options) {
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    if (regex->jit) return pcre2_jit_match(regex->code, subject, length, start, options, match_data, context);
-    return pcre2_match(regex->code, subject, length, start, options | PCRE2_NO_UTF_CHECK, match_data, context);
+    if (code->jit) return pcre2_jit_match(code->code, subject, length, start, options, match_data, context);
+    return pcre2_match(code->code, subject, length, start, options | PCRE2_NO_UTF_CHECK, match_data, context);
   }
 
   // The leftmost match from `start` with the given options, searched slice by slice.
@@ -149,11 +150,16 @@ struct MatchScannerState {
 MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text, Clock::duration time_limit)
     : state_(std::make_unique<MatchScannerState>()) {
   MatchScannerState& s = *state_;
-  s.regex = &regex.impl();
   s.text = text;
   s.length = text.size();
   s.deadline = Clock::now() + time_limit;
-  s.match_data = pcre2_match_data_create_from_pattern(s.regex->code, nullptr);
+  // One pass over the text: ASCII up to the first byte above 127, UTF-8 from there.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t ascii_prefix = textcodec_detail::first_non_ascii(bytes, text.size());
+  const bool valid = ascii_prefix == text.size() || utf8_valid_prefix(text.substr(ascii_prefix)) == text.size() - ascii_prefix;
+  const SearchRegexImpl& impl = regex.impl();
+  s.code = ascii_prefix == text.size() && impl.ascii.code != nullptr ? &impl.ascii : &impl.unicode;
+  s.match_data = pcre2_match_data_create_from_pattern(s.code->code, nullptr);
   s.context = pcre2_match_context_create(nullptr);
   if (s.match_data == nullptr || s.context == nullptr) {
     s.error = pcre2_error_text(PCRE2_ERROR_NOMEMORY);
@@ -161,13 +167,13 @@ MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text, Cloc
   }
   pcre2_set_match_limit(s.context, kMatchLimit);
   pcre2_set_heap_limit(s.context, kHeapLimitKiB);
-  if (s.regex->jit) {
+  if (s.code->jit) {
     s.jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
     if (s.jit_stack != nullptr) pcre2_jit_stack_assign(s.context, nullptr, s.jit_stack);
   }
-  if (utf8_valid_prefix(text) != text.size()) {
+  if (!valid) {
     // Let the engine name the fault: its own check runs when the flag is absent.
-    const int rc = pcre2_match(s.regex->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+    const int rc = pcre2_match(s.code->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
                                PCRE2_NO_JIT, s.match_data, s.context);
     s.error = pcre2_error_text(rc < PCRE2_ERROR_NOMATCH ? rc : PCRE2_ERROR_BADUTFOFFSET);
   }
@@ -252,7 +258,7 @@ std::string MatchScanner::expand(std::string_view replacement) {
   std::vector<PCRE2_UCHAR> out(engine_template.size() + 256);
   for (int attempt = 0; attempt < 2; ++attempt) {
     PCRE2_SIZE out_length = out.size();
-    const int rc = pcre2_substitute(s.regex->code, reinterpret_cast<PCRE2_SPTR>(s.text.data()), s.length, 0, options,
+    const int rc = pcre2_substitute(s.code->code, reinterpret_cast<PCRE2_SPTR>(s.text.data()), s.length, 0, options,
                                     s.match_data, s.context, reinterpret_cast<PCRE2_SPTR>(engine_template.data()),
                                     engine_template.size(), out.data(), &out_length);
     if (rc >= 0) return std::string(reinterpret_cast<const char*>(out.data()), out_length);

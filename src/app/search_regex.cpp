@@ -45,6 +45,28 @@ std::string search_pattern_text(std::string_view query, const SearchOptions& opt
   return pattern;
 }
 
+namespace {
+
+// Compiles one form; returns its size in bytes (interpreted form plus machine code).
+std::size_t compile_code(const std::string& pattern, std::uint32_t flags, CompiledCode& out, int& error_code) {
+  PCRE2_SIZE error_offset = 0;
+  out.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error_code,
+                           &error_offset, nullptr);
+  if (out.code == nullptr) return 0;
+  std::size_t size = 0;
+  pcre2_pattern_info(out.code, PCRE2_INFO_SIZE, &size);
+  // Without machine code (JIT unsupported or out of memory) the interpreter still works.
+  out.jit = pcre2_jit_compile(out.code, PCRE2_JIT_COMPLETE) == 0;
+  if (out.jit) {
+    std::size_t jit_size = 0;
+    pcre2_pattern_info(out.code, PCRE2_INFO_JITSIZE, &jit_size);
+    size += jit_size;
+  }
+  return size;
+}
+
+}  // namespace
+
 SearchRegexResult compile_search_regex(std::string_view query, const SearchOptions& options,
                                        std::size_t size_limit) {
   const std::string pattern = search_pattern_text(query, options);
@@ -53,23 +75,17 @@ SearchRegexResult compile_search_regex(std::string_view query, const SearchOptio
   std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_USE_OFFSET_LIMIT;
   if (!options.match_case) flags |= PCRE2_CASELESS;
 
-  int error_code = 0;
-  PCRE2_SIZE error_offset = 0;
   auto impl = std::make_unique<SearchRegexImpl>();
-  impl->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error_code,
-                             &error_offset, nullptr);
-  if (impl->code == nullptr) return {std::nullopt, pcre2_error_text(error_code)};
-
-  std::size_t size = 0;
-  pcre2_pattern_info(impl->code, PCRE2_INFO_SIZE, &size);
+  int error_code = 0;
+  const std::size_t size = compile_code(pattern, flags, impl->unicode, error_code);
+  if (impl->unicode.code == nullptr) return {std::nullopt, pcre2_error_text(error_code)};
   if (size > size_limit) return {std::nullopt, pcre2_error_text(PCRE2_ERROR_PATTERN_TOO_LARGE)};
-
-  // Without machine code (JIT unsupported or out of memory) the interpreter still works.
-  impl->jit = pcre2_jit_compile(impl->code, PCRE2_JIT_COMPLETE) == 0;
-  if (impl->jit) {
-    std::size_t jit_size = 0;
-    pcre2_pattern_info(impl->code, PCRE2_INFO_JITSIZE, &jit_size);
-    if (size + jit_size > size_limit) return {std::nullopt, pcre2_error_text(PCRE2_ERROR_PATTERN_TOO_LARGE)};
+  // The ASCII form is only an acceleration (and a literal without word boundaries
+  // holds no class it could change); when it fails the Unicode form serves.
+  const bool classes_possible = options.regex || options.whole_word;
+  if (classes_possible && compile_code(pattern, flags & ~PCRE2_UCP, impl->ascii, error_code) > size_limit) {
+    pcre2_code_free(impl->ascii.code);
+    impl->ascii.code = nullptr;
   }
   return {SearchRegex(std::move(impl)), {}};
 }

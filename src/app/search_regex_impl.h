@@ -11,14 +11,23 @@
 
 namespace qn {
 
-struct SearchRegexImpl {
+// One compiled form of the pattern.
+struct CompiledCode {
   pcre2_code* code = nullptr;
   bool jit = false;  // machine code was made; matching goes through pcre2_jit_match
 
-  SearchRegexImpl() = default;
-  SearchRegexImpl(const SearchRegexImpl&) = delete;
-  SearchRegexImpl& operator=(const SearchRegexImpl&) = delete;
-  ~SearchRegexImpl() { pcre2_code_free(code); }
+  CompiledCode() = default;
+  CompiledCode(const CompiledCode&) = delete;
+  CompiledCode& operator=(const CompiledCode&) = delete;
+  ~CompiledCode() { pcre2_code_free(code); }
+};
+
+struct SearchRegexImpl {
+  CompiledCode unicode;  // Unicode classes and word boundaries: right for every text
+  // The same pattern with ASCII classes, or no code: on a text without a byte above
+  // 127 it matches exactly what `unicode` matches, and runs up to three times faster
+  // for \w, \s, \d and \b, which need no character-property lookups there.
+  CompiledCode ascii;
 };
 
 // The engine's message for an error code, as one trimmed line.

@@ -62,6 +62,25 @@ TEST(SearchPattern, OptionsDecideWhatMatches) {
   }
 }
 
+TEST(SearchPattern, AsciiTextMatchesAsWithUnicodeClasses) {
+  // A text without bytes above 127 is searched with ASCII classes; one character
+  // outside ASCII after it makes the walk use the Unicode form. Both must agree.
+  const std::string ascii = "int f(x) { return g_1 (y)\t+ 42; }\n  Kelvin k_K sS 0x1F\n";
+  const std::string mixed = ascii + "#\xC3\xA4";
+  struct Case {
+    const char* query;
+    SearchOptions options;
+  };
+  for (const Case c : {Case{"(\\w+)\\s*\\(", kRegex}, Case{"\\b\\w", kRegex}, Case{"\\B.", kRegex},
+                       Case{"\\d+", kRegex}, Case{"\\s+", kRegex}, Case{"[[:alpha:]]+", kRegex},
+                       Case{"[[:punct:]]", kRegex}, Case{"k", SearchOptions{false, true, true}},
+                       Case{"s", SearchOptions{false, false, true}}, Case{"return", kWord}}) {
+    std::vector<ByteRange> in_mixed = nonempty_matches(c.query, c.options, mixed);
+    std::erase_if(in_mixed, [&](const ByteRange& m) { return m.end > ascii.size(); });
+    EXPECT_EQ(nonempty_matches(c.query, c.options, ascii), in_mixed) << c.query;
+  }
+}
+
 TEST(SearchPattern, ErrorIsFirstLineOfEngineText) {
   struct Case {
     const char* query;
