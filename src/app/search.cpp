@@ -20,6 +20,8 @@ namespace {
 constexpr TextPair kWrappedToStart{"Vom Anfang an weitergesucht", "Wrapped to the beginning"};
 constexpr TextPair kWrappedToEnd{"Vom Ende an weitergesucht", "Wrapped to the end"};
 constexpr TextPair kNotFound{"Nicht gefunden", "Not found"};
+constexpr TextPair kReplaced{" ersetzt", " replaced"};
+constexpr TextPair kOccurrencesReplaced{" Stellen ersetzt", " occurrences replaced"};
 
 // A selection shorter than this, without a line break, seeds the query.
 constexpr std::size_t kSeedLimit = 200;
@@ -123,7 +125,7 @@ void replace_one(App& app, const RepaintRequest& request_repaint) {
         text.append(tab.text, 0, selection.start);
         text += replacement;
         text.append(tab.text, selection.end);
-        const std::size_t p = std::min(tab.cursor, tab.anchor) + char_index_of_byte(replacement, replacement.size());
+        const std::size_t p = std::min(tab.cursor, tab.anchor) + char_count(replacement);
         set_active_text(app, std::move(text), p, p);
         Tab& changed = active_tab(app);
         changed.cursor = p;
@@ -132,6 +134,29 @@ void replace_one(App& app, const RepaintRequest& request_repaint) {
     }
   }
   find_match(app, true, request_repaint);
+}
+
+void replace_all(App& app, double now) {
+  const SearchRegexResult built = build_search_regex(app);
+  if (!built.ok()) {
+    app.find.message = built.error;
+    return;
+  }
+  Tab& tab = active_tab(app);
+  ReplaceAllResult replaced = replace_all_matches(*built.regex, tab.text, app.find.replacement, app.settings.regex);
+  if (!replaced.error.empty()) {
+    app.find.message = replaced.error;
+    return;
+  }
+  if (replaced.replaced == 0) {
+    app.find.message = std::string(kNotFound.get());
+    return;
+  }
+  const std::size_t c = std::min(tab.cursor, char_count(replaced.text));
+  set_active_text(app, std::move(replaced.text), c, c);
+  const std::string n = std::to_string(replaced.replaced);
+  app.find.message = n + std::string(kReplaced.get());
+  set_status(app, n + std::string(kOccurrencesReplaced.get()), now);
 }
 
 void open_find_bar(App& app, bool with_replace) {

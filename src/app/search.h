@@ -1,6 +1,6 @@
 // The search commands of the window: building the pattern from the find state and the
 // search options, finding the next or previous match from the active tab's selection
-// with one wrap-around, replacing the selected match, opening the find bar, and the
+// with one wrap-around, replacing the selected match or every match, opening the find bar, and the
 // find bar's cached match count.
 #pragma once
 
@@ -28,6 +28,10 @@ void find_match(App& app, bool forward, const RepaintRequest& request_repaint);
 
 // Replaces the selection when it is exactly a match, then finds the next match.
 void replace_one(App& app, const RepaintRequest& request_repaint);
+
+// Replaces every match in the active tab's text (the replace bar's Replace all);
+// `now` is the frame time for the status message.
+void replace_all(App& app, double now);
 
 // Opens the bar and asks for focus on the query; a short one-line selection becomes
 // the query.

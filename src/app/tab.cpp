@@ -5,6 +5,7 @@
 
 #include <highwayhash/sip_hash.h>
 
+#include "app/char_positions.h"
 #include "syntax/detect.h"
 
 namespace qn {
@@ -45,10 +46,6 @@ void detect_syntax(Tab& tab) {
   tab.syntax = detect_syntax_for(name ? std::optional<std::string_view>(*name) : std::nullopt, tab.text);
 }
 
-std::size_t char_count(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
+std::size_t char_count(std::string_view text) { return char_index_of_byte(text, text.size()); }
 
 }  // namespace qn

@@ -203,6 +203,64 @@ TEST(ReplaceOne, PatternErrorReportsThroughFind) {
   EXPECT_EQ(app.find.message, "missing closing parenthesis");
 }
 
+TEST(ReplaceAll, ReplacesEveryMatchAndReports) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* query;
+    Options options;
+    const char* replacement;
+    const char* expected_text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"literal keeps dollar signs", "a-b x a-b", "a-b", {}, "$1", "$1 x $1", "2 replaced"},
+      {"regex expands groups", "me-home you-there", "(\\w+)-(\\w+)", {true, false, true}, "$2.$1",
+       "home.me there.you", "2 replaced"},
+      {"empty matches replaced too, counted not", "axb", "x*", {true, false, true}, "-", "-a--b-", "1 replaced"},
+      {"outside ASCII", "\xC3\xA4\xF0\x9F\x98\x80\xC3\xA4", "\xC3\x84", {false, false, false}, "ae",
+       "ae\xF0\x9F\x98\x80" "ae", "2 replaced"},
+  };
+  for (const Case& c : cases) {
+    App app = app_with(c.text, c.query, c.options);
+    app.find.replacement = c.replacement;
+    app.tabs[0].current_match = CharRange{0, 1};
+    replace_all(app, 100.0);
+    EXPECT_EQ(app.tabs[0].text, c.expected_text) << c.name;
+    EXPECT_EQ(app.find.message, c.message) << c.name;
+    EXPECT_EQ(app.status_expiry, 105.0) << c.name;
+    EXPECT_EQ(app.tabs[0].current_match, std::nullopt) << c.name;
+  }
+  App app = app_with("one two", "o");
+  app.find.replacement = "0";
+  replace_all(app, 1.0);
+  EXPECT_EQ(app.status_text, "2 occurrences replaced");
+}
+
+TEST(ReplaceAll, CursorBeyondShorterTextMovesToItsEnd) {
+  App app = app_with("aaaa bbbb", "a");
+  select(app, 8, 8);
+  replace_all(app, 0.0);
+  EXPECT_EQ(app.tabs[0].text, " bbbb");
+  EXPECT_EQ(app.tabs[0].pending_selection, (CharRange{5, 5}));
+}
+
+TEST(ReplaceAll, NothingToReplaceChangesNothing) {
+  for (const char* query : {"zz", ""}) {
+    App app = app_with("abc", query);
+    app.status_text = "before";
+    replace_all(app, 0.0);
+    EXPECT_EQ(app.tabs[0].text, "abc") << query;
+    EXPECT_EQ(app.tabs[0].revision, 1u) << query;
+    EXPECT_EQ(app.find.message, "Not found") << query;
+    EXPECT_EQ(app.status_text, "before") << query;
+  }
+  App broken = app_with("abc", "(", Options{true, false, true});
+  replace_all(broken, 0.0);
+  EXPECT_EQ(broken.find.message, "missing closing parenthesis");
+  EXPECT_EQ(broken.tabs[0].text, "abc");
+}
+
 TEST(OpenFindBar, SeedsQueryFromShortSingleLineSelection) {
   struct Case {
     const char* name;
