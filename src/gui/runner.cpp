@@ -130,15 +130,16 @@ class NativeFrame final : public FrameContext {
  public:
   NativeFrame(Runner& runner, double now, bool close_requested, std::vector<DroppedFile> dropped)
       : runner_(runner), now_(now), close_requested_(close_requested), dropped_(std::move(dropped)),
-        native_(content_scale(runner.window)) {}
+        native_(content_scale(runner.window)), zoom_(runner.zoom) {}
 
   double time() const override { return now_; }
   bool has_focus() const override { return runner_.focused; }
   const std::vector<DroppedFile>& dropped_files() const override { return dropped_; }
   std::optional<float> native_pixels_per_point() const override { return native_; }
   bool close_requested() const override { return close_requested_; }
-  float pixels_per_point() const override { return native_ * runner_.zoom; }
-  float zoom_factor() const override { return runner_.zoom; }
+  // The values this frame is drawn with; a new zoom applies from the next frame.
+  float pixels_per_point() const override { return native_ * zoom_; }
+  float zoom_factor() const override { return zoom_; }
   void set_zoom_factor(float factor) override {
     if (!std::isfinite(factor) || factor <= 0.0f || factor == runner_.zoom) return;
     runner_.zoom = factor;
@@ -155,6 +156,7 @@ class NativeFrame final : public FrameContext {
   bool close_requested_;
   std::vector<DroppedFile> dropped_;
   float native_;
+  float zoom_;
 };
 
 void bring_to_front(GLFWwindow* window) {
@@ -350,6 +352,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   install_callbacks(runner, options.drag_and_drop);
   glfwShowWindow(runner.window);
   if (kept && kept->maximized) glfwMaximizeWindow(runner.window);
+  runner.focused = glfwGetWindowAttrib(runner.window, GLFW_FOCUSED) != 0;
   remember_normal_geometry(runner);
   if (kept) {
     runner.last_normal.width = kept->width;

@@ -128,6 +128,8 @@ class ScreenshotApp final : public GuiApp {
     const int digits = static_cast<int>(std::to_string(doc.lines.size()).size());
     const float gutter = digit * static_cast<float>(std::max(digits, 2)) + 16.0f;
     const float row = kFontSize * 1.3f;
+    const ImVec2 body_max(origin.x + width - 1.0f, origin.y + height - 1.0f);
+    draw->PushClipRect(body, body_max, true);
     float y = body.y + 8.0f;
     for (std::size_t line = 0; line < doc.lines.size(); ++line) {
       const std::string number = std::to_string(line + 1);
@@ -137,6 +139,7 @@ class ScreenshotApp final : public GuiApp {
       draw_rich_text(draw, ImVec2(body.x + gutter + 4.0f, y), doc.lines[line], row);
       y += row;
     }
+    draw->PopClipRect();
     ImGui::Dummy(ImVec2(width, height));
     ImGui::EndGroup();
   }

@@ -1,0 +1,124 @@
+// The native runner in a real window (run under Xvfb): slot order of the application's
+// operations, an idle loop that runs no frames, waking from another thread, the
+// periodic save, the close request and the kept window state.
+#include "gui/runner.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "gui/window_state.h"
+#include "imgui.h"
+#include "support/temp_dir.h"
+
+namespace qn::gui {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Log {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  std::atomic<int> frames{0};
+  std::atomic<int> saves{0};
+  std::atomic<bool> close{false};
+  std::atomic<bool> last_frame_saw_close{false};
+
+  void add(std::string call) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(call));
+  }
+};
+
+class ScriptedApp final : public GuiApp {
+ public:
+  explicit ScriptedApp(Log& log) : log_(log) {}
+  void filter_raw_input(FrameContext&, RawInput&) override { log_.add("filter"); }
+  void update_logic(FrameContext& frame) override {
+    log_.add("logic");
+    log_.last_frame_saw_close = frame.close_requested();
+    EXPECT_EQ(current_frame(), &frame);
+  }
+  void update_ui(const UiRegion& root) override {
+    log_.add("ui");
+    EXPECT_NEAR(root.width, 640.0f, 1.0f);
+    ++log_.frames;
+    if (log_.close) glfwSetWindowShouldClose(glfwGetCurrentContext(), GLFW_TRUE);
+  }
+  void save_state() override {
+    log_.add("save");
+    ++log_.saves;
+  }
+  void on_shutdown() override { log_.add("shutdown"); }
+  double autosave_period() const override { return 0.2; }
+
+ private:
+  Log& log_;
+};
+
+TEST(Runner, SleepsWhenIdleWakesOnRequestAndSavesOnTheWayOut) {
+  testing::TempDir temp;
+  testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(temp.path()));
+  Log log;
+  std::thread script;
+  std::shared_ptr<UiWaker> waker;
+  int frames_idle_start = 0, frames_idle_end = 0, frames_after_wake = 0, saves_while_idle = 0;
+
+  WindowOptions options;
+  options.title = "runner test";
+  options.inner_width = 640.0f;
+  options.inner_height = 400.0f;
+  const auto failure = run_native("QuillnoteRunnerTest", options, [&](CreationContext& context) {
+    waker = context.waker;
+    script = std::thread([&] {
+      std::this_thread::sleep_for(500ms);  // the settling frames are over by now
+      frames_idle_start = log.frames;
+      const int saves_before = log.saves;
+      std::this_thread::sleep_for(700ms);
+      frames_idle_end = log.frames;
+      saves_while_idle = log.saves - saves_before;
+      waker->request_repaint();
+      std::this_thread::sleep_for(300ms);
+      frames_after_wake = log.frames;
+      log.close = true;
+      waker->request_foreground();
+    });
+    return std::make_unique<ScriptedApp>(log);
+  });
+  script.join();
+  ASSERT_FALSE(failure) << *failure;
+
+  EXPECT_GT(frames_idle_start, 0);
+  EXPECT_EQ(frames_idle_end, frames_idle_start) << "no frames while nothing is asked for";
+  EXPECT_GE(saves_while_idle, 2) << "the periodic save wakes the loop without a frame";
+  EXPECT_GT(frames_after_wake, frames_idle_end) << "a repaint request from another thread runs a frame";
+  EXPECT_TRUE(log.last_frame_saw_close) << "the last frame reports the close request";
+
+  // Every frame runs filter, logic, ui in this order; the end is a save, then shutdown.
+  std::vector<std::string> frames_only;
+  for (const std::string& call : log.calls) {
+    if (call != "save") frames_only.push_back(call);
+  }
+  ASSERT_GE(frames_only.size(), 4u);
+  EXPECT_EQ(frames_only.back(), "shutdown");
+  for (std::size_t i = 0; i + 1 < frames_only.size(); i += 3) {
+    ASSERT_EQ(frames_only[i], "filter") << i;
+    ASSERT_EQ(frames_only[i + 1], "logic") << i;
+    ASSERT_EQ(frames_only[i + 2], "ui") << i;
+  }
+  ASSERT_GE(log.calls.size(), 2u);
+  EXPECT_EQ(log.calls[log.calls.size() - 2], "save");
+
+  const std::optional<WindowState> kept =
+      read_window_state(window_state_file(temp.path() / "QuillnoteRunnerTest" / "data"));
+  ASSERT_TRUE(kept) << "window state kept in the data folder";
+  EXPECT_NEAR(kept->width, 640.0f, 1.0f);
+  EXPECT_NEAR(kept->height, 400.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace qn::gui
