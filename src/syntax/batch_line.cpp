@@ -120,7 +120,7 @@ void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Spa
           append_span(spans, offset + i, offset + end, SpanKind::Number);
           i = end;
         } else if (scan::is_letter(c)) {
-          const std::size_t end = scan::word_end(line.data(), i + 1, n, true);
+          const std::size_t end = scan::word_end(line.data(), i + 1, n, '-');
           if (keywords.contains(line.data() + i, end - i, n - i)) {
             append_span(spans, offset + i, offset + end, SpanKind::Keyword);
           }

@@ -191,7 +191,7 @@ class Tokenizer {
   }
 
   std::size_t word(std::size_t i) {
-    const std::size_t end = scan::word_end(text_.data(), i + 1, n_, def_.ignore_case);
+    const std::size_t end = scan::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
     if (s_.keywords.contains(text_.data() + i, end - i, n_ - i)) append_span(spans_, i, end, SpanKind::Keyword);
     return end;
   }
@@ -249,12 +249,7 @@ class Tokenizer {
       } else if (text_[i + 1] == '{') {
         end = through_either(i + 2, '}', '\n');
       } else {
-        end = i + 1;
-        while (end < n_) {
-          const auto b = static_cast<unsigned char>(text_[end]);
-          if (!(scan::is_letter(b) || scan::is_digit(b) || b == '_' || b == ':')) break;
-          ++end;
-        }
+        end = scan::word_end(text_.data(), i + 1, n_, ':');
       }
       const bool keyword = s_.dollar_keywords.contains(text_.data() + i, end - i, n_ - i);
       append_span(spans_, i, end, keyword ? SpanKind::Keyword : SpanKind::Variable);
@@ -266,12 +261,7 @@ class Tokenizer {
       if (i + 1 < n_ && text_[i + 1] == '[') {
         end = through_either(i + 2, ']', '\n');
       } else {
-        end = i + 1;
-        while (end < n_) {
-          const auto b = static_cast<unsigned char>(text_[end]);
-          if (!(scan::is_letter(b) || scan::is_digit(b) || b == '_' || b == '-')) break;
-          ++end;
-        }
+        end = scan::word_end(text_.data(), i + 1, n_, '-');
       }
       append_span(spans_, i, end, SpanKind::Label);
       return end;

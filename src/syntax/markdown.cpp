@@ -2,6 +2,8 @@
 // line to the next, and a few inline rules inside ordinary lines.
 #include "syntax/markdown.h"
 
+#include <array>
+
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
 
@@ -9,11 +11,22 @@ namespace qn {
 
 namespace {
 
+// The bytes an inline rule can start at; the scan passes over all others.
+constexpr std::array<bool, 256> STARTS_INLINE = [] {
+  std::array<bool, 256> table{};
+  table['*'] = table['_'] = table['`'] = table['['] = true;
+  return table;
+}();
+
 void inline_spans(std::string_view line, std::size_t offset, std::vector<Span>& spans) {
   const std::size_t n = line.size();
   std::size_t j = 0;
   while (j < n) {
     const char c = line[j];
+    if (!STARTS_INLINE[static_cast<unsigned char>(c)]) {
+      ++j;
+      continue;
+    }
     if ((c == '*' || c == '_') && j + 1 < n && line[j + 1] == c) {
       const char pair[2] = {c, c};
       const std::size_t close = line.find(std::string_view(pair, 2), j + 2);

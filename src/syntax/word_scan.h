@@ -38,15 +38,16 @@ inline std::uint64_t letter_bits(std::uint64_t x) {
 }
 
 // Position of the first byte at or after `pos` (and before `end`) that is not a word
-// character; with `dash`, '-' counts as a word character.
-inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, bool dash) {
+// character: a letter, a digit, '_', or `extra` when that is not zero ('-' where a
+// language allows it in words, ':' in dollar variables).
+inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, char extra) {
+  const auto more = static_cast<unsigned char>(extra);
   if constexpr (std::endian::native == std::endian::little) {
     while (end - pos >= 8) {
       std::uint64_t x;
       std::memcpy(&x, text + pos, 8);
-      std::uint64_t word = letter_bits(x) |
-                           swar::between(x, '0' - 1, '9' + 1) | swar::equal(x, '_');
-      if (dash) word |= swar::equal(x, '-');
+      std::uint64_t word = letter_bits(x) | swar::between(x, '0' - 1, '9' + 1) | swar::equal(x, '_');
+      if (more != 0) word |= swar::equal(x, more);
       const std::uint64_t other = ~word & swar::HIGH;
       if (other) return pos + static_cast<std::size_t>(std::countr_zero(other)) / 8;
       pos += 8;
@@ -56,7 +57,7 @@ inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, 
     const auto c = static_cast<unsigned char>(text[pos]);
     const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
     const bool digit = static_cast<unsigned char>(c - '0') < 10;
-    if (!(letter || digit || c == '_' || (dash && c == '-'))) break;
+    if (!(letter || digit || c == '_' || (more != 0 && c == more))) break;
   }
   return pos;
 }

@@ -30,16 +30,16 @@ TEST(ScanNumber, EndsWhereTheNumberEnds) {
 TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
   // Every byte value at every position of a long run, with and without '-' allowed,
   // so that the eight-byte steps agree with a byte-by-byte reading.
-  for (const bool dash : {false, true}) {
+  for (const char extra : {'\0', '-', ':'}) {
     for (int value = 0; value < 256; ++value) {
       const char c = static_cast<char>(value);
       const bool is_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           (dash && c == '-');
+                           (extra != '\0' && c == extra);
       for (std::size_t at = 0; at < 20; ++at) {
         std::string text(20, 'w');
         text[at] = c;
         const std::size_t expected = is_word ? text.size() : at;
-        ASSERT_EQ(scan::word_end(text.data(), 0, text.size(), dash), expected) << value << " at " << at;
+        ASSERT_EQ(scan::word_end(text.data(), 0, text.size(), extra), expected) << value << " at " << at;
       }
     }
   }
@@ -72,9 +72,10 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
   EXPECT_EQ(scan::find_pair("a:b", 0, ':', ' '), std::string_view::npos);
   EXPECT_EQ(scan::find_pair("ab", 1, 'b', 'c'), std::string_view::npos);
   EXPECT_EQ(scan::find_either("key = a:b", 0, ':', '='), 4u);
-  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, false), 3u);
-  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, true), 9u);
-  EXPECT_EQ(scan::word_end("abcdefghijklmnop", 2, 5, false), 5u);
+  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, '\0'), 3u);
+  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, '-'), 9u);
+  EXPECT_EQ(scan::word_end("env:PATH-x", 0, 10, ':'), 8u);
+  EXPECT_EQ(scan::word_end("abcdefghijklmnop", 2, 5, '\0'), 5u);
 }
 
 TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {
