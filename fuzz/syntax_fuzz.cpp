@@ -1,8 +1,8 @@
 // Colours arbitrary text in every language and checks that each span list keeps its
 // invariants; ill-formed input is made valid UTF-8 first, as the editor's texts are.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/utf8_lossy.h"

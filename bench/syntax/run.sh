@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Colours a 2 MiB text of every kind with our tokenizers and, in the same run, with
 # the GNU source-highlight and highlight programs, and prints MB/s with the ratios.
+# Our figures are medians of thread CPU time, beside memchr over the same buffer.
 # Usage: bench/syntax/run.sh   (QN_BENCH_DATA: folder of the inputs, /tmp/qn-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,26 +52,33 @@ seconds() {
   start=$(date +%s.%N)
   "$@" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }'
 }
 
-mbps() { echo "scale=2; $1 / 1000000 / $2" | bc -l; }
+mbps() { awk -v b="$1" -v t="$2" 'BEGIN { printf "%.2f", b / 1e6 / t }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0fx", a / b }'; }
 
-printf "%-11s %10s %9s | %12s %9s | %12s %9s\n" kind "ours MB/s" "ours ms" "src-hl MB/s" "ratio" "highlt MB/s" "ratio"
+# highlight writes its style sheet into the working folder; keep that out of the tree.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
+printf "%-11s %10s %8s %12s | %12s %9s | %12s %9s\n" kind "ours MB/s" "ours ms" "memchr MB/s" "src-hl MB/s" "ratio" "highlt MB/s" "ratio"
 for c in "${cases[@]}"; do
   read -r kind file sh_lang hl_lang <<<"$c"
   bytes=$(stat -c %s "$file")
   line=$(awk -v k="$kind" '$1 == k' <<<"$ours")
   ms=$(awk '{print $4}' <<<"$line")
   our=$(awk '{print $6}' <<<"$line")
+  base=$(awk '{print $7}' <<<"$line")
   sh_col="n/a"; sh_ratio="-"; hl_col="n/a"; hl_ratio="-"
   if [ "$sh_lang" != "-" ] && command -v source-highlight >/dev/null; then
     t=$(seconds source-highlight -s "$sh_lang" -f html -i "$file" -o /dev/null)
-    sh_col=$(mbps "$bytes" "$t"); sh_ratio=$(echo "scale=0; $our / $sh_col" | bc -l)x
+    sh_col=$(mbps "$bytes" "$t"); sh_ratio=$(ratio "$our" "$sh_col")
   fi
   if [ "$hl_lang" != "-" ] && command -v highlight >/dev/null; then
     t=$(seconds sh -c "highlight -S $hl_lang -O html < '$file'")
-    hl_col=$(mbps "$bytes" "$t"); hl_ratio=$(echo "scale=0; $our / $hl_col" | bc -l)x
+    hl_col=$(mbps "$bytes" "$t"); hl_ratio=$(ratio "$our" "$hl_col")
   fi
-  printf "%-11s %10s %9s | %12s %9s | %12s %9s\n" "$kind" "$our" "$ms" "$sh_col" "$sh_ratio" "$hl_col" "$hl_ratio"
+  printf "%-11s %10s %8s %12s | %12s %9s | %12s %9s\n" "$kind" "$our" "$ms" "$base" "$sh_col" "$sh_ratio" "$hl_col" "$hl_ratio"
 done

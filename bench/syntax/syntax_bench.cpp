@@ -4,11 +4,11 @@
 // the other processes), with the wall-clock median beside it, and the read bandwidth
 // of memchr over the same buffer as a baseline of the same moment.
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>

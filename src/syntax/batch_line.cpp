@@ -13,17 +13,77 @@ namespace qn {
 namespace {
 
 constexpr std::array<std::string_view, 71> BATCH_KEYWORDS = {
-    "echo",     "set",      "if",       "else",     "goto",       "call",     "exit",
-    "for",      "in",       "do",       "not",      "exist",      "defined",  "errorlevel",
-    "setlocal", "endlocal", "enabledelayedexpansion", "enableextensions",   "shift",
-    "pause",    "cls",      "cd",       "chdir",    "pushd",      "popd",     "start",
-    "title",    "copy",     "xcopy",    "robocopy", "move",       "del",      "erase",
-    "md",       "mkdir",    "rd",       "rmdir",    "ren",        "rename",   "type",
-    "find",     "findstr",  "choice",   "timeout",  "equ",        "neq",      "lss",
-    "leq",      "gtr",      "geq",      "nul",      "con",        "rem",      "color",
-    "mode",     "ver",      "path",     "where",    "taskkill",   "tasklist", "net",
-    "reg",      "sc",       "attrib",   "dir",      "cmd",        "powershell", "msiexec",
-    "ping",     "assoc",    "ftype",
+    "echo",
+    "set",
+    "if",
+    "else",
+    "goto",
+    "call",
+    "exit",
+    "for",
+    "in",
+    "do",
+    "not",
+    "exist",
+    "defined",
+    "errorlevel",
+    "setlocal",
+    "endlocal",
+    "enabledelayedexpansion",
+    "enableextensions",
+    "shift",
+    "pause",
+    "cls",
+    "cd",
+    "chdir",
+    "pushd",
+    "popd",
+    "start",
+    "title",
+    "copy",
+    "xcopy",
+    "robocopy",
+    "move",
+    "del",
+    "erase",
+    "md",
+    "mkdir",
+    "rd",
+    "rmdir",
+    "ren",
+    "rename",
+    "type",
+    "find",
+    "findstr",
+    "choice",
+    "timeout",
+    "equ",
+    "neq",
+    "lss",
+    "leq",
+    "gtr",
+    "geq",
+    "nul",
+    "con",
+    "rem",
+    "color",
+    "mode",
+    "ver",
+    "path",
+    "where",
+    "taskkill",
+    "tasklist",
+    "net",
+    "reg",
+    "sc",
+    "attrib",
+    "dir",
+    "cmd",
+    "powershell",
+    "msiexec",
+    "ping",
+    "assoc",
+    "ftype",
 };
 
 // Bytes that can begin a coloured piece; every other byte is passed over.
@@ -50,7 +110,9 @@ std::size_t percent_reference_end(std::string_view line, std::size_t i) {
   if (scan::is_digit(next) || next == '*') return i + 2;
   if (next == '~') {
     std::size_t j = i + 2;
-    while (j < n && (scan::is_letter(static_cast<unsigned char>(line[j])) || line[j] == ':' || line[j] == '$')) ++j;
+    while (j < n &&
+           (scan::is_letter(static_cast<unsigned char>(line[j])) || line[j] == ':' || line[j] == '$'))
+      ++j;
     if (j < n && scan::is_digit(static_cast<unsigned char>(line[j]))) ++j;
     return j;
   }
@@ -66,8 +128,8 @@ std::size_t percent_reference_end(std::string_view line, std::size_t i) {
 void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Span>& spans) {
   const std::size_t first = scan::skip_blanks(line, 0);
   const std::string_view trimmed = line.substr(first);
-  if (trimmed.starts_with("::") || scan::equals_folded(trimmed, "rem") || scan::starts_with_folded(trimmed, 0, "rem ") ||
-      scan::starts_with_folded(trimmed, 0, "@rem ")) {
+  if (trimmed.starts_with("::") || scan::equals_folded(trimmed, "rem") ||
+      scan::starts_with_folded(trimmed, 0, "rem ") || scan::starts_with_folded(trimmed, 0, "@rem ")) {
     append_span(spans, offset + first, offset + line.size(), SpanKind::Comment);
     return;
   }
@@ -110,7 +172,13 @@ void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Spa
         i = end;
         break;
       }
-      case '&': case '(': case ')': case '<': case '>': case '@': case '|':
+      case '&':
+      case '(':
+      case ')':
+      case '<':
+      case '>':
+      case '@':
+      case '|':
         append_span(spans, offset + i, offset + i + 1, SpanKind::Punctuation);
         ++i;
         break;

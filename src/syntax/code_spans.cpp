@@ -17,67 +17,67 @@ namespace {
 constexpr std::array<std::string_view, 3> JSON_KEYWORDS = {"true", "false", "null"};
 
 constexpr std::array<std::string_view, 52> POWERSHELL_KEYWORDS = {
-    "begin",   "break",    "catch",     "class",    "continue", "data",     "do",        "dynamicparam",
-    "else",    "elseif",   "end",       "exit",     "filter",   "finally",  "for",       "foreach",
-    "from",    "function", "if",        "in",       "param",    "process",  "return",    "switch",
-    "throw",   "trap",     "try",       "until",    "using",    "while",    "-eq",       "-ne",
-    "-gt",     "-ge",      "-lt",       "-le",      "-like",    "-notlike", "-match",    "-notmatch",
-    "-and",    "-or",      "-not",      "-contains", "-in",     "-replace", "-split",    "-join",
-    "-is",     "$true",    "$false",    "$null",
+    "begin", "break",    "catch",  "class",     "continue", "data",     "do",     "dynamicparam",
+    "else",  "elseif",   "end",    "exit",      "filter",   "finally",  "for",    "foreach",
+    "from",  "function", "if",     "in",        "param",    "process",  "return", "switch",
+    "throw", "trap",     "try",    "until",     "using",    "while",    "-eq",    "-ne",
+    "-gt",   "-ge",      "-lt",    "-le",       "-like",    "-notlike", "-match", "-notmatch",
+    "-and",  "-or",      "-not",   "-contains", "-in",      "-replace", "-split", "-join",
+    "-is",   "$true",    "$false", "$null",
 };
 
 constexpr std::array<std::string_view, 37> PYTHON_KEYWORDS = {
-    "and",    "as",     "assert", "async",    "await",  "break", "class",  "continue", "def",   "del",
-    "elif",   "else",   "except", "False",    "finally", "for",  "from",   "global",   "if",    "import",
-    "in",     "is",     "lambda", "None",     "nonlocal", "not", "or",     "pass",     "raise", "return",
-    "True",   "try",    "while",  "with",     "yield",  "self",  "print",
+    "and",  "as",   "assert", "async", "await",    "break", "class", "continue", "def",   "del",
+    "elif", "else", "except", "False", "finally",  "for",   "from",  "global",   "if",    "import",
+    "in",   "is",   "lambda", "None",  "nonlocal", "not",   "or",    "pass",     "raise", "return",
+    "True", "try",  "while",  "with",  "yield",    "self",  "print",
 };
 
 constexpr std::array<std::string_view, 41> SHELL_KEYWORDS = {
-    "if",     "then",   "else",  "elif",  "fi",    "for",     "in",     "do",         "done",  "while",
-    "until",  "case",   "esac",  "function", "return", "exit", "export", "local",     "readonly", "echo",
-    "cd",     "source", "set",   "unset", "shift", "true",    "false",  "sudo",       "FROM",  "RUN",
-    "CMD",    "COPY",   "ADD",   "ENV",   "WORKDIR", "EXPOSE", "ENTRYPOINT", "ARG",   "LABEL", "USER",
-    "VOLUME",
+    "if",         "then",  "else",  "elif",   "fi",       "for",    "in",    "do",      "done",
+    "while",      "until", "case",  "esac",   "function", "return", "exit",  "export",  "local",
+    "readonly",   "echo",  "cd",    "source", "set",      "unset",  "shift", "true",    "false",
+    "sudo",       "FROM",  "RUN",   "CMD",    "COPY",     "ADD",    "ENV",   "WORKDIR", "EXPOSE",
+    "ENTRYPOINT", "ARG",   "LABEL", "USER",   "VOLUME",
 };
 
 constexpr std::array<std::string_view, 98> SQL_KEYWORDS = {
-    "select",  "from",      "where",    "and",      "or",        "not",      "insert",   "into",
-    "values",  "update",    "set",      "delete",   "create",    "table",    "view",     "index",
-    "drop",    "alter",     "add",      "column",   "primary",   "key",      "foreign",  "references",
-    "join",    "inner",     "left",     "right",    "outer",     "full",     "on",       "as",
-    "group",   "by",        "order",    "having",   "limit",     "offset",   "distinct", "union",
-    "all",     "case",      "when",     "then",     "else",      "end",      "null",     "is",
-    "in",      "like",      "between",  "exists",   "asc",       "desc",     "count",    "sum",
-    "avg",     "min",       "max",      "begin",    "commit",    "rollback", "transaction", "declare",
-    "procedure", "function", "returns", "return",   "if",        "top",      "with",     "default",
-    "constraint", "unique", "check",    "int",      "integer",   "varchar",  "nvarchar", "char",
-    "text",    "date",      "datetime", "decimal",  "numeric",   "float",    "bit",      "boolean",
-    "true",    "false",     "go",       "use",      "exec",      "execute",  "truncate", "cross",
-    "over",    "partition",
+    "select",     "from",      "where",    "and",     "or",      "not",      "insert",      "into",
+    "values",     "update",    "set",      "delete",  "create",  "table",    "view",        "index",
+    "drop",       "alter",     "add",      "column",  "primary", "key",      "foreign",     "references",
+    "join",       "inner",     "left",     "right",   "outer",   "full",     "on",          "as",
+    "group",      "by",        "order",    "having",  "limit",   "offset",   "distinct",    "union",
+    "all",        "case",      "when",     "then",    "else",    "end",      "null",        "is",
+    "in",         "like",      "between",  "exists",  "asc",     "desc",     "count",       "sum",
+    "avg",        "min",       "max",      "begin",   "commit",  "rollback", "transaction", "declare",
+    "procedure",  "function",  "returns",  "return",  "if",      "top",      "with",        "default",
+    "constraint", "unique",    "check",    "int",     "integer", "varchar",  "nvarchar",    "char",
+    "text",       "date",      "datetime", "decimal", "numeric", "float",    "bit",         "boolean",
+    "true",       "false",     "go",       "use",     "exec",    "execute",  "truncate",    "cross",
+    "over",       "partition",
 };
 
 constexpr std::array<std::string_view, 126> CLIKE_KEYWORDS = {
-    "abstract", "as",        "async",     "await",    "bool",     "break",    "byte",      "case",
-    "catch",    "char",      "class",     "const",    "continue", "default",  "delete",    "do",
-    "double",   "dyn",       "else",      "enum",     "export",   "extends",  "extern",    "false",
-    "final",    "finally",   "float",     "fn",       "for",      "foreach",  "func",      "function",
-    "get",      "go",        "if",        "impl",     "implements", "import", "in",        "instanceof",
-    "int",      "interface", "internal",  "is",       "let",      "long",     "loop",      "match",
-    "mod",      "mut",       "namespace", "new",      "null",     "nullptr",  "object",    "out",
-    "override", "package",   "private",   "protected", "pub",     "public",   "readonly",  "ref",
-    "return",   "self",      "Self",      "set",      "short",    "static",   "string",    "struct",
-    "super",    "switch",    "this",      "throw",    "throws",   "trait",    "true",      "try",
-    "type",     "typeof",    "uint",      "undefined", "unsafe",  "use",      "using",     "var",
-    "virtual",  "void",      "volatile",  "where",    "while",    "yield",    "u8",        "u16",
-    "u32",      "u64",       "usize",     "i8",       "i16",      "i32",      "i64",       "isize",
-    "f32",      "f64",       "str",       "String",   "Vec",      "Option",   "Some",      "None",
-    "Ok",       "Err",       "Result",    "val",      "fun",      "when",     "auto",      "unsigned",
-    "signed",   "sizeof",    "template",  "typename", "constexpr", "inline",
+    "abstract", "as",        "async",     "await",     "bool",       "break",   "byte",     "case",
+    "catch",    "char",      "class",     "const",     "continue",   "default", "delete",   "do",
+    "double",   "dyn",       "else",      "enum",      "export",     "extends", "extern",   "false",
+    "final",    "finally",   "float",     "fn",        "for",        "foreach", "func",     "function",
+    "get",      "go",        "if",        "impl",      "implements", "import",  "in",       "instanceof",
+    "int",      "interface", "internal",  "is",        "let",        "long",    "loop",     "match",
+    "mod",      "mut",       "namespace", "new",       "null",       "nullptr", "object",   "out",
+    "override", "package",   "private",   "protected", "pub",        "public",  "readonly", "ref",
+    "return",   "self",      "Self",      "set",       "short",      "static",  "string",   "struct",
+    "super",    "switch",    "this",      "throw",     "throws",     "trait",   "true",     "try",
+    "type",     "typeof",    "uint",      "undefined", "unsafe",     "use",     "using",    "var",
+    "virtual",  "void",      "volatile",  "where",     "while",      "yield",   "u8",       "u16",
+    "u32",      "u64",       "usize",     "i8",        "i16",        "i32",     "i64",      "isize",
+    "f32",      "f64",       "str",       "String",    "Vec",        "Option",  "Some",     "None",
+    "Ok",       "Err",       "Result",    "val",       "fun",        "when",    "auto",     "unsigned",
+    "signed",   "sizeof",    "template",  "typename",  "constexpr",  "inline",
 };
 
 constexpr std::array<std::string_view, 12> CSS_KEYWORDS = {
-    "!important", "inherit", "initial", "none", "auto", "solid",
+    "!important", "inherit", "initial", "none",     "auto",     "solid",
     "block",      "flex",    "grid",    "absolute", "relative", "fixed",
 };
 
@@ -97,11 +97,16 @@ struct Scanner {
     for (unsigned c = 0; c < 256; ++c) {
       const auto b = static_cast<unsigned char>(c);
       Action a = Action::Skip;
-      if (b == ' ' || b == '\t' || b == '\r') a = Action::Blank;
-      else if (b == '\n') a = Action::LineFeed;
-      else if (scan::is_letter(b) || b == '_') a = Action::Word;
-      else if (scan::is_digit(b)) a = Action::Digit;
-      else if (b >= 0x80) a = Action::Wide;
+      if (b == ' ' || b == '\t' || b == '\r')
+        a = Action::Blank;
+      else if (b == '\n')
+        a = Action::LineFeed;
+      else if (scan::is_letter(b) || b == '_')
+        a = Action::Word;
+      else if (scan::is_digit(b))
+        a = Action::Digit;
+      else if (b >= 0x80)
+        a = Action::Wide;
       action[c] = a;
     }
     auto special = [&](char c) { action[static_cast<unsigned char>(c)] = Action::Special; };
@@ -120,10 +125,10 @@ struct Scanner {
       const Action a = action[c];
       // Continuation bytes of a character are passed one by one; only a lead byte
       // steps over a whole character, so the result is the same for valid UTF-8.
-      quiet[c] = a == Action::Blank                              ? Quiet::Blank
+      quiet[c] = a == Action::Blank                           ? Quiet::Blank
                  : a == Action::LineFeed || a == Action::Skip ? Quiet::Other
-                 : (a == Action::Wide && c < 0xC0)             ? Quiet::Other
-                                                                : Quiet::No;
+                 : (a == Action::Wide && c < 0xC0)            ? Quiet::Other
+                                                              : Quiet::No;
     }
     backslash_escapes = d.quotes != "'";
     // Only keywords that begin with '$' can equal a dollar variable; that comparison
@@ -136,7 +141,6 @@ struct Scanner {
   }
 
   bool is_quote(char c) const { return def.quotes.find(c) != std::string_view::npos; }
-
 
   const SyntaxDef& def;
   KeywordSet keywords;
@@ -192,7 +196,8 @@ class Tokenizer {
 
   std::size_t word(std::size_t i) {
     const std::size_t end = scan::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
-    if (s_.keywords.contains(text_.data() + i, end - i, n_ - i)) append_span(spans_, i, end, SpanKind::Keyword);
+    if (s_.keywords.contains(text_.data() + i, end - i, n_ - i))
+      append_span(spans_, i, end, SpanKind::Keyword);
     return end;
   }
 
@@ -385,14 +390,22 @@ const SyntaxDef CSS_SYNTAX = {
 
 const SyntaxDef* syntax_def(Syntax syntax) {
   switch (syntax) {
-    case Syntax::Json: return &JSON_SYNTAX;
-    case Syntax::PowerShell: return &POWERSHELL_SYNTAX;
-    case Syntax::Python: return &PYTHON_SYNTAX;
-    case Syntax::Shell: return &SHELL_SYNTAX;
-    case Syntax::Sql: return &SQL_SYNTAX;
-    case Syntax::CLike: return &CLIKE_SYNTAX;
-    case Syntax::Css: return &CSS_SYNTAX;
-    default: return nullptr;
+    case Syntax::Json:
+      return &JSON_SYNTAX;
+    case Syntax::PowerShell:
+      return &POWERSHELL_SYNTAX;
+    case Syntax::Python:
+      return &PYTHON_SYNTAX;
+    case Syntax::Shell:
+      return &SHELL_SYNTAX;
+    case Syntax::Sql:
+      return &SQL_SYNTAX;
+    case Syntax::CLike:
+      return &CLIKE_SYNTAX;
+    case Syntax::Css:
+      return &CSS_SYNTAX;
+    default:
+      return nullptr;
   }
 }
 
@@ -400,13 +413,34 @@ namespace {
 
 // The byte tables of the seven languages are built once per process, on first use.
 const Scanner* built_scanner(const SyntaxDef& def) {
-  if (&def == &JSON_SYNTAX) { static const Scanner s(JSON_SYNTAX); return &s; }
-  if (&def == &POWERSHELL_SYNTAX) { static const Scanner s(POWERSHELL_SYNTAX); return &s; }
-  if (&def == &PYTHON_SYNTAX) { static const Scanner s(PYTHON_SYNTAX); return &s; }
-  if (&def == &SHELL_SYNTAX) { static const Scanner s(SHELL_SYNTAX); return &s; }
-  if (&def == &SQL_SYNTAX) { static const Scanner s(SQL_SYNTAX); return &s; }
-  if (&def == &CLIKE_SYNTAX) { static const Scanner s(CLIKE_SYNTAX); return &s; }
-  if (&def == &CSS_SYNTAX) { static const Scanner s(CSS_SYNTAX); return &s; }
+  if (&def == &JSON_SYNTAX) {
+    static const Scanner s(JSON_SYNTAX);
+    return &s;
+  }
+  if (&def == &POWERSHELL_SYNTAX) {
+    static const Scanner s(POWERSHELL_SYNTAX);
+    return &s;
+  }
+  if (&def == &PYTHON_SYNTAX) {
+    static const Scanner s(PYTHON_SYNTAX);
+    return &s;
+  }
+  if (&def == &SHELL_SYNTAX) {
+    static const Scanner s(SHELL_SYNTAX);
+    return &s;
+  }
+  if (&def == &SQL_SYNTAX) {
+    static const Scanner s(SQL_SYNTAX);
+    return &s;
+  }
+  if (&def == &CLIKE_SYNTAX) {
+    static const Scanner s(CLIKE_SYNTAX);
+    return &s;
+  }
+  if (&def == &CSS_SYNTAX) {
+    static const Scanner s(CSS_SYNTAX);
+    return &s;
+  }
   return nullptr;
 }
 

@@ -15,8 +15,8 @@ namespace qn {
 
 struct SyntaxDef {
   std::optional<std::pair<std::string_view, std::string_view>> block_comment;  // open, close
-  std::span<const std::string_view> line_comments;                               // tried in order
-  std::string_view quotes;                                                       // one byte each
+  std::span<const std::string_view> line_comments;                             // tried in order
+  std::string_view quotes;                                                     // one byte each
   std::span<const std::string_view> keywords;
   bool triple_quotes = false;
   bool ignore_case = false;       // also: '-' is a word character and may start a word

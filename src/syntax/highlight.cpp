@@ -43,15 +43,30 @@ std::vector<Span> highlight(std::string_view text, Syntax syntax) {
     spans.reserve(std::min(text.size(), HIGHLIGHT_LIMIT) / 4 + 16);
   }
   switch (syntax) {
-    case Syntax::Text: break;
-    case Syntax::Batch: each_line(text, spans, batch_line_spans); break;
-    case Syntax::Ini: each_line(text, spans, ini_line_spans); break;
-    case Syntax::Log: each_line(text, spans, log_line_spans); break;
-    case Syntax::Yaml: each_line(text, spans, yaml_line_spans); break;
-    case Syntax::Csv: csv_spans(text, spans); break;
-    case Syntax::Markdown: markdown_spans(text, spans); break;
+    case Syntax::Text:
+      break;
+    case Syntax::Batch:
+      each_line(text, spans, batch_line_spans);
+      break;
+    case Syntax::Ini:
+      each_line(text, spans, ini_line_spans);
+      break;
+    case Syntax::Log:
+      each_line(text, spans, log_line_spans);
+      break;
+    case Syntax::Yaml:
+      each_line(text, spans, yaml_line_spans);
+      break;
+    case Syntax::Csv:
+      csv_spans(text, spans);
+      break;
+    case Syntax::Markdown:
+      markdown_spans(text, spans);
+      break;
     case Syntax::Xml:
-    case Syntax::Html: markup_spans(text, spans); break;
+    case Syntax::Html:
+      markup_spans(text, spans);
+      break;
     default:
       if (const SyntaxDef* def = syntax_def(syntax)) code_spans(text, spans, *def);
       break;

@@ -13,7 +13,8 @@ constexpr std::string_view SWITCH_WORDS[] = {"no", "on", "yes", "off", "true", "
 
 SpanKind ini_value_kind(std::string_view value) {
   if (value[0] == '"' || value[0] == '\'') return SpanKind::String;
-  if (is_decimal_number(value) || value.starts_with("dword:") || value.starts_with("hex")) return SpanKind::Number;
+  if (is_decimal_number(value) || value.starts_with("dword:") || value.starts_with("hex"))
+    return SpanKind::Number;
   for (const std::string_view word : SWITCH_WORDS) {
     if (scan::equals_folded(value, word)) return SpanKind::Keyword;
   }

@@ -84,12 +84,14 @@ class KeywordSet {
   // Masks keeping the first n bytes of the low and of the high half.
   static constexpr std::array<std::uint64_t, SHORT + 1> LOW_MASKS = [] {
     std::array<std::uint64_t, SHORT + 1> masks{};
-    for (std::size_t n = 0; n <= SHORT; ++n) masks[n] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    for (std::size_t n = 0; n <= SHORT; ++n)
+      masks[n] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
     return masks;
   }();
   static constexpr std::array<std::uint64_t, SHORT + 1> HIGH_MASKS = [] {
     std::array<std::uint64_t, SHORT + 1> masks{};
-    for (std::size_t n = 9; n <= SHORT; ++n) masks[n] = n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    for (std::size_t n = 9; n <= SHORT; ++n)
+      masks[n] = n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
     return masks;
   }();
 
@@ -143,7 +145,8 @@ class KeywordSet {
 
   std::size_t position_of_long(std::string_view word) const {
     for (std::size_t i = 0; i < long_count_; ++i) {
-      if (ignore_case_ ? scan::equals_folded(word, long_words_[i]) : word == long_words_[i]) return long_positions_[i];
+      if (ignore_case_ ? scan::equals_folded(word, long_words_[i]) : word == long_words_[i])
+        return long_positions_[i];
     }
     return NOT_FOUND;
   }

@@ -19,18 +19,37 @@ struct LevelWord {
 
 // In search order: the first one present in the line decides.
 constexpr std::array<LevelWord, 14> LOG_LEVEL_WORDS = {{
-    {"ERROR", SpanKind::Error},     {"FATAL", SpanKind::Error},   {"CRITICAL", SpanKind::Error},
-    {"FEHLER", SpanKind::Error},    {"EXCEPTION", SpanKind::Error}, {"FAILED", SpanKind::Error},
-    {"ERR", SpanKind::Error},       {"WARN", SpanKind::Warning},  {"WARNING", SpanKind::Warning},
-    {"WARNUNG", SpanKind::Warning}, {"INFO", SpanKind::Info},     {"DEBUG", SpanKind::Muted},
-    {"TRACE", SpanKind::Muted},     {"VERBOSE", SpanKind::Muted},
+    {"ERROR", SpanKind::Error},
+    {"FATAL", SpanKind::Error},
+    {"CRITICAL", SpanKind::Error},
+    {"FEHLER", SpanKind::Error},
+    {"EXCEPTION", SpanKind::Error},
+    {"FAILED", SpanKind::Error},
+    {"ERR", SpanKind::Error},
+    {"WARN", SpanKind::Warning},
+    {"WARNING", SpanKind::Warning},
+    {"WARNUNG", SpanKind::Warning},
+    {"INFO", SpanKind::Info},
+    {"DEBUG", SpanKind::Muted},
+    {"TRACE", SpanKind::Muted},
+    {"VERBOSE", SpanKind::Muted},
 }};
 
 constexpr std::size_t NO_LEVEL = LOG_LEVEL_WORDS.size();
 
 bool is_stamp_byte(unsigned char c) {
   switch (c) {
-    case ' ': case '+': case ',': case '-': case '.': case '/': case ':': case 'T': case 'Z': case '[': case ']':
+    case ' ':
+    case '+':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case 'T':
+    case 'Z':
+    case '[':
+    case ']':
       return true;
     default:
       return scan::is_digit(c);
@@ -56,15 +75,18 @@ bool contains_word(std::string_view haystack, std::string_view needle) {
     // An empty needle occurs between any two bytes; it counts where neither is a letter.
     for (std::size_t i = 0; i <= haystack.size(); ++i) {
       const bool letter_before = i > 0 && scan::is_letter(static_cast<unsigned char>(haystack[i - 1]));
-      const bool letter_after = i < haystack.size() && scan::is_letter(static_cast<unsigned char>(haystack[i]));
+      const bool letter_after =
+          i < haystack.size() && scan::is_letter(static_cast<unsigned char>(haystack[i]));
       if (!letter_before && !letter_after) return true;
     }
     return false;
   }
-  for (std::size_t at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, at + 1)) {
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + 1)) {
     const std::size_t after = at + needle.size();
     const bool letter_before = at > 0 && scan::is_letter(static_cast<unsigned char>(haystack[at - 1]));
-    const bool letter_after = after < haystack.size() && scan::is_letter(static_cast<unsigned char>(haystack[after]));
+    const bool letter_after =
+        after < haystack.size() && scan::is_letter(static_cast<unsigned char>(haystack[after]));
     if (!letter_before && !letter_after) return true;
   }
   return false;

@@ -17,8 +17,17 @@ bool is_tag_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '
 
 bool ends_attribute_name(char c) {
   switch (c) {
-    case '\t': case '\n': case '\f': case '\r': case ' ':
-    case '"': case '\'': case '/': case '<': case '=': case '>':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ':
+    case '"':
+    case '\'':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
       return true;
     default:
       return false;
@@ -27,7 +36,8 @@ bool ends_attribute_name(char c) {
 
 class MarkupScanner {
  public:
-  MarkupScanner(std::string_view text, std::vector<Span>& spans) : text_(text), n_(text.size()), spans_(spans) {}
+  MarkupScanner(std::string_view text, std::vector<Span>& spans)
+      : text_(text), n_(text.size()), spans_(spans) {}
 
   void run() {
     const char* t = text_.data();

@@ -12,7 +12,9 @@ std::size_t scan_number(const char* text, std::size_t length, std::size_t start)
     while (p < length && (scan::is_hex_digit(static_cast<unsigned char>(text[p])) || text[p] == '_')) ++p;
     return p;
   }
-  while (p < length && (scan::is_digit(static_cast<unsigned char>(text[p])) || text[p] == '.' || text[p] == '_')) ++p;
+  while (p < length &&
+         (scan::is_digit(static_cast<unsigned char>(text[p])) || text[p] == '.' || text[p] == '_'))
+    ++p;
   if (p + 1 < length && (text[p] == 'e' || text[p] == 'E')) {
     const char next = text[p + 1];
     if (next == '+' || next == '-' || scan::is_digit(static_cast<unsigned char>(next))) {
@@ -27,7 +29,8 @@ bool is_decimal_number(std::string_view value) {
   std::size_t p = 0;
   if (p < value.size() && (value[p] == '+' || value[p] == '-')) ++p;
   const std::string_view rest = value.substr(p);
-  if (scan::equals_folded(rest, "inf") || scan::equals_folded(rest, "infinity") || scan::equals_folded(rest, "nan")) {
+  if (scan::equals_folded(rest, "inf") || scan::equals_folded(rest, "infinity") ||
+      scan::equals_folded(rest, "nan")) {
     return true;
   }
   std::size_t digits = 0;

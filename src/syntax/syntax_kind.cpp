@@ -41,9 +41,9 @@ const SyntaxNames& names_of(Syntax syntax) {
 }  // namespace
 
 const std::array<Syntax, SYNTAX_COUNT> SYNTAX_POPUP_ORDER = {
-    Syntax::Text,     Syntax::Batch,      Syntax::CLike,  Syntax::Css,   Syntax::Csv, Syntax::Html,
-    Syntax::Ini,      Syntax::Json,       Syntax::Log,    Syntax::Markdown, Syntax::PowerShell,
-    Syntax::Python,   Syntax::Shell,      Syntax::Sql,    Syntax::Xml,   Syntax::Yaml,
+    Syntax::Text,  Syntax::Batch, Syntax::CLike, Syntax::Css,      Syntax::Csv,        Syntax::Html,
+    Syntax::Ini,   Syntax::Json,  Syntax::Log,   Syntax::Markdown, Syntax::PowerShell, Syntax::Python,
+    Syntax::Shell, Syntax::Sql,   Syntax::Xml,   Syntax::Yaml,
 };
 
 std::string_view syntax_variant_name(Syntax syntax) { return names_of(syntax).variant; }

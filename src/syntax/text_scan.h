@@ -45,14 +45,18 @@ constexpr std::size_t blank_at(std::string_view text, std::size_t pos) {
   if (left < 3) return 0;
   const auto b2 = static_cast<unsigned char>(text[pos + 2]);
   switch (b0) {
-    case 0xE1: return (b1 == 0x9A && b2 == 0x80) ? 3 : 0;                     // U+1680
+    case 0xE1:
+      return (b1 == 0x9A && b2 == 0x80) ? 3 : 0;  // U+1680
     case 0xE2:
       if (b1 == 0x80) {
-        return (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF) ? 3 : 0;  // U+2000..200A, 2028, 2029, 202F
+        return (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF) ? 3
+                                                                      : 0;  // U+2000..200A, 2028, 2029, 202F
       }
-      return (b1 == 0x81 && b2 == 0x9F) ? 3 : 0;                             // U+205F
-    case 0xE3: return (b1 == 0x80 && b2 == 0x80) ? 3 : 0;                     // U+3000
-    default: return 0;
+      return (b1 == 0x81 && b2 == 0x9F) ? 3 : 0;  // U+205F
+    case 0xE3:
+      return (b1 == 0x80 && b2 == 0x80) ? 3 : 0;  // U+3000
+    default:
+      return 0;
   }
 }
 

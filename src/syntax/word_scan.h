@@ -107,7 +107,8 @@ inline std::size_t find_either(std::string_view text, std::size_t from, char a, 
     while (end - pos >= 8) {
       std::uint64_t x;
       std::memcpy(&x, t + pos, 8);
-      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) | swar::equal(x, static_cast<unsigned char>(b));
+      const std::uint64_t hits =
+          swar::equal(x, static_cast<unsigned char>(a)) | swar::equal(x, static_cast<unsigned char>(b));
       if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
       pos += 8;
     }
@@ -128,7 +129,8 @@ inline std::size_t find_pair(std::string_view text, std::size_t from, char a, ch
       std::uint64_t x, y;
       std::memcpy(&x, t + pos, 8);
       std::memcpy(&y, t + pos + 1, 8);
-      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b));
+      const std::uint64_t hits =
+          swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b));
       if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
       pos += 8;
     }

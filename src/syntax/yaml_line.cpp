@@ -60,7 +60,8 @@ void yaml_line_spans(std::string_view line, std::size_t offset, std::vector<Span
     const SpanKind kind = yaml_value_kind(line.substr(value_start, trimmed_end - value_start));
     append_span(spans, offset + value_start, offset + trimmed_end, kind);
   }
-  if (comment != std::string_view::npos) append_span(spans, offset + comment + 1, offset + n, SpanKind::Comment);
+  if (comment != std::string_view::npos)
+    append_span(spans, offset + comment + 1, offset + n, SpanKind::Comment);
 }
 
 }  // namespace qn

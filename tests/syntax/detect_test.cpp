@@ -1,9 +1,10 @@
 // Language tables and the automatic choice from file name, extension and content.
+#include "syntax/detect.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "syntax/detect.h"
 #include "syntax/syntax_kind.h"
 
 namespace qn {
@@ -36,7 +37,8 @@ TEST(SyntaxNames, TableValues) {
 }
 
 TEST(SyntaxNames, PopupOrderListsEveryKindOnce) {
-  const std::array<std::uint8_t, SYNTAX_COUNT> expected = {0, 1, 14, 15, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
+  const std::array<std::uint8_t, SYNTAX_COUNT> expected = {0, 1, 14, 15, 2, 12, 3,  4,
+                                                           5, 6, 7,  8,  9, 10, 11, 13};
   for (std::size_t i = 0; i < SYNTAX_COUNT; ++i) {
     EXPECT_EQ(static_cast<std::uint8_t>(SYNTAX_POPUP_ORDER[i]), expected[i]) << i;
   }
@@ -47,8 +49,14 @@ TEST(FileExtension, TakesThePartAfterTheLastDotUnlessItLeads) {
     const char* name;
     std::optional<std::string_view> extension;
   } cases[] = {
-      {"a.txt", "txt"},      {"a.tar.gz", "gz"}, {"name.", ""},  {".bashrc", std::nullopt},
-      {"readme", std::nullopt}, {"..", std::nullopt}, {".", std::nullopt}, {"..x", "x"},
+      {"a.txt", "txt"},
+      {"a.tar.gz", "gz"},
+      {"name.", ""},
+      {".bashrc", std::nullopt},
+      {"readme", std::nullopt},
+      {"..", std::nullopt},
+      {".", std::nullopt},
+      {"..x", "x"},
       {".a.b", "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(file_extension(c.name), c.extension) << c.name;

@@ -19,14 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 20> KIND_NAMES = {
-    "Plain", "Comment", "String", "Keyword", "Number", "Tag",  "Attribute", "Punctuation", "Variable", "Label",
-    "Key",   "Entity",  "Heading", "Bold",   "Code",   "Error", "Warning",  "Info",        "Muted",    "Column",
+    "Plain",       "Comment",  "String",  "Keyword", "Number", "Tag",     "Attribute",
+    "Punctuation", "Variable", "Label",   "Key",     "Entity", "Heading", "Bold",
+    "Code",        "Error",    "Warning", "Info",    "Muted",  "Column",
 };
 
 // Paths as UTF-8 text both ways, so the same code runs on Linux and under Wine.
-fs::path path_from_utf8(std::string_view text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
+fs::path path_from_utf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string utf8_of(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -48,11 +47,21 @@ std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           static constexpr char HEX[] = "0123456789abcdef";
@@ -96,7 +105,8 @@ std::optional<Syntax> kind_of_fixture(const fs::path& path) {
   const std::string name = utf8_of(path.filename());
   const std::string stem = name.substr(0, name.find('.'));
   for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
-    if (scan::equals_folded(stem, syntax_variant_name(static_cast<Syntax>(value)))) return static_cast<Syntax>(value);
+    if (scan::equals_folded(stem, syntax_variant_name(static_cast<Syntax>(value))))
+      return static_cast<Syntax>(value);
   }
   return std::nullopt;
 }

@@ -18,9 +18,8 @@ TEST(ScanNumber, EndsWhereTheNumberEnds) {
     const char* text;
     std::size_t end;
   } cases[] = {
-      {"0x1F;", 4},  {"0X_ab_G", 6}, {"0x", 2},       {"1.2.3 x", 5}, {"1_000,", 5},  {"1e5+", 3},
-      {"2E-3)", 4},  {"2e+", 3},     {"3ex", 1},      {"7e", 1},      {"10px", 2},    {"0", 1},
-      {"12.e5", 5},  {"0.5e10f", 6},
+      {"0x1F;", 4}, {"0X_ab_G", 6}, {"0x", 2}, {"1.2.3 x", 5}, {"1_000,", 5}, {"1e5+", 3},  {"2E-3)", 4},
+      {"2e+", 3},   {"3ex", 1},     {"7e", 1}, {"10px", 2},    {"0", 1},      {"12.e5", 5}, {"0.5e10f", 6},
   };
   for (const Case& c : cases) EXPECT_EQ(scan_number(c.text, std::strlen(c.text), 0), c.end) << c.text;
   // The bound is the given length, not the terminating zero.
@@ -33,8 +32,8 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
   for (const char extra : {'\0', '-', ':'}) {
     for (int value = 0; value < 256; ++value) {
       const char c = static_cast<char>(value);
-      const bool is_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           (extra != '\0' && c == extra);
+      const bool is_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || (extra != '\0' && c == extra);
       for (std::size_t at = 0; at < 20; ++at) {
         std::string text(20, 'w');
         text[at] = c;
@@ -49,7 +48,8 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
     for (std::size_t at = 0; at < 20; ++at) {
       std::string text(20, ' ');
       text[at] = c;
-      ASSERT_EQ(scan::blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at) << value << " at " << at;
+      ASSERT_EQ(scan::blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at)
+          << value << " at " << at;
     }
   }
   for (int value = 0; value < 256; ++value) {
@@ -59,8 +59,10 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
       std::string letters(20, 'Q'), others(20, '-');
       letters[at] = c;
       others[at] = c;
-      ASSERT_EQ(scan::letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at) << value << " at " << at;
-      ASSERT_EQ(scan::letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20) << value << " at " << at;
+      ASSERT_EQ(scan::letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at)
+          << value << " at " << at;
+      ASSERT_EQ(scan::letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20)
+          << value << " at " << at;
       std::string pair(21, 'x');
       pair[at] = c;
       pair[at + 1] = '#';
@@ -84,10 +86,20 @@ TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {
     const char* needle;
     bool found;
   } cases[] = {
-      {"ERROR", "ERROR", true},          {"[ERR] x", "ERR", true},       {"ERROR: x", "ERROR", true},
-      {"ERRORS", "ERROR", false},        {"TERRORIST", "ERROR", false},  {"WARNINGS", "WARNING", false},
-      {"WARNING", "WARN", false},        {"ERR_1", "ERR", true},         {"2ERR2", "ERR", true},
-      {"XERR ERR", "ERR", true},         {"\xC3\xA4" "ERR\xC3\xA4", "ERR", true}, {"", "ERR", false},
+      {"ERROR", "ERROR", true},
+      {"[ERR] x", "ERR", true},
+      {"ERROR: x", "ERROR", true},
+      {"ERRORS", "ERROR", false},
+      {"TERRORIST", "ERROR", false},
+      {"WARNINGS", "WARNING", false},
+      {"WARNING", "WARN", false},
+      {"ERR_1", "ERR", true},
+      {"2ERR2", "ERR", true},
+      {"XERR ERR", "ERR", true},
+      {"\xC3\xA4"
+       "ERR\xC3\xA4",
+       "ERR", true},
+      {"", "ERR", false},
   };
   for (const Case& c : cases) EXPECT_EQ(contains_word(c.haystack, c.needle), c.found) << c.haystack;
 }
@@ -97,9 +109,9 @@ TEST(DecimalNumber, WholeValueOnly) {
     const char* value;
     bool number;
   } cases[] = {
-      {"8080", true}, {"-1.5", true}, {"+.5", true}, {"1.", true},   {"1e10", true}, {"1E-3", true},
-      {"inf", true},  {"-Infinity", true}, {"NaN", true}, {".", false}, {"1e", false}, {"1.2.3", false},
-      {"0x10", false}, {"12px", false}, {"", false}, {"- 1", false},
+      {"8080", true},  {"-1.5", true},      {"+.5", true}, {"1.", true},   {"1e10", true}, {"1E-3", true},
+      {"inf", true},   {"-Infinity", true}, {"NaN", true}, {".", false},   {"1e", false},  {"1.2.3", false},
+      {"0x10", false}, {"12px", false},     {"", false},   {"- 1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_decimal_number(c.value), c.number) << c.value;
 }
@@ -132,8 +144,9 @@ TEST(Keywords, ListSizesAndEveryWordColouredAlone) {
     const SyntaxDef& def;
     std::size_t count;
   } languages[] = {
-      {"Json", JSON_SYNTAX, 3},  {"PowerShell", POWERSHELL_SYNTAX, 52}, {"Python", PYTHON_SYNTAX, 37},
-      {"Shell", SHELL_SYNTAX, 41}, {"Sql", SQL_SYNTAX, 98},             {"CLike", CLIKE_SYNTAX, 126},
+      {"Json", JSON_SYNTAX, 3},      {"PowerShell", POWERSHELL_SYNTAX, 52},
+      {"Python", PYTHON_SYNTAX, 37}, {"Shell", SHELL_SYNTAX, 41},
+      {"Sql", SQL_SYNTAX, 98},       {"CLike", CLIKE_SYNTAX, 126},
       {"Css", CSS_SYNTAX, 12},
   };
   for (const Language& language : languages) {
@@ -146,7 +159,8 @@ TEST(Keywords, ListSizesAndEveryWordColouredAlone) {
       std::vector<Span> spans;
       code_spans(text, spans, language.def);
       ASSERT_EQ(spans.size(), 1u) << language.name << " " << keyword;
-      EXPECT_EQ(spans[0], (Span{1, 1 + keyword.size(), SpanKind::Keyword, 0})) << language.name << " " << keyword;
+      EXPECT_EQ(spans[0], (Span{1, 1 + keyword.size(), SpanKind::Keyword, 0}))
+          << language.name << " " << keyword;
 
       std::string upper = text;
       for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -163,13 +177,15 @@ TEST(Keywords, ListSizesAndEveryWordColouredAlone) {
       longer += "q;";
       std::vector<Span> longer_spans;
       code_spans(longer, longer_spans, language.def);
-      EXPECT_TRUE(longer_spans.empty() || longer_spans[0].kind != SpanKind::Keyword) << language.name << " " << longer;
+      EXPECT_TRUE(longer_spans.empty() || longer_spans[0].kind != SpanKind::Keyword)
+          << language.name << " " << longer;
     }
   }
 }
 
 TEST(Keywords, BatchWordsInAnyCase) {
-  const char* words[] = {"echo", "ECHO", "Goto", "enabledelayedexpansion", "ENABLEEXTENSIONS", "powershell", "ftype"};
+  const char* words[] = {"echo",       "ECHO", "Goto", "enabledelayedexpansion", "ENABLEEXTENSIONS",
+                         "powershell", "ftype"};
   for (const char* word : words) {
     std::vector<Span> spans;
     batch_line_spans(word, 0, spans);

@@ -21,12 +21,15 @@ inline std::optional<std::string> span_list_fault(std::string_view text, const s
   std::uint64_t previous_end = 0;
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const Span& s = spans[i];
-    const std::string where = "span " + std::to_string(i) + " [" + std::to_string(s.start) + ", " +
-                              std::to_string(s.end) + ")";
+    const std::string where =
+        "span " + std::to_string(i) + " [" + std::to_string(s.start) + ", " + std::to_string(s.end) + ")";
     if (s.start >= s.end) return where + " is empty";
-    if (s.end > text.size()) return where + " ends beyond the text of " + std::to_string(text.size()) + " bytes";
-    if (s.start < previous_end) return where + " starts before the previous end " + std::to_string(previous_end);
-    if (!is_char_boundary(text, s.start) || !is_char_boundary(text, s.end)) return where + " splits a character";
+    if (s.end > text.size())
+      return where + " ends beyond the text of " + std::to_string(text.size()) + " bytes";
+    if (s.start < previous_end)
+      return where + " starts before the previous end " + std::to_string(previous_end);
+    if (!is_char_boundary(text, s.start) || !is_char_boundary(text, s.end))
+      return where + " splits a character";
     if (s.kind != SpanKind::Column && s.column != 0) return where + " has a column but is no Column span";
     previous_end = s.end;
   }
