@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "gui/fonts.h"
+#include "gui/raw_input.h"
 #include "imgui.h"
 
 namespace qn::gui {
@@ -115,7 +116,12 @@ void HeadlessDriver::frame(const std::function<void()>& body) {
   io.KeyCtrl = mods_.ctrl;
   io.KeyShift = mods_.shift;
   io.KeyAlt = mods_.alt;
-  io.MouseWheel = wheel_;
+  // The wheel goes through the runner's input path, which turns Ctrl + wheel into the
+  // frame's zoom factor.
+  RawInput raw;
+  if (wheel_ != 0.0f) raw.events.push_back(InputEvent{InputEvent::Kind::Wheel, 0, false, 0, 0.0f, wheel_});
+  InputCarry carry;
+  apply_raw_input(io, raw, carry);
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);

@@ -1,0 +1,74 @@
+// Highlighting into sections, the cache check on the whole text, and a layout that
+// reuses the previous one for the lines an edit did not touch.
+#include "app/ui/highlight_layouter.h"
+
+#include <cmath>
+#include <vector>
+
+#include "gui/text_layout.h"
+#include "imgui.h"
+#include "syntax/highlight.h"
+#include "syntax/span.h"
+
+namespace qn {
+namespace {
+
+std::uint32_t to_imgui(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+std::vector<gui::LayoutSection> sections_of(std::string_view text, Syntax syntax, float font_size) {
+  std::vector<Span> spans;
+  if (text.size() <= HIGHLIGHT_LIMIT) spans = highlight(text, syntax);
+  const gui::FontStyle upright{gui::FontFamily::Monospace, font_size, false};
+  const gui::FontStyle italic{gui::FontFamily::Monospace, font_size, true};
+  const gui::TextFormat plain{upright, to_imgui(span_color(SpanKind::Plain, 0))};
+  std::vector<gui::LayoutSection> sections;
+  sections.reserve(spans.size() * 2 + 1);
+  std::size_t cursor = 0;
+  for (const Span& s : spans) {
+    if (cursor < s.start) sections.push_back({cursor, static_cast<std::size_t>(s.start), plain});
+    gui::TextFormat format{span_is_italic(s.kind, font_size) ? italic : upright, to_imgui(span_color(s.kind, s.column))};
+    sections.push_back({static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.end), format});
+    cursor = static_cast<std::size_t>(s.end);
+  }
+  if (cursor < text.size()) sections.push_back({cursor, text.size(), plain});
+  if (sections.empty()) sections.push_back({0, 0, plain});
+  return sections;
+}
+
+}  // namespace
+
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width) {
+  const float wrap = input.wrap ? wrap_width : INFINITY;
+  std::optional<LayoutCache>& cache = *input.cache;
+  const bool same_key = cache && cache->galley && cache->font_size == input.font_size && cache->wrap_width == wrap;
+  if (same_key && cache->syntax == input.syntax && cache->text == text) return cache->galley;
+
+  gui::LayoutJob job;
+  job.text = text;
+  job.sections = sections_of(text, input.syntax, input.font_size);
+  job.wrap_width = wrap;
+
+  gui::GalleyPtr galley;
+  if (same_key) {
+    // Only the lines the edit touched are measured again; the cached copy of the text
+    // is patched in place rather than copied whole.
+    const gui::TextChange change = gui::diff_texts(cache->text, text);
+    galley = gui::layout_after_change(*cache->galley, job, change);
+    cache->text.replace(change.pos, change.removed, text.substr(change.pos, change.inserted));
+  } else {
+    galley = gui::layout(job);
+    if (!cache) cache.emplace();
+    cache->text.assign(text);
+  }
+  cache->galley = galley;
+  cache->font_size = input.font_size;
+  cache->wrap_width = wrap;
+  cache->syntax = input.syntax;
+  return galley;
+}
+
+gui::Layouter make_highlight_layouter(HighlightLayouterInput input) {
+  return [input](std::string_view text, float wrap_width) { return highlight_layouter(input, text, wrap_width); };
+}
+
+}  // namespace qn

@@ -1,0 +1,26 @@
+// The text area's layouter: colours the text by the tab's language, lays it out in the
+// monospace family, and keeps the result in the tab's one-entry layout cache.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/layout_cache.h"
+#include "gui/text_edit.h"
+#include "syntax/syntax_kind.h"
+
+namespace qn {
+
+// What the layouter is built with for one frame.
+struct HighlightLayouterInput {
+  bool wrap = false;
+  std::optional<LayoutCache>* cache = nullptr;
+  Syntax syntax = Syntax::Text;
+  float font_size = 14.0f;
+};
+
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width);
+
+gui::Layouter make_highlight_layouter(HighlightLayouterInput input);
+
+}  // namespace qn

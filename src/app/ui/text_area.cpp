@@ -1,0 +1,268 @@
+// The text area, frame by frame: zoom, gutter width, the one-shot requests in order
+// (selection, focus, scroll), the text edit in its scroll area, the band and match
+// highlight below the text, the gutter, and the write-back into the tab.
+#include "app/ui/text_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/ui/highlight_layouter.h"
+#include "gui/fonts.h"
+#include "gui/raw_input.h"
+#include "gui/scroll_area.h"
+#include "gui/text_edit.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+constexpr float ZOOM_MIN = 6.0f;
+constexpr float ZOOM_MAX = 72.0f;
+const ImU32 SEPARATOR = IM_COL32(238, 240, 243, 255);
+const ImU32 GUTTER_FILL = IM_COL32(255, 255, 255, 255);
+const ImU32 NUMBER_CURRENT = IM_COL32(176, 132, 20, 255);
+const ImU32 NUMBER_OTHER = IM_COL32(160, 165, 174, 255);
+const ImU32 BAND = IM_COL32(255, 252, 241, 255);
+const ImU32 MATCH = IM_COL32(255, 204, 160, 255);
+
+bool dialog_pending(const App& app) {
+  return app.confirm || app.goto_line || app.message || app.ansi_warning || app.about_open;
+}
+
+std::uint64_t count_lines(std::string_view text) {
+  std::uint64_t n = 1;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!nl) break;
+    ++n;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  return n;
+}
+
+float digit_width(float font_size) {
+  const gui::ResolvedFont f = gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, font_size, false});
+  ImFont* font = f.font ? f.font : ImGui::GetFont();
+  return font->GetCharAdvance('0') * (f.font ? f.draw_size : font_size) / font->FontSize;
+}
+
+ImVec2 to_im(double x, double y) { return ImVec2(static_cast<float>(x), static_cast<float>(y)); }
+
+void apply_edit_flags(Tab& tab) {
+  ++tab.revision;
+  tab.modified = text_hash(tab.text) != tab.saved_hash;
+  tab.backup_pending = true;
+  tab.current_match.reset();
+}
+
+}  // namespace
+
+std::uint32_t editor_id(std::uint64_t tab_id) {
+  const ImGuiID seed = ImHashStr("quillnote-editor");
+  return ImHashData(&tab_id, sizeof tab_id, seed);
+}
+
+float gutter_width(float digit_width, std::uint64_t line_count, bool line_numbers) {
+  if (!line_numbers) return 6.0f;
+  int digits = 1;
+  for (std::uint64_t n = line_count; n >= 10; n /= 10) ++digits;
+  digits = std::max(digits, 3);
+  return std::round(digit_width * static_cast<float>(digits) + 22.0f);
+}
+
+std::uint64_t cached_line_count(Tab& tab) {
+  if (tab.line_count_revision != tab.revision) {
+    tab.line_count = count_lines(tab.text);
+    tab.line_count_revision = tab.revision;
+  }
+  return tab.line_count;
+}
+
+std::vector<gui::Rect> match_rects(const gui::Galley& g, std::string_view text, std::size_t start, std::size_t end) {
+  std::vector<gui::Rect> rects;
+  const gui::Rect a = g.cursor_rect(text, start);
+  const gui::Rect b = g.cursor_rect(text, end);
+  if (std::abs(a.min_y - b.min_y) < 1.0) {
+    rects.push_back(gui::Rect{a.min_x, a.min_y, std::max(b.min_x, a.min_x + 2.0), a.max_y});
+    return rects;
+  }
+  for (std::size_t r = g.row_at_y(a.min_y + 0.5); r < g.row_count(); ++r) {
+    const gui::GalleyRow row = g.row(text, r);
+    if (row.rect.min_y >= b.max_y - 0.5) break;
+    if (row.rect.max_y <= a.min_y + 0.5) continue;
+    const double left = std::abs(row.rect.min_y - a.min_y) <= 1.0 ? a.min_x : row.rect.min_x;
+    double right = std::abs(row.rect.min_y - b.min_y) <= 1.0 ? b.min_x : row.rect.max_x + 6.0;
+    right = std::max(right, left + 2.0);
+    rects.push_back(gui::Rect{left, row.rect.min_y, right, row.rect.max_y});
+  }
+  return rects;
+}
+
+std::vector<LineNumberRow> line_number_rows(const gui::Galley& g, std::string_view text, double top, double bottom) {
+  std::vector<LineNumberRow> rows;
+  for (std::size_t r = g.row_at_y(top); r < g.row_count(); ++r) {
+    const gui::GalleyRow row = g.row(text, r);
+    if (row.rect.min_y > bottom) break;
+    if (row.rect.max_y < top) continue;
+    if (row.starts_line) rows.push_back(LineNumberRow{row.line + 1, row.rect});
+  }
+  return rows;
+}
+
+void editor_area(App& app) {
+  // 1. The settings serve the whole frame; a zoom shows from the next one.
+  const float font_size = app.settings.font_size;
+  const bool wrap = app.settings.wrap;
+  const bool line_numbers = app.settings.line_numbers;
+  const bool pending = dialog_pending(app);
+
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 area_min = ImGui::GetCursorScreenPos();
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const ImRect area(area_min, ImVec2(area_min.x + avail.x, area_min.y + avail.y));
+
+  // 3. Zoom, unless another layer lies above the pointer.
+  {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    ImRect visible = area;
+    visible.ClipWith(window->ClipRect);
+    const bool over = visible.Contains(mouse) && g.HoveredWindow && g.HoveredWindow->RootWindow == window->RootWindow;
+    const float factor = gui::frame_zoom_delta();
+    if (over && factor != 1.0f) {
+      app.settings.font_size = std::min(ZOOM_MAX, std::max(ZOOM_MIN, app.settings.font_size * factor));
+    }
+  }
+
+  // 4., 5.
+  Tab& tab = active_tab(app);
+  const std::uint32_t id = editor_id(tab.id);
+  const float gutter = gutter_width(digit_width(font_size), cached_line_count(tab), line_numbers);
+
+  // 6. Pending selection.
+  if (tab.pending_selection) {
+    const auto [cursor, anchor] = *tab.pending_selection;
+    tab.pending_selection.reset();
+    gui::TextEditState state;
+    if (const gui::TextEditState* stored = gui::load_text_edit_state(id)) state = *stored;
+    state.selection = gui::CursorRange{cursor, anchor};
+    state.desired_x = -1.0;
+    gui::store_text_edit_state(id, std::move(state));
+    tab.cursor = cursor;
+    tab.anchor = anchor;
+  }
+
+  // 7. Focus.
+  bool take_focus = false;
+  if (tab.focus_request && !pending && !app.find.focus_query) {
+    if (!gui::keyboard_focus_taken() || gui::focused_text_edit() == id || !app.find.open) take_focus = true;
+    tab.focus_request = false;
+  }
+
+  // 8.-10. The child region from the text's left edge, its scroll area and the edit.
+  const float text_left = area.Min.x + gutter;
+  ImGui::SetCursorScreenPos(ImVec2(text_left, area.Min.y));
+  gui::begin_scroll_area(id ^ 0x9e3779b9u, gui::ScrollAreaOptions{!wrap, true});
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->ChannelsSplit(2);  // 0: band and match below the text, 1: the edit
+  draw->ChannelsSetCurrent(1);
+
+  const ImVec2 inner = ImGui::GetContentRegionAvail();
+  gui::TextEditOptions options;
+  options.font = gui::FontStyle{gui::FontFamily::Monospace, font_size, false};
+  options.text_color = IM_COL32(35, 38, 43, 255);
+  options.desired_width = wrap ? inner.x : INFINITY;
+  options.min_width = inner.x;
+  options.min_height = inner.y;
+  options.interactive = !pending;
+  options.lock_focus = true;
+  options.request_focus = take_focus;
+  options.center_cursor = tab.scroll_to_cursor;
+  tab.scroll_to_cursor = false;
+  const gui::Layouter layouter =
+      make_highlight_layouter(HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size});
+  options.layouter = &layouter;
+  const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
+
+  // 11., 12. Band and match highlight into the slot below the text.
+  draw->ChannelsSetCurrent(0);
+  double cursor_centre = -1e300;
+  const gui::Galley& galley = *out.galley;
+  const gui::Point origin = out.galley_pos;
+  if (out.selection) {
+    const gui::Rect c = galley.cursor_rect(tab.text, out.selection->primary);
+    const double y0 = origin.y + c.min_y;
+    const double y1 = origin.y + c.max_y;
+    draw->AddRectFilled(to_im(text_left, y0), to_im(area.Max.x, y1), BAND);
+    cursor_centre = (y0 + y1) * 0.5;
+  }
+  if (tab.current_match) {
+    const auto [start, end] = *tab.current_match;
+    for (const gui::Rect& r : match_rects(galley, tab.text, start, end)) {
+      draw->AddRectFilled(to_im(origin.x + r.min_x - 1.0, origin.y + r.min_y),
+                          to_im(origin.x + r.max_x + 1.0, origin.y + r.max_y), MATCH, 2.0f);
+    }
+  }
+  draw->ChannelsMerge();
+  gui::end_scroll_area();
+
+  // 13. The gutter, on the panel's painter clipped to it.
+  ImDrawList* panel = window->DrawList;
+  panel->PushClipRect(area.Min, ImVec2(text_left, area.Max.y), true);
+  panel->AddRectFilled(area.Min, ImVec2(text_left, area.Max.y), GUTTER_FILL);
+  if (line_numbers) {
+    const double top = std::max(out.text_clip_rect.min_y, static_cast<double>(area.Min.y)) - 2.0;
+    const double bottom = std::min(out.text_clip_rect.max_y, static_cast<double>(area.Max.y)) + 2.0;
+    const gui::ResolvedFont f =
+        gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, font_size * 0.86f, false});
+    ImFont* font = f.font ? f.font : ImGui::GetFont();
+    const float size = f.font ? f.draw_size : font_size * 0.86f;
+    char digits[24];
+    for (const LineNumberRow& row : line_number_rows(galley, tab.text, top - origin.y, bottom - origin.y)) {
+      const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(row.number));
+      const ImVec2 text_size = font->CalcTextSizeA(size, FLT_MAX, 0.0f, digits, digits + n);
+      const double row_top = origin.y + row.rect.min_y;
+      const double row_bottom = origin.y + row.rect.max_y;
+      const bool current = out.selection && row_top <= cursor_centre && cursor_centre < row_bottom;
+      const double y = (row_top + row_bottom - text_size.y) * 0.5;
+      panel->AddText(font, size, to_im(text_left - 12.0f - text_size.x, y), current ? NUMBER_CURRENT : NUMBER_OTHER,
+                     digits, digits + n);
+    }
+    panel->AddRectFilled(ImVec2(text_left - 4.0f, area.Min.y), ImVec2(text_left - 3.0f, area.Max.y), SEPARATOR);
+  }
+  panel->PopClipRect();
+
+  // 14. Write back.
+  if (out.selection) {
+    const std::size_t p = out.selection->primary;
+    const std::size_t s = out.selection->secondary;
+    if (p != tab.cursor || s != tab.anchor) {
+      tab.cursor = p;
+      tab.anchor = s;
+      app.session_dirty = true;
+      if (tab.current_match && (std::min(p, s) != tab.current_match->first || std::max(p, s) != tab.current_match->second))
+        tab.current_match.reset();
+    }
+  }
+  if (out.changed) apply_edit_flags(tab);
+}
+
+bool can_undo_redo(App& app, bool redo) {
+  Tab& tab = active_tab(app);
+  return gui::text_edit_can_undo(editor_id(tab.id), tab.text, redo);
+}
+
+void undo_redo(App& app, bool redo) {
+  Tab& tab = active_tab(app);
+  if (!gui::text_edit_undo(editor_id(tab.id), tab.text, redo)) return;
+  apply_edit_flags(tab);
+  tab.scroll_to_cursor = true;
+  tab.focus_request = true;
+}
+
+}  // namespace qn

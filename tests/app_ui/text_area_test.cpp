@@ -1,0 +1,226 @@
+// The text area through whole headless frames: write-back of edits and selection, the
+// one-shot requests in their order, the dialog block, zoom, the gutter's digit rule,
+// wrapped lines numbered once and the match highlight over several rows.
+#include "app/ui/text_area.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/headless_driver.h"
+#include "gui/text_edit.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+Tab make_tab(std::uint64_t id, std::string text) {
+  Tab tab;
+  tab.id = id;
+  tab.text = std::move(text);
+  tab.saved_hash = text_hash(tab.text);
+  tab.focus_request = true;
+  return tab;
+}
+
+class TextAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.settings.font_size = 13.0f;
+    app.tabs.push_back(make_tab(7, "ab"));
+  }
+  void frame() { driver.frame([&] { editor_area(app); }); }
+  Tab& tab() { return app.tabs[0]; }
+  float max_scroll_y() {
+    float best = 0.0f;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) best = std::max(best, w->Scroll.y);
+    return best;
+  }
+
+  gui::HeadlessDriver driver{800.0f, 400.0f};
+  App app;
+};
+
+TEST_F(TextAreaTest, EditsWriteBackAndModifiedFollowsTheHash) {
+  frame();  // takes the focus
+  EXPECT_FALSE(tab().focus_request);
+  driver.press_key(ImGuiKey_End, {true, false, false});
+  frame();
+  EXPECT_EQ(tab().cursor, 2u);
+  EXPECT_TRUE(app.session_dirty);
+  const std::uint64_t revision = tab().revision;
+  driver.type_text("c");
+  frame();
+  EXPECT_EQ(tab().text, "abc");
+  EXPECT_EQ(tab().revision, revision + 1);
+  EXPECT_TRUE(tab().modified);
+  EXPECT_TRUE(tab().backup_pending);
+  driver.press_key(ImGuiKey_Backspace);
+  frame();
+  EXPECT_FALSE(tab().modified) << "typed away again";
+  // Emptied and typed again: the same text is not modified.
+  driver.press_key(ImGuiKey_A, {true, false, false});
+  frame();
+  driver.press_key(ImGuiKey_Delete);
+  frame();
+  EXPECT_EQ(tab().text, "");
+  EXPECT_TRUE(tab().modified);
+  driver.type_text("ab");
+  frame();
+  EXPECT_FALSE(tab().modified);
+  // Undo from the toolbar; an empty history changes nothing.
+  ASSERT_TRUE(can_undo_redo(app, false));
+  undo_redo(app, false);
+  EXPECT_EQ(tab().text, "");
+  EXPECT_TRUE(tab().scroll_to_cursor);
+  EXPECT_TRUE(tab().focus_request);
+  while (can_undo_redo(app, false)) undo_redo(app, false);
+  const std::uint64_t before = tab().revision;
+  undo_redo(app, false);
+  EXPECT_EQ(tab().revision, before);
+  EXPECT_TRUE(can_undo_redo(app, true));
+}
+
+TEST_F(TextAreaTest, PendingSelectionThenFocusThenScroll) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "row\n";
+  tab() = make_tab(7, text);
+  tab().focus_request = false;
+  frame();
+  EXPECT_EQ(max_scroll_y(), 0.0f);
+  // All three requests in one frame: the scroll goes to the new selection.
+  tab().pending_selection = CharRange{4 * 400, 4 * 400 + 3};
+  tab().focus_request = true;
+  tab().scroll_to_cursor = true;
+  frame();
+  EXPECT_FALSE(tab().pending_selection);
+  EXPECT_FALSE(tab().focus_request);
+  EXPECT_FALSE(tab().scroll_to_cursor);
+  EXPECT_EQ(tab().cursor, 1600u);
+  EXPECT_EQ(tab().anchor, 1603u);
+  EXPECT_EQ(gui::focused_text_edit(), editor_id(7));
+  // Row 400 of 13 points sits in the middle of the 400-point view.
+  EXPECT_NEAR(max_scroll_y(), 400 * 13 + 6.5 - 200, 14.0);
+}
+
+TEST_F(TextAreaTest, DialogBlocksInputAndKeepsTheFocusRequest) {
+  app.message = "something went wrong";
+  frame();
+  EXPECT_TRUE(tab().focus_request);
+  driver.type_text("zz");
+  frame();
+  EXPECT_EQ(tab().text, "ab");
+  app.message.reset();
+  frame();
+  EXPECT_FALSE(tab().focus_request);
+  driver.type_text("z");
+  frame();
+  EXPECT_EQ(tab().text, "zab");
+}
+
+TEST_F(TextAreaTest, ZoomByCtrlWheelOverTheText) {
+  struct Case { float from; float notches; float expected; };
+  const Case cases[] = {{70.0f, 1.0f, 72.0f}, {6.0f, -1.0f, 6.0f}, {14.0f, 1.0f, 15.4f}};
+  driver.move_mouse(300, 200);
+  frame();  // the window under the pointer is known from the frame before
+  for (const Case& c : cases) {
+    app.settings.font_size = c.from;
+    driver.move_mouse(300, 200);
+    driver.wheel(c.notches, {true, false, false});
+    frame();
+    EXPECT_NEAR(app.settings.font_size, c.expected, 1e-4) << c.from;
+  }
+  // Outside the window nothing zooms.
+  app.settings.font_size = 14.0f;
+  driver.move_mouse(900, 600);
+  driver.wheel(1.0f, {true, false, false});
+  frame();
+  EXPECT_EQ(app.settings.font_size, 14.0f);
+}
+
+TEST(Gutter, DigitRule) {
+  struct Case { std::uint64_t lines; bool numbers; float digit; float width; };
+  const Case cases[] = {
+      {1, true, 7.0f, 43.0f},     // an empty text is one line: three digits
+      {999, true, 7.0f, 43.0f},
+      {1000, true, 7.0f, 50.0f},
+      {123456, true, 7.0f, 64.0f},
+      {1000, true, 7.5f, 52.0f},  // 52.0
+      {1, true, 7.5f, 45.0f},     // 44.5 rounds up
+      {1000, false, 7.0f, 6.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gutter_width(c.digit, c.lines, c.numbers), c.width) << c.lines;
+  Tab tab;
+  tab.text = std::string(999, '\n');
+  tab.revision = 3;
+  EXPECT_EQ(cached_line_count(tab), 1000u);
+  tab.text.clear();
+  EXPECT_EQ(cached_line_count(tab), 1000u) << "same revision: cached";
+  tab.revision = 4;
+  EXPECT_EQ(cached_line_count(tab), 1u);
+}
+
+gui::LayoutJob mono_job(std::string_view text, float wrap) {
+  gui::LayoutJob job;
+  job.text = text;
+  job.wrap_width = wrap;
+  job.sections.push_back(gui::LayoutSection{0, text.size(), gui::TextFormat{gui::FontStyle{gui::FontFamily::Monospace, 13.0f, false}}});
+  return job;
+}
+
+TEST(Gutter, WrappedLineNumberedOnce) {
+  gui::HeadlessDriver driver;
+  for (int i = 0; i < 2; ++i) driver.frame([] {
+    const std::string text = "aaaa bbbb cccc dddd\nshort\n";
+    const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
+    gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
+    ASSERT_EQ(g->row_count(), 6u);
+    const std::vector<LineNumberRow> rows = line_number_rows(*g, text, 0.0, g->height());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].number, 1u);
+    EXPECT_EQ(rows[0].rect.min_y, 0.0);
+    EXPECT_EQ(rows[1].number, 2u);
+    EXPECT_EQ(rows[1].rect.min_y, 4 * g->row_height);
+    EXPECT_EQ(rows[2].number, 3u);
+    // Only rows inside the range get numbers.
+    const std::vector<LineNumberRow> visible = line_number_rows(*g, text, 1.5 * g->row_height, 4.5 * g->row_height);
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(visible[0].number, 2u);
+  });
+}
+
+TEST(MatchHighlight, RectanglesOverOneAndThreeRows) {
+  gui::HeadlessDriver driver;
+  for (int i = 0; i < 2; ++i) driver.frame([] {
+    const std::string text = "aaaa bbbb cccc dddd\nx";
+    const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
+    gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
+    const double h = g->row_height;
+    // One row: from start to end.
+    std::vector<gui::Rect> one = match_rects(*g, text, 1, 3);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_DOUBLE_EQ(one[0].min_x, a);
+    EXPECT_DOUBLE_EQ(one[0].max_x, 3 * a);
+    // "aa bbbb cc" runs over three rows.
+    std::vector<gui::Rect> three = match_rects(*g, text, 2, 12);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_DOUBLE_EQ(three[0].min_x, 2 * a);
+    EXPECT_DOUBLE_EQ(three[0].max_x, 5 * a + 6);
+    EXPECT_DOUBLE_EQ(three[1].min_x, 0.0);
+    EXPECT_DOUBLE_EQ(three[1].max_x, 5 * a + 6);
+    EXPECT_DOUBLE_EQ(three[1].min_y, h);
+    EXPECT_DOUBLE_EQ(three[2].min_x, 0.0);
+    EXPECT_DOUBLE_EQ(three[2].max_x, 2 * a);
+    EXPECT_DOUBLE_EQ(three[2].max_y, 3 * h);
+    // Ending with the line break: to the end of its row + 6, then a 2-point sliver.
+    std::vector<gui::Rect> newline = match_rects(*g, text, 15, 20);
+    ASSERT_EQ(newline.size(), 2u);
+    EXPECT_DOUBLE_EQ(newline[0].max_x, 4 * a + 6);
+    EXPECT_DOUBLE_EQ(newline[1].min_x, 0.0);
+    EXPECT_DOUBLE_EQ(newline[1].max_x, 2.0);
+  });
+}
+
+}  // namespace
+}  // namespace qn
