@@ -43,8 +43,8 @@ bool read_record(const JsonValue& value, std::span<const std::string_view> names
 inline std::optional<std::string_view> read_variant_name(const JsonValue& value) {
   if (value.kind == JsonValue::Kind::String) return std::string_view(value.text);
   if (value.kind == JsonValue::Kind::Object && value.members.size() == 1 &&
-      value.members[0].second.kind == JsonValue::Kind::Null)
-    return std::string_view(value.members[0].first);
+      value.members[0].value.kind == JsonValue::Kind::Null)
+    return std::string_view(value.members[0].key);
   return std::nullopt;
 }
 

@@ -55,7 +55,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   }
   bool key(string_t& k) override {
     JsonValue* object = stack_.back();
-    object->members.emplace_back(std::move(k), JsonValue{});
+    object->members.push_back(JsonMember{std::move(k), JsonValue{}});
     return true;
   }
   bool end_object() override {
@@ -85,7 +85,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
       parent->items.emplace_back();
       return &parent->items.back();
     }
-    return &parent->members.back().second;
+    return &parent->members.back().value;
   }
   bool put(JsonValue value) {
     *slot() = std::move(value);

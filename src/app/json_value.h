@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qn {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, Float, String, Array, Object };
@@ -20,7 +21,12 @@ struct JsonValue {
   double float_number = 0.0;          // decimals, exponents and integers too large for 64 bits
   std::string text;
   std::vector<JsonValue> items;                            // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order, repeats kept
+  std::vector<JsonMember> members;  // Object, in file order, repeats kept
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 // The whole buffer as one JSON value: UTF-8 only (a byte-order mark is not white
