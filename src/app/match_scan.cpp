@@ -7,6 +7,7 @@
 #include "app/match_scan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "app/search_regex_impl.h"
@@ -34,6 +35,49 @@ constexpr auto kSliceTarget = std::chrono::microseconds(2000);
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// A byte that every match holds at or after its start (the engine's required code
+// unit), in both cases for an ASCII letter. When it does not occur after a position,
+// no match starts there: a search for a missing pattern ends after a memchr instead of
+// trying every start position.
+struct RequiredByte {
+  unsigned char bytes[2] = {0, 0};
+  int count = 0;
+  std::size_t next[2] = {0, 0};  // first occurrence at or after `checked_from`, or npos
+  std::size_t checked_from = std::string_view::npos;  // nothing cached
+
+  void set(const pcre2_code* code) {
+    std::uint32_t type = 0;
+    std::uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &type);
+    if (type != 1) return;
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
+    // A byte above 127 belongs to a character whose other case has other bytes.
+    if (unit >= 0x80) return;
+    bytes[count++] = static_cast<unsigned char>(unit);
+    const unsigned char lower = static_cast<unsigned char>(unit | 0x20);
+    if (lower >= 'a' && lower <= 'z') bytes[count++] = static_cast<unsigned char>(unit ^ 0x20);
+  }
+
+  // True when the byte is certainly absent from [from, length).
+  bool absent(std::string_view text, std::size_t from, std::size_t length) {
+    if (count == 0) return false;
+    const bool cached = checked_from != std::string_view::npos && from >= checked_from;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      if (!cached || (next[i] != std::string_view::npos && next[i] < from)) next[i] = find(text, i, from);
+      any = any || (next[i] != std::string_view::npos && next[i] < length);
+    }
+    checked_from = from;
+    return !any;
+  }
+
+  std::size_t find(std::string_view text, int i, std::size_t from) const {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* hit = std::memchr(text.data() + from, bytes[i], text.size() - from);
+    return hit == nullptr ? std::string_view::npos : static_cast<const char*>(hit) - text.data();
+  }
+};
+
 }  // namespace
 
 struct MatchScannerState {
@@ -45,6 +89,7 @@ struct MatchScannerState {
   pcre2_jit_stack* jit_stack = nullptr;
   Clock::time_point deadline;
   std::size_t slice = kFirstSlice;
+  RequiredByte required;
   std::size_t position = 0;      // where the walk searches next
   bool after_empty = false;      // the last match of the walk was empty at `position`
   bool finished = false;
@@ -75,6 +120,7 @@ struct MatchScannerState {
     if (!error.empty()) return PCRE2_ERROR_MATCHLIMIT;
     std::size_t from = start;
     while (true) {
+      if (required.absent(text, from, length)) return PCRE2_ERROR_NOMATCH;
       const std::size_t limit = std::min(length, from + slice);
       pcre2_set_offset_limit(context, limit);
       const auto before = Clock::now();
@@ -160,6 +206,7 @@ MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text, Cloc
   const SearchRegexImpl& impl = regex.impl();
   s.code = ascii_prefix == text.size() && impl.ascii.code != nullptr ? &impl.ascii : &impl.unicode;
   s.match_data = pcre2_match_data_create_from_pattern(s.code->code, nullptr);
+  s.required.set(s.code->code);
   s.context = pcre2_match_context_create(nullptr);
   if (s.match_data == nullptr || s.context == nullptr) {
     s.error = pcre2_error_text(PCRE2_ERROR_NOMEMORY);

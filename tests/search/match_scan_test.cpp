@@ -34,6 +34,7 @@ constexpr SearchOptions kLiteral{true, false, false};
 constexpr SearchOptions kCaseless{false, false, false};
 constexpr SearchOptions kWord{true, true, false};
 constexpr SearchOptions kRegex{true, false, true};
+constexpr SearchOptions kRegexCaseless{false, false, true};
 
 TEST(SearchPattern, OptionsDecideWhatMatches) {
   struct Case {
@@ -56,6 +57,11 @@ TEST(SearchPattern, OptionsDecideWhatMatches) {
       {"multi-line anchors", "^x", kRegex, "x\nyx\nx", {{0, 1}, {5, 6}}},
       {"matches do not overlap", "aa", kLiteral, "aaaaa", {{0, 2}, {2, 4}}},
       {"empty matches are skipped", "x*", kRegex, "axxb", {{1, 3}}},
+      // A byte every match needs is looked for first; in any case of a letter.
+      {"required letter in the other case", "(\\w+)x", kRegexCaseless, "fooX", {{0, 4}}},
+      {"inline caseless required letter", "a(?i)b", kRegex, "ab aB", {{0, 2}, {3, 5}}},
+      {"required byte only before the start", "\\w+\\(", kRegex, "f( gg", {{0, 2}}},
+      {"required byte outside ASCII", "\\w+\xC3\xA4", kRegexCaseless, "ab\xC3\x84", {{0, 4}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nonempty_matches(c.query, c.options, c.text), c.expected) << c.name;
@@ -123,7 +129,8 @@ TEST(MatchScan, CatastrophicBacktrackingIsReportedAsError) {
 TEST(MatchScan, ExhaustedTimeBudgetIsReportedAsError) {
   // Longer than one slice of start positions, so the budget is looked at.
   const std::string text(200'000, 'q');
-  const SearchRegex regex = compiled("zz", kLiteral);
+  // No byte that a match must hold, so every start position has to be tried.
+  const SearchRegex regex = compiled("\\d{3}", kRegex);
   EXPECT_EQ(count_nonempty_matches(regex, text, 10).error, "");
   const MatchCountResult late = count_nonempty_matches(regex, text, 10, std::chrono::seconds(-1));
   EXPECT_EQ(late.error, "match limit exceeded");
