@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell.h"
@@ -398,6 +399,26 @@ TEST(ThumbsLibrary, FailingReadKeepsWhatCameBefore) {
   ASSERT_EQ(got.result, S_OK);
   EXPECT_EQ(got.bitmap.pixels, expected.bitmap.pixels);
   EXPECT_GT(non_white_interior_pixels(got.bitmap), 0);
+}
+
+TEST(ThumbsLibrary, ProvidersDrawOnSeveralThreadsAtOnce) {
+  const StreamScript csv{u"table.csv", "id,name,size\nalpha,bravo,charlie\n1,2,3\n"};
+  const StreamScript text{u"notes.txt", "Some notes\n\twith a tab\n"};
+  const std::vector<std::uint8_t> csv_page = thumbnail_of(csv, 256).bitmap.pixels;
+  const std::vector<std::uint8_t> text_page = thumbnail_of(text, 96).bitmap.pixels;
+  std::vector<int> mismatches(8, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < mismatches.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 10; ++round) {
+        const bool odd = (t + static_cast<std::size_t>(round)) % 2 == 1;
+        const Thumbnail got = odd ? thumbnail_of(csv, 256) : thumbnail_of(text, 96);
+        if (got.result != S_OK || got.bitmap.pixels != (odd ? csv_page : text_page)) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
 }
 
 }  // namespace
