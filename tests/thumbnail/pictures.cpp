@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pictures SAMPLES_FOLDER OUTPUT_FOLDER\n";
     return 2;
   }
+  use_fixture_fonts();
   const std::filesystem::path samples = argv[1], output = argv[2];
   std::filesystem::create_directories(output);
   int written = 0;

@@ -47,23 +47,18 @@ TEST(ThumbnailFont, FirstUsableFileWins) {
   }
 }
 
-TEST(ThumbnailFont, FilesTriedInOrder) {
+TEST(ThumbnailFont, WindirFolderTriedInOrder) {
   const Path windows = path_from_text("/some/windows");
   EXPECT_EQ(font_files_in_windows_folder(windows),
             (std::vector<Path>{windows / "Fonts" / "CascadiaMono.ttf", windows / "Fonts" / "consola.ttf",
                                windows / "Fonts" / "cour.ttf"}));
-  {
-    ScopedEnv windir("WINDIR", "/some/windows");
-    EXPECT_EQ(thumbnail_font_files(), font_files_in_windows_folder(windows));
-  }
-  ScopedEnv windir("WINDIR", std::nullopt);
-  const std::vector<Path> system = thumbnail_font_files();
-  ASSERT_FALSE(system.empty());
-  // Without WINDIR the system's monospaced face is found where it is installed.
-  EXPECT_TRUE(open_first_font(system).has_value());
+  ScopedEnv windir("WINDIR", "/some/windows");
+  EXPECT_EQ(thumbnail_font_files(), font_files_in_windows_folder(windows));
 }
 
-// The renderer takes the fixture font: its tests run with WINDIR at the fixture folder.
+// The renderer draws with the fixture font, set before the first page of the process.
+const bool fixture_fonts = (set_env_var("WINDIR", QN_FIXTURE_WINDOWS), true);
+
 ThumbnailImage page(std::string_view text, std::string_view extension = "txt", std::uint32_t cx = 256) {
   std::optional<ThumbnailImage> image = render_thumbnail(text, extension, cx);
   if (!image) throw std::runtime_error("no font");

@@ -1,6 +1,8 @@
 // The shell stand-in's streams, factory access and thumbnail round trip.
 #include "shell.h"
 
+#include "platform/environment.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -23,6 +25,8 @@ GUID guid(std::string_view text) {
   for (std::size_t i = 0; i < 8; ++i) value.Data4[i] = static_cast<unsigned char>(field(16 + 2 * i, 2));
   return value;
 }
+
+void use_fixture_fonts() { set_env_var("WINDIR", QN_FIXTURE_WINDOWS); }
 
 ComPtr<IClassFactory> thumbnail_factory() {
   ComPtr<IClassFactory> factory;

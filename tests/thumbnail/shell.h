@@ -71,6 +71,10 @@ struct ThumbsLibrary {
 };
 const ThumbsLibrary& thumbs_library();
 
+// Points WINDIR at the fixture folder with its font, inside the process (Wine sets
+// its own WINDIR for Windows programs). Call before the first thumbnail.
+void use_fixture_fonts();
+
 // A class factory from the library.
 ComPtr<IClassFactory> thumbnail_factory();
 // A new provider, asked for IInitializeWithStream.

@@ -15,6 +15,9 @@ namespace {
 
 using Bgr = Bitmap::Bgr;
 
+// Every thumbnail of this process draws with the fixture font (set before the first).
+const bool fixture_fonts = (use_fixture_fonts(), true);
+
 constexpr Bgr WHITE{255, 255, 255};
 constexpr Bgr FRAME{210, 204, 200};
 
@@ -123,8 +126,9 @@ void expect_answer(IUnknown* object, const IID& iid, Answer answer, const char* 
   EXPECT_EQ(back.get(), identity.get()) << what;
   if (answer == Answer::Marshaler) {
     CLSID unmarshaler{};
-    EXPECT_EQ(static_cast<IMarshal*>(out)->GetUnmarshalClass(IID_UNKNOWN, identity.get(), 0, nullptr, 0,
-                                                             &unmarshaler),
+    constexpr DWORD IN_PROCESS = 3;  // MSHCTX_INPROC
+    EXPECT_EQ(static_cast<IMarshal*>(out)->GetUnmarshalClass(IID_UNKNOWN, identity.get(), IN_PROCESS, nullptr,
+                                                             0, &unmarshaler),
               S_OK)
         << what;
     // The free-threaded marshaler unmarshals by pointer in the same process.
