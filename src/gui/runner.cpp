@@ -316,26 +316,24 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   const std::optional<WindowState> kept =
       runner.persist ? read_window_state(window_state_file(runner.data_dir)) : std::nullopt;
 
-  float monitor_scale = 1.0f;
-  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
-    float y = 1.0f;
-    glfwGetMonitorContentScale(monitor, &monitor_scale, &y);
-    if (!std::isfinite(monitor_scale) || monitor_scale <= 0.0f) monitor_scale = 1.0f;
-  }
   const float width = kept ? kept->width : options.inner_width;
   const float height = kept ? kept->height : options.inner_height;
 
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  // Sizes are asked for in points: GLFW scales them by the monitor's content scale at
+  // creation and again when the window moves to a monitor of another scale.
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
-  runner.window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width * monitor_scale))),
-                                   std::max(1, static_cast<int>(std::lround(height * monitor_scale))),
+  runner.window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width))),
+                                   std::max(1, static_cast<int>(std::lround(height))),
                                    options.title.c_str(), nullptr, nullptr);
   if (runner.window == nullptr) {
     const std::string error = "the window could not be created: " + g_glfw_error;
     glfwTerminate();
     return error;
   }
+  const float monitor_scale = content_scale(runner.window);
   if (options.min_inner_width > 0.0f || options.min_inner_height > 0.0f) {
     glfwSetWindowSizeLimits(runner.window,
                             options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
