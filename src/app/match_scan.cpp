@@ -27,9 +27,11 @@ constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
 
-// Start positions per slice: the first slice is small so that a pattern slow at every
-// position is noticed at once; slices grow while calls stay short.
-constexpr std::size_t kFirstSlice = 1024;
+// Start positions per slice: the first slice is a single position, because one
+// position may already cost a scan to the end of the text (a lookahead over a long
+// run); slices grow fourfold while calls stay short, so a fast pattern reaches
+// full slices within ten calls.
+constexpr std::size_t kFirstSlice = 1;
 constexpr std::size_t kMaxSlice = 1u << 20;
 constexpr auto kSliceTarget = std::chrono::microseconds(2000);
 
