@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/documents.h"
+#include "app/ui/text_area.h"
 #include "gui/app_interface.h"
 #include "gui/fonts.h"
 #include "gui/rich_text.h"
@@ -15,8 +18,6 @@
 #include "gui/runner.h"
 #include "gui/system_fonts.h"
 #include "imgui.h"
-#include "platform/files.h"
-#include "syntax/highlight.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -35,55 +36,17 @@ namespace {
 using namespace qn;
 using namespace qn::gui;
 
-constexpr float kFontSize = 14.0f;
 constexpr int kFramesBeforeShot = 4;  // fonts are rasterised after the first frame
 
-struct Document {
+// One editor record per pane, each holding one opened file.
+struct Pane {
   std::string title;
-  std::string text;
-  Syntax syntax = Syntax::Text;
-  std::vector<RichText> lines;  // one coloured row per line
+  App app;
 };
-
-ImU32 to_color(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
-
-std::vector<RichText> colour_lines(const std::string& text, Syntax syntax) {
-  const std::vector<Span> spans = highlight(text, syntax);
-  std::vector<RichText> lines(1);
-  std::size_t next_span = 0;
-  std::size_t pos = 0;
-  auto add = [&](std::size_t from, std::size_t to, SpanKind kind, std::uint8_t column) {
-    // Split at line breaks: each line is its own row.
-    while (from < to) {
-      const std::size_t newline = text.find('\n', from);
-      const std::size_t end = newline == std::string::npos || newline >= to ? to : newline;
-      if (end > from) {
-        const FontStyle style{FontFamily::Monospace, kFontSize, span_is_italic(kind, kFontSize)};
-        lines.back().sections.push_back(
-            TextSection{text.substr(from, end - from), style, to_color(span_color(kind, column)), 0.0f});
-      }
-      if (end < to) lines.emplace_back();
-      from = end < to ? end + 1 : end;
-    }
-  };
-  while (pos < text.size()) {
-    if (next_span < spans.size() && spans[next_span].start <= pos) {
-      const Span& span = spans[next_span++];
-      add(pos, span.end, span.kind, span.column);
-      pos = span.end;
-    } else {
-      const std::size_t end = next_span < spans.size() ? spans[next_span].start : text.size();
-      add(pos, end, SpanKind::Plain, 0);
-      pos = end;
-    }
-  }
-  if (!text.empty() && text.back() == '\n') lines.pop_back();
-  return lines;
-}
 
 class ScreenshotApp final : public GuiApp {
  public:
-  explicit ScreenshotApp(std::vector<Document> documents) : documents_(std::move(documents)) {}
+  explicit ScreenshotApp(std::vector<Pane>& panes) : panes_(panes) {}
 
   void update_logic(FrameContext& frame) override {
     frame.set_title("Quillnote screenshot");
@@ -96,61 +59,46 @@ class ScreenshotApp final : public GuiApp {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 12.0f));
     ImGui::Begin("root", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::PopStyleVar();
     const float pane_width = (root.width - 36.0f) / 2.0f;
-    for (std::size_t i = 0; i < documents_.size(); ++i) {
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
       if (i > 0) ImGui::SameLine(0.0f, 12.0f);
-      draw_pane(documents_[i], pane_width, root.height - 24.0f);
+      draw_pane(panes_[i], i, pane_width, root.height - 24.0f);
     }
     ImGui::End();
-    ImGui::PopStyleVar();
   }
 
   std::array<float, 4> background_color() const override { return {247 / 255.0f, 248 / 255.0f, 250 / 255.0f, 1.0f}; }
 
  private:
-  void draw_pane(const Document& doc, float width, float height) {
+  // A header strip with the file name, then the editor's text area below it.
+  static void draw_pane(Pane& pane, std::size_t index, float width, float height) {
+    constexpr float kHeader = 30.0f;
     ImGui::BeginGroup();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + 30.0f), CornerRadii{8, 8, 0, 0},
+    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + kHeader), CornerRadii{8, 8, 0, 0},
                             IM_COL32(232, 234, 238, 255));
     draw_rich_text(draw, ImVec2(origin.x + 12.0f, origin.y),
-                   plain_rich_text(doc.title, FontStyle{FontFamily::Strong, 14.0f, false}, IM_COL32(35, 38, 43, 255)),
-                   30.0f);
-    const ImVec2 body(origin.x, origin.y + 30.0f);
-    add_rounded_rect_filled(draw, body, ImVec2(origin.x + width, origin.y + height), CornerRadii{0, 0, 8, 8},
-                            IM_COL32(255, 255, 255, 255));
+                   plain_rich_text(pane.title, FontStyle{FontFamily::Strong, 14.0f, false}, IM_COL32(35, 38, 43, 255)),
+                   kHeader);
+    ImGui::Dummy(ImVec2(width, kHeader));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + kHeader));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
+    ImGui::BeginChild(static_cast<ImGuiID>(index + 1), ImVec2(width, height - kHeader), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    editor_area(pane.app);
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
     add_rounded_rect(draw, origin, ImVec2(origin.x + width, origin.y + height), CornerRadii{8, 8, 8, 8},
                      IM_COL32(222, 224, 229, 255), 1.0f);
-
-    const ResolvedFont mono = resolve_font(FontStyle{FontFamily::Monospace, kFontSize, false});
-    const float digit = mono.font != nullptr ? mono.font->CalcTextSizeA(mono.draw_size, FLT_MAX, 0.0f, "0").x : 8.0f;
-    const int digits = static_cast<int>(std::to_string(doc.lines.size()).size());
-    const float gutter = digit * static_cast<float>(std::max(digits, 2)) + 16.0f;
-    const float row = kFontSize * 1.3f;
-    const ImVec2 body_max(origin.x + width - 1.0f, origin.y + height - 1.0f);
-    draw->PushClipRect(body, body_max, true);
-    float y = body.y + 8.0f;
-    for (std::size_t line = 0; line < doc.lines.size(); ++line) {
-      const std::string number = std::to_string(line + 1);
-      const float number_width = digit * static_cast<float>(number.size());
-      draw->AddText(mono.font, mono.draw_size, ImVec2(body.x + gutter - 8.0f - number_width, y),
-                    IM_COL32(107, 112, 121, 255), number.c_str());
-      draw_rich_text(draw, ImVec2(body.x + gutter + 4.0f, y), doc.lines[line], row);
-      y += row;
-    }
-    draw->PopClipRect();
-    ImGui::Dummy(ImVec2(width, height));
     ImGui::EndGroup();
   }
 
-  std::vector<Document> documents_;
+  std::vector<Pane>& panes_;
 };
-
-std::string read_or_empty(const char* path) {
-  Result<std::string> bytes = read_file_bytes(path_from_text(path));
-  return bytes ? *bytes : std::string();
-}
 
 FontSources system_font_sources() {
   const Path folder = system_fonts_dir();
@@ -208,15 +156,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string output = argv[1];
-  std::vector<Document> documents;
-  documents.push_back(Document{"sample.c", read_or_empty(argv[2]), Syntax::CLike, {}});
-  documents.push_back(Document{"sample.csv", read_or_empty(argv[3]), Syntax::Csv, {}});
-  for (Document& doc : documents) {
-    if (doc.text.empty()) {
-      std::fprintf(stderr, "sample %s missing\n", doc.title.c_str());
+  std::vector<Pane> panes(2);
+  for (int i = 0; i < 2; ++i) {
+    Pane& pane = panes[static_cast<std::size_t>(i)];
+    const Path path = path_from_text(argv[2 + i]);
+    pane.title = file_name_text_lossy(path);
+    open_path(pane.app, path);
+    if (pane.app.message || pane.app.tabs.empty()) {
+      std::fprintf(stderr, "sample %s could not be opened\n", argv[2 + i]);
       return 2;
     }
-    doc.lines = colour_lines(doc.text, doc.syntax);
+    pane.app.active = pane.app.tabs.size() - 1;
   }
 
   WindowOptions options;
@@ -239,7 +189,7 @@ int main(int argc, char** argv) {
       "QuillnoteScreenshot", options,
       [&](CreationContext&) {
         install_fonts(system_font_sources());
-        return std::make_unique<ScreenshotApp>(documents);
+        return std::make_unique<ScreenshotApp>(panes);
       },
       hooks);
   if (failure) {
