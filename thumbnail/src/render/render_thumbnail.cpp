@@ -180,6 +180,13 @@ std::optional<ThumbnailImage> render_thumbnail(std::string_view data, std::strin
       continue;
     }
     if (baseline - ascender * scale > bottom_limit) break;
+    if (x > right_limit) {
+      // Advances are never negative, so nothing more of this line can be drawn.
+      const std::size_t line_end = text.find('\n', first_byte);
+      if (line_end == std::string::npos) break;
+      at = line_end;
+      continue;
+    }
     const std::uint32_t glyph = face.glyph_for(character);
     const float advance = static_cast<float>(face.advance(glyph)) * scale;
     if (!(x + advance / 2.0f > right_limit) && !is_white_space(character) &&
