@@ -169,7 +169,7 @@ class Tokenizer {
       // a blank keeps it, anything else clears it.
       if (quiet[c] != Quiet::No) {
         do {
-          line_start = c == '\n' || (line_start && quiet[c] == Quiet::Blank);
+          line_start = (c == '\n') | (line_start & (quiet[c] == Quiet::Blank));
           if (++i == n_) return;
           c = static_cast<unsigned char>(t[i]);
         } while (quiet[c] != Quiet::No);

@@ -34,17 +34,21 @@ class KeywordSet {
       }
     }
     // Look for a multiplier that gives every keyword a slot of its own, so that a
-    // lookup is one comparison; a collision-free choice is found within a few tries.
-    for (std::uint64_t seed = 0; seed < 256; ++seed) {
-      multiplier_ = 0x9E3779B97F4A7C15ull + 2 * seed;
+    // lookup is one comparison; with independent multipliers a collision-free one
+    // turns up within a few tries for lists of this size.
+    std::uint64_t state = 0x243F6A8885A308D3ull;
+    for (int attempt = 0; attempt < 256; ++attempt) {
+      multiplier_ = next_multiplier(state);
       if (build(false)) {
         perfect_ = true;
         return;
       }
     }
-    multiplier_ = 0x9E3779B97F4A7C15ull;
     build(true);
   }
+
+  // Whether every word has a slot of its own (lookups then take one comparison).
+  bool is_perfect() const { return perfect_; }
 
   static constexpr std::size_t NOT_FOUND = 255;
 
@@ -95,6 +99,14 @@ class KeywordSet {
     return masks;
   }();
 
+  // Odd 64-bit multipliers from the splitmix64 sequence.
+  static std::uint64_t next_multiplier(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) | 1;
+  }
+
   static bool same(const Key& a, const Key& b) {
     return ((a.low ^ b.low) | (a.high ^ b.high) | (a.size ^ b.size)) == 0;
   }
@@ -120,8 +132,9 @@ class KeywordSet {
   }
 
   std::size_t hash(const Key& key) const {
-    const std::uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full) ^ key.size) * multiplier_;
-    return static_cast<std::size_t>(h >> 52) & (SLOTS - 1);
+    std::uint64_t h = key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full) ^ key.size;
+    h ^= h >> 29;
+    return static_cast<std::size_t>((h * multiplier_) >> 52) & (SLOTS - 1);
   }
 
   // Fills the index; without `probe` it gives up at the first collision.

@@ -6,6 +6,7 @@
 #include "syntax/code_spans.h"
 #include "syntax/csv.h"
 #include "syntax/highlight.h"
+#include "syntax/keyword_set.h"
 #include "syntax/line_rules.h"
 #include "syntax/span.h"
 #include "syntax/word_scan.h"
@@ -151,6 +152,8 @@ TEST(Keywords, ListSizesAndEveryWordColouredAlone) {
   };
   for (const Language& language : languages) {
     EXPECT_EQ(language.def.keywords.size(), language.count) << language.name;
+    // Every list gets a table where each lookup is a single comparison.
+    EXPECT_TRUE(KeywordSet(language.def.keywords, language.def.ignore_case).is_perfect()) << language.name;
     for (const std::string_view keyword : language.def.keywords) {
       // Alone, behind a blank and before a semicolon, and (ignoring case) in upper case.
       std::string text = " ";
