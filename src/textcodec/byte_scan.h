@@ -170,7 +170,7 @@ inline std::size_t count_utf16_non_ascii(const unsigned char* p, std::size_t uni
     __m128i lanes = _mm_setzero_si128();
     const std::size_t end = i + 8 * 0x7FFF <= units ? i + 8 * 0x7FFF : units - (units - i) % 8;
     for (; i < end; i += 8) {
-      const __m128i v = _mm_and_si128(load16(p + 2 * i), high_bits);
+      const __m128i v = _mm_and_si128(load_units8<BigEndian>(p + 2 * i), high_bits);
       lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(v, _mm_setzero_si128()));
     }
     const __m128i sums = _mm_madd_epi16(lanes, _mm_set1_epi16(1));

@@ -274,8 +274,11 @@ TEST(DecodeAs, MalformedUtf16AtEveryBlockPosition) {
       }
       // A trailing odd byte only makes sense at the very end.
       const bool tail_fits = c.bytes.size() % 2 == 0;
-      const std::string tail_le = tail_fits ? repeat("z\0\xF6\0"s, 9) : "";
-      const std::string tail_text = tail_fits ? repeat("z\xC3\xB6", 9) : "";
+      // z, U+00F6, then U+4E00 and U+0100, whose low bytes are zero.
+      const std::string tail_le =
+          tail_fits ? repeat("z\0\xF6\0"s, 4) + repeat("\0\x4E\0\x01"s, 12) : "";
+      const std::string tail_text =
+          tail_fits ? repeat("z\xC3\xB6", 4) + repeat("\xE4\xB8\x80\xC4\x80", 12) : "";
       const std::string le = head_le + c.bytes + tail_le;
       EXPECT_EQ(decode_as(le, Encoding::Utf16Le), head_text + c.text + tail_text)
           << c.name << " at " << at;
