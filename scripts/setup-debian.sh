@@ -28,7 +28,7 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-  wine wine64 dpkg-dev
+  wine wine64 dpkg-dev xz-utils
 )
 
 # The Windows build compiles GLFW, FreeType, PCRE2 and ImGui from Debian's sources.

@@ -15,8 +15,9 @@ using testing::TempDir;
 
 TEST(Paths, ComponentEqualityIgnoresRepeatedSeparatorsButNotCase) {
   const Path base = absolute_path("x");
-  EXPECT_TRUE(paths_equal_by_components(base / "a" / "b.txt", Path(base.native() + "/a//b.txt")));
-  EXPECT_TRUE(paths_equal_by_components(base / "a", Path((base / "a").native() + "/")));
+  const std::string base_text = path_to_text_lossy(base);
+  EXPECT_TRUE(paths_equal_by_components(base / "a" / "b.txt", path_from_text(base_text + "/a//b.txt")));
+  EXPECT_TRUE(paths_equal_by_components(base / "a", path_from_text(base_text + "/a/")));
   EXPECT_FALSE(paths_equal_by_components(base / "a" / "B.txt", base / "a" / "b.txt"));
   EXPECT_FALSE(paths_equal_by_components(base / "a", base / "a" / "b"));
 }
@@ -32,7 +33,7 @@ TEST(Paths, FileNameOfRootIsWholePath) {
   const Path root = absolute_path("x").root_path();
   EXPECT_FALSE(path_has_file_name(root));
   EXPECT_EQ(file_name_text_lossy(root), path_to_text_lossy(root));
-  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / "n\xC3\xA4me.txt"), "n\xC3\xA4me.txt");
+  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("n\xC3\xA4me.txt")), "n\xC3\xA4me.txt");
 }
 
 TEST(Files, MissingFileGivesSystemTextWithCode) {

@@ -53,12 +53,6 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
-std::optional<DiskStamp> read_disk_stamp(const Path& path) {
-  auto info = read_file_info(path);
-  if (!info) return std::nullopt;
-  return info->stamp;
-}
-
 Result<std::string> read_file_bytes(const Path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return last_error();

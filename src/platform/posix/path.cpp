@@ -1,6 +1,7 @@
 // Paths on Linux: bytes, separated by '/'; text is their UTF-8 reading.
 #include "platform/path.h"
 
+#include "platform/path_component.h"
 #include "platform/utf8_lossy.h"
 
 namespace qn {
@@ -20,33 +21,12 @@ Path absolute_path(const Path& path) {
   return Path(text);
 }
 
-bool paths_equal_by_components(const Path& a, const Path& b) {
-  auto ia = a.begin(), ib = b.begin();
-  for (;;) {
-    // Empty elements come from trailing separators; they do not count as components.
-    while (ia != a.end() && ia->native().empty()) ++ia;
-    while (ib != b.end() && ib->native().empty()) ++ib;
-    if (ia == a.end() || ib == b.end()) return ia == a.end() && ib == b.end();
-    if (ia->native() != ib->native()) return false;
-    ++ia;
-    ++ib;
-  }
-}
+bool same_path_component(const Path& a, const Path& b) { return a.native() == b.native(); }
 
 std::string path_to_text_lossy(const Path& path) { return utf8_lossy(path.native()); }
 
 bool path_is_valid_unicode(const Path& path) { return is_valid_utf8(path.native()); }
 
 Path path_from_text(std::string_view utf8) { return Path(std::string(utf8)); }
-
-bool path_has_file_name(const Path& path) {
-  const Path name = path.filename();
-  return !name.empty() && name != "." && name != "..";
-}
-
-std::string file_name_text_lossy(const Path& path) {
-  if (!path_has_file_name(path)) return path_to_text_lossy(path);
-  return path_to_text_lossy(path.filename());
-}
 
 }  // namespace qn

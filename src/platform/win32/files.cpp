@@ -1,0 +1,137 @@
+// File operations on Windows through the wide-character API, with explicit flushes so
+// a write reported as done survives a power cut.
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace qn {
+namespace {
+
+OsError last_error() { return OsError{static_cast<int>(GetLastError())}; }
+
+std::uint64_t join(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// Closes the handle when the scope ends, on every path out of it.
+struct Handle {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  explicit Handle(HANDLE handle) : h(handle) {}
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// One ReadFile/WriteFile call moves at most a DWORD's worth; stay well below it.
+constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+
+}  // namespace
+
+Result<FileInfo> read_file_info(const Path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return last_error();
+  FileInfo info;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A link: these are the link's own attributes; open it to get its target's.
+    Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return last_error();
+    BY_HANDLE_FILE_INFORMATION target{};
+    if (!GetFileInformationByHandle(file.h, &target)) return last_error();
+    info.is_directory = (target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.stamp.size = join(target.nFileSizeHigh, target.nFileSizeLow);
+    info.stamp.last_write = join(target.ftLastWriteTime.dwHighDateTime, target.ftLastWriteTime.dwLowDateTime);
+    return info;
+  }
+  info.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.stamp.size = join(data.nFileSizeHigh, data.nFileSizeLow);
+  info.stamp.last_write = join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  return info;
+}
+
+Result<std::string> read_file_bytes(const Path& path) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return last_error();
+  std::string bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.h, &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char chunk[1 << 16];
+  for (;;) {
+    // Read straight into the reserved string while it has room; the file may also
+    // have grown since its size was read.
+    const std::size_t have = bytes.size();
+    char* target = chunk;
+    std::size_t room = sizeof chunk;
+    if (bytes.capacity() > have) {
+      bytes.resize(bytes.capacity());
+      target = bytes.data() + have;
+      room = std::min(bytes.size() - have, kMaxChunk);
+    }
+    DWORD n = 0;
+    if (!ReadFile(file.h, target, static_cast<DWORD>(room), &n, nullptr)) {
+      return last_error();
+    }
+    if (target == chunk) {
+      if (n == 0) break;
+      bytes.append(chunk, n);
+    } else {
+      bytes.resize(have + n);
+      if (n == 0) break;
+    }
+  }
+  return bytes;
+}
+
+Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
+  // OPEN_ALWAYS and an explicit truncation rather than CREATE_ALWAYS, which refuses
+  // hidden or system files and replaces their attributes.
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return last_error();
+  if (!SetEndOfFile(file.h)) return last_error();  // a fresh handle points at offset 0
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
+    DWORD n = 0;
+    if (!WriteFile(file.h, bytes.data() + done, want, &n, nullptr)) return last_error();
+    done += n;
+  }
+  if (durable && !FlushFileBuffers(file.h)) return last_error();
+  const HANDLE h = file.h;
+  file.h = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(h)) return last_error();
+  return {};
+}
+
+Status replace_file(const Path& from, const Path& to) {
+  // Write-through: the call returns only once the move is on the disk.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return last_error();
+  return {};
+}
+
+Status ensure_directories(const Path& path) {
+  if (path.empty()) return {};
+  if (auto info = read_file_info(path); info.ok()) {
+    if (info->is_directory) return {};
+    return OsError{ERROR_ALREADY_EXISTS};
+  }
+  const Path parent = path.parent_path();
+  if (!parent.empty() && parent != path) {
+    if (Status status = ensure_directories(parent); !status.ok()) return status;
+  }
+  if (CreateDirectoryW(path.c_str(), nullptr)) return {};
+  const OsError error = last_error();
+  // Another process may have made it in the meantime.
+  if (auto info = read_file_info(path); info.ok() && info->is_directory) return {};
+  return error;
+}
+
+Status remove_file(const Path& path) {
+  if (!DeleteFileW(path.c_str())) return last_error();
+  return {};
+}
+
+}  // namespace qn
