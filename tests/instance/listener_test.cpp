@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/socket.h"
+#include "support/host.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -111,7 +112,9 @@ TEST_F(Listener, LaterStartWithoutFilesAsksOnlyForTheWindow) {
 TEST_F(Listener, TwoLaterStartsAreServedInOrder) {
   ASSERT_EQ(run_peer({"/first.txt"}, folder_->path()), 0);
   ASSERT_EQ(run_peer({"/second.txt", "/third.txt"}, folder_->path()), 0);
-  EXPECT_EQ(wait_for_inbox(3), (Paths{"/first.txt", "/second.txt", "/third.txt"}));
+  // Rooted paths: absolute on Linux, made absolute on the current drive on Windows.
+  const auto full = [](const char* path) { return path_to_text_lossy(absolute_path(path)); };
+  EXPECT_EQ(wait_for_inbox(3), (Paths{full("/first.txt"), full("/second.txt"), full("/third.txt")}));
 }
 
 TEST_F(Listener, RefusedMessagesHaveNoEffectAndTheNextClientIsServed) {
@@ -136,6 +139,9 @@ TEST_F(Listener, RefusedMessagesHaveNoEffectAndTheNextClientIsServed) {
 }
 
 TEST_F(Listener, ResetConnectionIsDropped) {
+  if (testing::running_under_wine()) {
+    GTEST_SKIP() << "under Wine an aborted connection arrives as an orderly end, not as a reset";
+  }
   auto connection = connect_to_loopback(record().port, 2000);
   ASSERT_TRUE(connection.ok());
   ASSERT_TRUE(send_all(*connection, record().token + "\n/half").ok());

@@ -1,12 +1,11 @@
-// Loopback sockets on Windows (Winsock 2). The listening socket is bound exclusively so
-// that no other process can take over the address.
+// Loopback sockets on Windows (Winsock 2). Winsock is started once, on first use.
+#include "platform/socket.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
 
 #include <algorithm>
-#include <mutex>
-
-#include "platform/socket.h"
 
 namespace qn {
 namespace {
@@ -14,12 +13,13 @@ namespace {
 OsError last_error() { return OsError{WSAGetLastError()}; }
 SOCKET sock_of(const Socket& s) { return static_cast<SOCKET>(s.handle()); }
 
-void ensure_winsock() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
+// WSAStartup before the first socket; it stays up for the life of the process.
+bool winsock_ready() {
+  static const bool ready = [] {
+    WSADATA data{};
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return ready;
 }
 
 sockaddr_in loopback_address(std::uint16_t port) {
@@ -30,17 +30,24 @@ sockaddr_in loopback_address(std::uint16_t port) {
   return address;
 }
 
-Socket new_tcp_socket() {
-  ensure_winsock();
-  const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+// A socket that child processes do not inherit.
+Socket new_socket() {
+  if (!winsock_ready()) return Socket();
+  const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
   if (s == INVALID_SOCKET) return Socket();
   return Socket(static_cast<std::intptr_t>(s));
 }
 
 Status set_timeout(const Socket& socket, int option, int timeout_ms) {
-  const DWORD value = static_cast<DWORD>(timeout_ms);
-  if (setsockopt(sock_of(socket), SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) != 0)
+  const DWORD ms = timeout_ms > 0 ? static_cast<DWORD>(timeout_ms) : 0;
+  if (setsockopt(sock_of(socket), SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) != 0)
     return last_error();
+  return {};
+}
+
+Status set_blocking(const Socket& socket, bool blocking) {
+  u_long non_blocking = blocking ? 0 : 1;
+  if (ioctlsocket(sock_of(socket), FIONBIO, &non_blocking) != 0) return last_error();
   return {};
 }
 
@@ -59,9 +66,10 @@ Socket& Socket::operator=(Socket&& other) noexcept {
 }
 
 Result<Socket> listen_on_loopback() {
-  Socket socket = new_tcp_socket();
+  Socket socket = new_socket();
   if (!socket.valid()) return last_error();
-  BOOL exclusive = TRUE;
+  // No other process may bind the same address and steal the connections.
+  const BOOL exclusive = TRUE;
   if (setsockopt(sock_of(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
                  sizeof exclusive) != 0)
     return last_error();
@@ -81,14 +89,14 @@ Result<std::uint16_t> local_port(const Socket& socket) {
 Result<Socket> accept_connection(const Socket& listener) {
   const SOCKET s = accept(sock_of(listener), nullptr, nullptr);
   if (s == INVALID_SOCKET) return last_error();
+  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
   return Socket(static_cast<std::intptr_t>(s));
 }
 
 Result<Socket> connect_to_loopback(std::uint16_t port, int timeout_ms) {
-  Socket socket = new_tcp_socket();
+  Socket socket = new_socket();
   if (!socket.valid()) return last_error();
-  u_long non_blocking = 1;
-  ioctlsocket(sock_of(socket), FIONBIO, &non_blocking);
+  if (Status status = set_blocking(socket, false); !status.ok()) return status.error;
   const sockaddr_in address = loopback_address(port);
   if (connect(sock_of(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
@@ -97,10 +105,12 @@ Result<Socket> connect_to_loopback(std::uint16_t port, int timeout_ms) {
     FD_ZERO(&failed);
     FD_SET(sock_of(socket), &writable);
     FD_SET(sock_of(socket), &failed);
-    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    timeval tv{};
+    tv.tv_sec = timeout_ms / 1000;
+    tv.tv_usec = (timeout_ms % 1000) * 1000;
     const int ready = select(0, nullptr, &writable, &failed, &tv);
     if (ready == 0) return OsError{WSAETIMEDOUT};
-    if (ready < 0) return last_error();
+    if (ready == SOCKET_ERROR) return last_error();
     if (FD_ISSET(sock_of(socket), &failed)) {
       int error = 0;
       int length = sizeof error;
@@ -108,20 +118,24 @@ Result<Socket> connect_to_loopback(std::uint16_t port, int timeout_ms) {
       return OsError{error != 0 ? error : WSAECONNREFUSED};
     }
   }
-  non_blocking = 0;
-  ioctlsocket(sock_of(socket), FIONBIO, &non_blocking);
+  // Back to blocking: the rest of the exchange uses the send and receive time-outs.
+  if (Status status = set_blocking(socket, true); !status.ok()) return status.error;
   return socket;
 }
 
-Status set_receive_timeout(const Socket& socket, int timeout_ms) { return set_timeout(socket, SO_RCVTIMEO, timeout_ms); }
+Status set_receive_timeout(const Socket& socket, int timeout_ms) {
+  return set_timeout(socket, SO_RCVTIMEO, timeout_ms);
+}
 
-Status set_send_timeout(const Socket& socket, int timeout_ms) { return set_timeout(socket, SO_SNDTIMEO, timeout_ms); }
+Status set_send_timeout(const Socket& socket, int timeout_ms) {
+  return set_timeout(socket, SO_SNDTIMEO, timeout_ms);
+}
 
 Status send_all(const Socket& socket, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    const int n = send(sock_of(socket), bytes.data() + done, chunk, 0);
+    const int want = static_cast<int>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+    const int n = send(sock_of(socket), bytes.data() + done, want, 0);
     if (n == SOCKET_ERROR) return last_error();
     done += static_cast<std::size_t>(n);
   }
@@ -129,7 +143,8 @@ Status send_all(const Socket& socket, std::string_view bytes) {
 }
 
 Result<std::size_t> receive_some(const Socket& socket, char* buffer, std::size_t capacity) {
-  const int n = recv(sock_of(socket), buffer, static_cast<int>(std::min<std::size_t>(capacity, 1 << 30)), 0);
+  const int want = static_cast<int>(std::min<std::size_t>(capacity, 1 << 30));
+  const int n = recv(sock_of(socket), buffer, want, 0);
   if (n == SOCKET_ERROR) return last_error();
   return static_cast<std::size_t>(n);
 }
