@@ -4,10 +4,8 @@
 # of the Windows build. The program's exit status is passed through.
 #
 # The first call creates the prefix (about 20 s). Every call makes sure a persistent
-# wineserver with Wine's system services runs, started detached from our output:
-# otherwise the services would be started by the test itself, inherit its output
-# pipe and outlive it, and CTest would wait for that pipe to close. Both steps run
-# under a lock, so parallel tests never race.
+# wineserver with Wine's system services runs, started detached from our output, so
+# that later starts are fast. Both steps run under a lock, so parallel tests never race.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -49,4 +47,46 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 } 8>"$WINEPREFIX.lock"
 
-exec wine "$@"
+# Wine starts more helpers on demand (explorer.exe for the desktop, for one) that
+# outlive the program; they must not hold CTest's output pipe open. So the output goes
+# to a file of our own, shown once the program has ended.
+output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+batch=""
+trap 'rm -f "$output" $batch' EXIT
+
+# Wine sets these folders for every program itself, over what the caller's environment
+# says. A caller that sets one (a test pointing WINDIR at its fixtures) gets it through
+# a batch file that sets it inside Wine and then runs the program.
+windows_path() {  # a Linux absolute path as seen through Wine's drive Z:, else as given
+  case "$1" in /*) printf 'Z:%s' "${1//\//\\}" ;; *) printf '%s' "$1" ;; esac
+}
+passed=()
+for name in WINDIR PUBLIC APPDATA LOCALAPPDATA; do
+  if [ -n "${!name+set}" ]; then passed+=("$name"); fi
+done
+command=("$@")
+if [ ${#passed[@]} -gt 0 ]; then
+  batch=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+  mv "$batch" "$batch.bat"
+  batch=$batch.bat
+  {
+    printf '@echo off\r\n'
+    for name in "${passed[@]}"; do
+      value=$(windows_path "${!name}")
+      printf 'set "%s=%s"\r\n' "$name" "${value//%/%%}"
+    done
+    line=""
+    for arg in "$@"; do
+      case "$arg" in *'"'*) echo "wine-run: cannot pass an argument with a double quote through cmd: $arg" >&2; exit 1 ;; esac
+      [ -z "$line" ] && arg=$(windows_path "$arg")
+      line+="\"${arg//%/%%}\" "
+    done
+    printf '%s\r\nexit /b %%ERRORLEVEL%%\r\n' "$line"
+  } >"$batch"
+  command=(cmd.exe /c "$(windows_path "$batch")")
+fi
+
+status=0
+wine "${command[@]}" </dev/null >"$output" 2>&1 || status=$?
+cat "$output"
+exit "$status"
