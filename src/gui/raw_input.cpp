@@ -48,6 +48,7 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
         if (!valid_key(event.code)) break;
         if (event.down) {
           io.KeysDown[event.code] = true;
+          if (event.repeat) io.KeysDownDuration[event.code] = -1.0f;  // the next frame sees a press
           keys_pressed.push_back(event.code);
           std::erase(carry.keys_to_release, event.code);
         } else if (std::find(keys_pressed.begin(), keys_pressed.end(), event.code) != keys_pressed.end()) {

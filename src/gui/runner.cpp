@@ -60,7 +60,9 @@ void push(GLFWwindow* window, InputEvent event) { runner_of(window).pending.even
 
 void on_key(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
   if (key == GLFW_KEY_UNKNOWN) return;
-  push(window, InputEvent{InputEvent::Kind::Key, key, action != GLFW_RELEASE});
+  InputEvent event{InputEvent::Kind::Key, key, action != GLFW_RELEASE};
+  event.repeat = action == GLFW_REPEAT;
+  push(window, event);
 }
 
 void on_char(GLFWwindow* window, unsigned int code_point) {
@@ -371,6 +373,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   io.GetClipboardTextFn = get_clipboard;
   io.ClipboardUserData = runner.window;
   install_key_map(io);
+  io.KeyRepeatDelay = 1e9f;  // keys repeat with the system's auto-repeat events instead
   ImGui::StyleColorsLight();
   create_cursors(runner);
 

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "gui/headless_driver.h"
 #include "imgui.h"
 
 namespace qn::gui {
@@ -45,6 +46,28 @@ TEST_F(RawInputTest, QuickTapStaysDownForOneFrame) {
   EXPECT_TRUE(io.MouseDown[0]);
   apply_raw_input(io, RawInput{}, carry);
   EXPECT_FALSE(io.MouseDown[0]);
+}
+
+TEST(RawInput, SystemAutoRepeatCountsAsAPress) {
+  HeadlessDriver driver;
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyRepeatDelay = 1e9f;  // as the runner has it
+  InputCarry carry;
+  std::vector<bool> pressed;
+  auto frame = [&] { driver.frame([&] { pressed.push_back(ImGui::IsKeyPressed(GLFW_KEY_LEFT, true)); }); };
+  InputEvent repeat{InputEvent::Kind::Key, GLFW_KEY_LEFT, true};
+  repeat.repeat = true;
+
+  apply_raw_input(io, RawInput{{InputEvent{InputEvent::Kind::Key, GLFW_KEY_LEFT, true}}}, carry);
+  frame();
+  frame();  // held, no event
+  apply_raw_input(io, RawInput{{repeat}}, carry);
+  frame();
+  apply_raw_input(io, RawInput{{repeat, InputEvent{InputEvent::Kind::Key, GLFW_KEY_LEFT, false}}}, carry);
+  frame();
+  apply_raw_input(io, RawInput{}, carry);
+  frame();
+  EXPECT_EQ(pressed, (std::vector<bool>{true, false, true, true, false}));
 }
 
 TEST_F(RawInputTest, CtrlWheelZoomsInsteadOfScrolling) {
