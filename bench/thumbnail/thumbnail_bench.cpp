@@ -38,8 +38,9 @@ int main() {
   };
   const std::vector<Input> inputs = {
       {"C code", "c",
-       repeat_to("static int add(int a, int b) { /* sum */ return a + b; }\n\tprintf(\"%d\\n\", add(1, 2));\n",
-                 LIMIT)},
+       repeat_to(
+           "static int add(int a, int b) { /* sum */ return a + b; }\n\tprintf(\"%d\\n\", add(1, 2));\n",
+           LIMIT)},
       {"CSV", "csv", repeat_to("1042,Hauptbahnhof,Zurich,408,1847,\"14, main\"\n", LIMIT)},
       {"one long line", "txt", std::string(LIMIT, 'x')},
       {"log", "log", repeat_to("2026-12-21 08:02:33.554 ERROR database connection lost: timeout\n", LIMIT)},

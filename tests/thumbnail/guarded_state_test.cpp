@@ -1,6 +1,6 @@
 // The provider's lock: work runs under it, and a fault escaping the work closes it
 // for good, since the state may be half changed.
-#include "guarded_state.h"
+#include "lib/guarded_state.h"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
       rgba[i + 3] = 255;
     }
     const std::filesystem::path png = output / (entry.path().filename().string() + ".png");
-    if (stbi_write_png(png.string().c_str(), bitmap.width, bitmap.height, 4, rgba.data(), bitmap.width * 4) == 0) {
+    if (stbi_write_png(png.string().c_str(), bitmap.width, bitmap.height, 4, rgba.data(), bitmap.width * 4) ==
+        0) {
       std::cerr << png << ": could not be written\n";
       return 1;
     }

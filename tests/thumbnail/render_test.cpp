@@ -23,7 +23,9 @@ TEST(ThumbnailFont, FirstUsableFileWins) {
   const Case cases[] = {
       {"only cour.ttf", {{"cour.ttf", "font"}}, 2},
       {"Cascadia unreadable", {{"CascadiaMono.ttf", "folder"}, {"consola.ttf", "font"}}, 1},
-      {"Cascadia not a font", {{"CascadiaMono.ttf", "junk"}, {"consola.ttf", "font"}, {"cour.ttf", "font"}}, 1},
+      {"Cascadia not a font",
+       {{"CascadiaMono.ttf", "junk"}, {"consola.ttf", "font"}, {"cour.ttf", "font"}},
+       1},
       {"all three", {{"CascadiaMono.ttf", "font"}, {"consola.ttf", "font"}, {"cour.ttf", "font"}}, 0},
       {"none usable", {{"CascadiaMono.ttf", "junk"}, {"consola.ttf", "folder"}}, std::nullopt},
       {"empty folder", {}, std::nullopt},
@@ -82,8 +84,15 @@ TEST(RenderThumbnail, SameTextSamePage) {
       {"a tab is four spaces", "\tx\n\t\ty", "    x\n        y"},
       {"a cut character is one replacement glyph", "abc\xC3", "abc\xEF\xBF\xBD"},
       {"CR LF and LF", "one\r\ntwo\r\n", "one\ntwo\n"},
-      {"UTF-16 is decoded", std::string("\xFF\xFE" "h\0i\0", 6), "hi"},
-      {"white space draws nothing", "a \xC2\xA0\xE3\x80\x80" "b", "a   b"},
+      {"UTF-16 is decoded",
+       std::string("\xFF\xFE"
+                   "h\0i\0",
+                   6),
+       "hi"},
+      {"white space draws nothing",
+       "a \xC2\xA0\xE3\x80\x80"
+       "b",
+       "a   b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(page(c.text).pixels, page(c.same_as).pixels) << c.what;

@@ -1,13 +1,13 @@
 // The shell stand-in's streams, factory access and thumbnail round trip.
 #include "shell.h"
 
-#include "platform/environment.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/environment.h"
 
 namespace qn::testing {
 
@@ -17,7 +17,9 @@ GUID guid(std::string_view text) {
     if (std::isxdigit(static_cast<unsigned char>(c))) hex.push_back(c);
   }
   if (hex.size() != 32) throw std::invalid_argument("not a GUID");
-  auto field = [&](std::size_t at, std::size_t digits) { return std::stoull(hex.substr(at, digits), nullptr, 16); };
+  auto field = [&](std::size_t at, std::size_t digits) {
+    return std::stoull(hex.substr(at, digits), nullptr, 16);
+  };
   GUID value{};
   value.Data1 = static_cast<decltype(value.Data1)>(field(0, 8));
   value.Data2 = static_cast<decltype(value.Data2)>(field(8, 4));
@@ -80,7 +82,8 @@ class ScriptedStream final : public IStream {
     if (log_ != nullptr) log_->requested.push_back(size);
     if (read != nullptr) *read = 0;
     if (script_.failing_read != 0 && reads_ >= script_.failing_read) return STG_E_READFAULT;
-    const std::size_t count = std::min({static_cast<std::size_t>(size), script_.chunk, script_.content.size() - at_});
+    const std::size_t count =
+        std::min({static_cast<std::size_t>(size), script_.chunk, script_.content.size() - at_});
     std::memcpy(buffer, script_.content.data() + at_, count);
     at_ += count;
     if (log_ != nullptr) log_->delivered += count;
@@ -88,7 +91,9 @@ class ScriptedStream final : public IStream {
     return count < size ? S_FALSE : S_OK;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_INVALIDFUNCTION; }
-  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return STG_E_INVALIDFUNCTION; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override {
+    return STG_E_INVALIDFUNCTION;
+  }
   HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_INVALIDFUNCTION; }
   HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
     return STG_E_INVALIDFUNCTION;

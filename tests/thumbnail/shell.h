@@ -113,12 +113,15 @@ struct Bitmap {
   };
   Bgr at(int x, int y) const {
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(x)) * 4];
+                                     static_cast<std::size_t>(x)) *
+                                    4];
     return {p[0], p[1], p[2]};
   }
   std::uint8_t fourth(int x, int y) const {
-    return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                      4 + 3];
+    return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)) *
+                      4 +
+                  3];
   }
 };
 // Reads the bitmap and deletes it.

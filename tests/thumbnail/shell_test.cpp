@@ -1,5 +1,7 @@
 // The thumbnail library as the shell meets it: class object, factory, providers, the
 // interfaces they answer, streams and the bitmaps they draw.
+#include "shell.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "shell.h"
 
 namespace qn::testing {
 namespace {
@@ -27,11 +27,11 @@ Bgr rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Bgr{b, g, r}; }
 // least `min_pixels` pixels, with the leftmost column each appears in.
 std::map<std::string, int> class_colours_on(const Bitmap& bitmap, int min_pixels = 12) {
   const std::vector<std::pair<std::string, Bgr>> classes = {
-      {"plain", rgb(35, 38, 43)},         {"comment", rgb(56, 142, 60)},  {"string", rgb(163, 21, 21)},
-      {"keyword", rgb(0, 51, 179)},       {"number", rgb(176, 90, 0)},    {"attribute", rgb(135, 16, 148)},
-      {"punctuation", rgb(107, 112, 121)}, {"label", rgb(2, 119, 189)},   {"red", rgb(198, 40, 40)},
-      {"warning", rgb(230, 81, 0)},       {"muted", rgb(140, 145, 153)},  {"column0", rgb(21, 101, 192)},
-      {"column2", rgb(46, 125, 50)},      {"column3", rgb(106, 27, 154)}, {"column4", rgb(239, 108, 0)},
+      {"plain", rgb(35, 38, 43)},          {"comment", rgb(56, 142, 60)},  {"string", rgb(163, 21, 21)},
+      {"keyword", rgb(0, 51, 179)},        {"number", rgb(176, 90, 0)},    {"attribute", rgb(135, 16, 148)},
+      {"punctuation", rgb(107, 112, 121)}, {"label", rgb(2, 119, 189)},    {"red", rgb(198, 40, 40)},
+      {"warning", rgb(230, 81, 0)},        {"muted", rgb(140, 145, 153)},  {"column0", rgb(21, 101, 192)},
+      {"column2", rgb(46, 125, 50)},       {"column3", rgb(106, 27, 154)}, {"column4", rgb(239, 108, 0)},
   };
   std::map<std::string, int> count, leftmost;
   for (int y = 1; y + 1 < bitmap.height; ++y) {
@@ -257,8 +257,8 @@ TEST(ThumbsLibrary, PageSizes) {
     UINT cx;
     int width, height;
   };
-  for (const Case c : {Case{8, 12, 16}, Case{16, 12, 16}, Case{96, 75, 96}, Case{256, 200, 256},
-                       Case{4000, 799, 1024}}) {
+  for (const Case c :
+       {Case{8, 12, 16}, Case{16, 12, 16}, Case{96, 75, 96}, Case{256, 200, 256}, Case{4000, 799, 1024}}) {
     const Thumbnail thumbnail = thumbnail_of({u"page.txt", "some text\n"}, c.cx);
     ASSERT_EQ(thumbnail.result, S_OK) << c.cx;
     EXPECT_EQ(thumbnail.alpha, WTSAT_RGB) << c.cx;
@@ -268,7 +268,8 @@ TEST(ThumbsLibrary, PageSizes) {
     EXPECT_TRUE(bitmap.top_down) << c.cx;
     EXPECT_EQ(bitmap.bits_per_pixel, 32) << c.cx;
     for (int y = 0; y < bitmap.height; ++y) {
-      for (int x = 0; x < bitmap.width; ++x) ASSERT_EQ(bitmap.fourth(x, y), 255) << c.cx << " at " << x << "," << y;
+      for (int x = 0; x < bitmap.width; ++x)
+        ASSERT_EQ(bitmap.fourth(x, y), 255) << c.cx << " at " << x << "," << y;
     }
   }
 }
@@ -343,8 +344,8 @@ TEST(ThumbsLibrary, ExtensionFromTheStreamName) {
     bool coloured_as_csv;
   };
   const Case cases[] = {
-      {u"table.csv", true},  {u"archive.tar.csv", true}, {u"table.CSV", true}, {u".csv", true},
-      {u"csv", false},       {u"table.csv.txt", false},  {u"table.", false},
+      {u"table.csv", true}, {u"archive.tar.csv", true}, {u"table.CSV", true}, {u".csv", true},
+      {u"csv", false},      {u"table.csv.txt", false},  {u"table.", false},
   };
   for (const Case& c : cases) {
     const auto colours = class_colours_on(thumbnail_of({c.name, csv}, 1024).bitmap);

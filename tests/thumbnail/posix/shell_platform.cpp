@@ -39,7 +39,8 @@ Bitmap take_bitmap(HBITMAP bitmap) {
   read.top_down = dib.dsBmih.biHeight < 0;
   read.bits_per_pixel = dib.dsBmih.biBitCount;
   const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
-  read.pixels.assign(bits, bits + static_cast<std::size_t>(read.width) * static_cast<std::size_t>(read.height) * 4);
+  read.pixels.assign(bits,
+                     bits + static_cast<std::size_t>(read.width) * static_cast<std::size_t>(read.height) * 4);
   DeleteObject(bitmap);
   return read;
 }

@@ -1,7 +1,9 @@
 // The shell stand-in on Windows: LoadLibrary, the shell's own memory stream, and
 // bitmaps read back through GetDIBits as a 32-bit top-down copy.
 #include <windows.h>
+// clang-format off
 #include <shlwapi.h>
+// clang-format on
 
 #include <cstring>
 #include <stdexcept>
@@ -15,10 +17,10 @@ const ThumbsLibrary& thumbs_library() {
     HMODULE module = LoadLibraryA(QN_THUMBS_LIBRARY);
     if (module == nullptr) throw std::runtime_error("LoadLibrary failed");
     ThumbsLibrary loaded;
-    loaded.get_class_object =
-        reinterpret_cast<ClassObjectFunction>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-    loaded.can_unload_now =
-        reinterpret_cast<CanUnloadFunction>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    loaded.get_class_object = reinterpret_cast<ClassObjectFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+    loaded.can_unload_now = reinterpret_cast<CanUnloadFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
     if (loaded.get_class_object == nullptr || loaded.can_unload_now == nullptr) {
       throw std::runtime_error("missing export");
     }
@@ -29,7 +31,8 @@ const ThumbsLibrary& thumbs_library() {
 
 ComPtr<IStream> make_system_stream(std::string_view content) {
   ComPtr<IStream> stream;
-  *stream.out_typed() = SHCreateMemStream(reinterpret_cast<const BYTE*>(content.data()), static_cast<UINT>(content.size()));
+  *stream.out_typed() =
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(content.data()), static_cast<UINT>(content.size()));
   if (!stream) throw std::runtime_error("SHCreateMemStream failed");
   return stream;
 }
@@ -53,13 +56,14 @@ Bitmap take_bitmap(HBITMAP bitmap) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   HDC screen = GetDC(nullptr);
-  const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(read.height), read.pixels.data(), &info,
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(screen, bitmap, 0, static_cast<UINT>(read.height), read.pixels.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   // GetObject reports the height of a section without its sign, so the row order is
   // seen in the memory itself: top-down rows equal the top-down copy. (A page with
   // text at its top never reads the same both ways.)
-  read.top_down = dib.dsBm.bmBits != nullptr && std::memcmp(dib.dsBm.bmBits, read.pixels.data(), read.pixels.size()) == 0;
+  read.top_down =
+      dib.dsBm.bmBits != nullptr && std::memcmp(dib.dsBm.bmBits, read.pixels.data(), read.pixels.size()) == 0;
   DeleteObject(bitmap);
   if (rows != read.height) throw std::runtime_error("GetDIBits failed");
   return read;

@@ -1,11 +1,11 @@
 // Making providers: no aggregation, and the new object lives only if the asked
 // interface is answered.
-#include "class_factory.h"
+#include "lib/class_factory.h"
 
 #include <new>
 
-#include "guids.h"
-#include "thumbnail_provider.h"
+#include "lib/guids.h"
+#include "lib/thumbnail_provider.h"
 
 namespace qn {
 

@@ -1,7 +1,7 @@
 // The factory the shell asks for thumbnail providers.
 #pragma once
 
-#include "com_object.h"
+#include "lib/com_object.h"
 
 namespace qn {
 

@@ -1,9 +1,9 @@
 // Identity, reference counting, weak references and agility of the library's objects.
-#include "com_object.h"
+#include "lib/com_object.h"
 
 #include <new>
 
-#include "guids.h"
+#include "lib/guids.h"
 
 namespace qn {
 
@@ -69,7 +69,9 @@ class WeakReference final : public IWeakReference {
 // everything but itself with the owner's identity.
 class WeakReferenceSource final : public IWeakReferenceSource {
  public:
-  WeakReferenceSource(ComObject* owner, SharedCount* count) : owner_(owner), count_(count) { owner_->AddRef(); }
+  WeakReferenceSource(ComObject* owner, SharedCount* count) : owner_(owner), count_(count) {
+    owner_->AddRef();
+  }
   ~WeakReferenceSource() { owner_->Release(); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {

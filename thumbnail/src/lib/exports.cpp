@@ -2,8 +2,8 @@
 // and the answer that the library stays loaded (its font must outlive every call).
 #include <new>
 
-#include "class_factory.h"
-#include "guids.h"
+#include "lib/class_factory.h"
+#include "lib/guids.h"
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** object) {
   using namespace qn;

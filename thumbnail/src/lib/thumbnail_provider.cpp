@@ -1,11 +1,11 @@
 // Taking a file in from the shell's stream and handing the drawn page back as a
 // top-down 32-bit DIB section.
-#include "thumbnail_provider.h"
+#include "lib/thumbnail_provider.h"
 
 #include <cstring>
 #include <optional>
 
-#include "guids.h"
+#include "lib/guids.h"
 #include "render/render_thumbnail.h"
 #include "textcodec/utf16.h"
 

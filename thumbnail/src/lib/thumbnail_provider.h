@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "com_object.h"
-#include "guarded_state.h"
+#include "lib/com_object.h"
+#include "lib/guarded_state.h"
 
 namespace qn {
 

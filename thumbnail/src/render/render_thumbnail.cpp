@@ -51,8 +51,8 @@ std::vector<ColourClass> colour_map(std::string_view text, const std::vector<Spa
   for (const Span& span : spans) {
     if (span.start >= span.end || span.start >= text.size()) continue;
     const std::uint64_t end = std::min<std::uint64_t>(span.end, text.size());
-    std::fill(map.begin() + static_cast<std::ptrdiff_t>(span.start), map.begin() + static_cast<std::ptrdiff_t>(end),
-              ColourClass{span.kind, span.column});
+    std::fill(map.begin() + static_cast<std::ptrdiff_t>(span.start),
+              map.begin() + static_cast<std::ptrdiff_t>(end), ColourClass{span.kind, span.column});
   }
   return map;
 }
@@ -73,8 +73,12 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     ++at;
     return 0xFFFD;
   }
-  char32_t value = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  char32_t value = length == 1   ? lead
+                   : length == 2 ? (lead & 0x1F)
+                   : length == 3 ? (lead & 0x0F)
+                                 : (lead & 0x07);
+  for (std::size_t i = 1; i < length; ++i)
+    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
   at += length;
   return value;
 }
@@ -90,7 +94,8 @@ struct Page {
   int height = 0;
   std::uint8_t* at(int column, int row) {
     return pixels.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                            static_cast<std::size_t>(column)) * 4;
+                            static_cast<std::size_t>(column)) *
+                               4;
   }
 };
 
@@ -116,8 +121,9 @@ void blend_glyph(Page& page, const GlyphCoverage& glyph, Rgba colour, float righ
     const int row = glyph.top + r;
     for (int c = 0; c < glyph.width; ++c) {
       const int column = glyph.left + c;
-      const std::uint8_t value = glyph.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(glyph.width) +
-                                              static_cast<std::size_t>(c)];
+      const std::uint8_t value =
+          glyph.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(glyph.width) +
+                       static_cast<std::size_t>(c)];
       if (value == 0) continue;
       if (!(static_cast<float>(column) < right_limit) || column < 0 || column >= page.width || row < 0 ||
           row >= page.height) {

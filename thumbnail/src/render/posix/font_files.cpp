@@ -1,6 +1,8 @@
 // The thumbnail font on Linux: WINDIR's font folder when WINDIR is set (tests point it at
 // a fixture), else DejaVu Sans Mono, the monospaced face every Debian desktop has,
 // asking fontconfig when it is not at its Debian place.
+#include "render/font_files.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +14,6 @@
 #include <system_error>
 
 #include "platform/environment.h"
-#include "render/font_files.h"
 
 extern char** environ;
 

@@ -90,7 +90,8 @@ class FreeThreadedMarshaler final : public IMarshal {
     *size = sizeof(void*);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE MarshalInterface(IStream* stream, REFIID riid, void*, DWORD, void*, DWORD) override {
+  HRESULT STDMETHODCALLTYPE MarshalInterface(IStream* stream, REFIID riid, void*, DWORD, void*,
+                                             DWORD) override {
     if (stream == nullptr) return E_POINTER;
     void* pointer = nullptr;
     HRESULT hr = outer_->QueryInterface(riid, &pointer);
@@ -160,7 +161,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     return nullptr;
   }
   const std::size_t width = static_cast<std::size_t>(header.biWidth);
-  const std::size_t height = static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+  const std::size_t height =
+      static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
   if (width > (std::size_t{1} << 15) || height > (std::size_t{1} << 15)) return nullptr;
   const std::size_t row_bytes = width * 4;
   auto* bitmap = new (std::nothrow) HBITMAP__{header, row_bytes, nullptr};

@@ -158,12 +158,12 @@ struct IStream : ISequentialStream {
 };
 
 struct IMarshal : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetUnmarshalClass(REFIID riid, void* object, DWORD context, void* reserved,
-                                                      DWORD flags, CLSID* clsid) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetMarshalSizeMax(REFIID riid, void* object, DWORD context, void* reserved,
-                                                      DWORD flags, DWORD* size) = 0;
-  virtual HRESULT STDMETHODCALLTYPE MarshalInterface(IStream* stream, REFIID riid, void* object, DWORD context,
-                                                     void* reserved, DWORD flags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetUnmarshalClass(REFIID riid, void* object, DWORD context,
+                                                      void* reserved, DWORD flags, CLSID* clsid) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetMarshalSizeMax(REFIID riid, void* object, DWORD context,
+                                                      void* reserved, DWORD flags, DWORD* size) = 0;
+  virtual HRESULT STDMETHODCALLTYPE MarshalInterface(IStream* stream, REFIID riid, void* object,
+                                                     DWORD context, void* reserved, DWORD flags) = 0;
   virtual HRESULT STDMETHODCALLTYPE UnmarshalInterface(IStream* stream, REFIID riid, void** object) = 0;
   virtual HRESULT STDMETHODCALLTYPE ReleaseMarshalData(IStream* stream) = 0;
   virtual HRESULT STDMETHODCALLTYPE DisconnectObject(DWORD reserved) = 0;
