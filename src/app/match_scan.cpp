@@ -156,6 +156,8 @@ struct MatchScannerState {
         return PCRE2_ERROR_MATCHLIMIT;
       }
       from = next_boundary_after(limit);
+      // "Not empty at the start" speaks of the first slice's start only.
+      options &= ~PCRE2_NOTEMPTY_ATSTART;
     }
   }
 

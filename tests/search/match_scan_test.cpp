@@ -196,7 +196,7 @@ TEST(MatchScan, WalkWithEmptyMatchesEqualsEngineReplaceAll) {
     const char* text;
   };
   for (const Case c : {Case{"x*", "axxb"}, Case{"a|", "baab"}, Case{"(?=a)|a", "aab"},
-                       Case{"\xC3\xA4*", "\xC3\xA4x\xC3\xA4\xC3\xA4"}, Case{"a*?", "aa"},
+                       Case{"\xC3\xA4*", "\xC3\xA4x\xC3\xA4\xC3\xA4"}, Case{"a*?", "aa"}, Case{"\\b|c", "ab cd ef"},
                        Case{"\\w*", "ab \xC3\xBC\xE6\x97\xA5 c"}}) {
     const SearchRegex regex = compiled(c.pattern, kRegex);
     const ReplaceAllResult mine = replace_all_matches(regex, c.text, "<$0>", true);
