@@ -135,6 +135,19 @@ inline std::size_t find_pair(std::string_view text, std::size_t from, char a, ch
       pos += 8;
     }
   }
+  if (end - pos < 2) return std::string_view::npos;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The last few bytes, zero-padded; pairs that would reach past the end are masked.
+    unsigned char tail[16] = {};
+    std::memcpy(tail, t + pos, end - pos);
+    std::uint64_t x, y;
+    std::memcpy(&x, tail, 8);
+    std::memcpy(&y, tail + 1, 8);
+    const std::uint64_t valid = swar::HIGH & ((std::uint64_t{1} << (8 * (end - pos - 1))) - 1);
+    const std::uint64_t hits =
+        swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b)) & valid;
+    return hits ? pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 : std::string_view::npos;
+  }
   for (; pos + 1 < end; ++pos) {
     if ((t[pos] == a) & (t[pos + 1] == b)) return pos;
   }
