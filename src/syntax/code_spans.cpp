@@ -114,7 +114,10 @@ struct Scanner {
     for (const std::string_view prefix : d.line_comments) {
       if (!prefix.empty()) special(prefix[0]);
     }
-    for (const char q : d.quotes) special(q);
+    for (const char q : d.quotes) {
+      special(q);
+      quote[static_cast<unsigned char>(q)] = true;
+    }
     if (d.dollar_variables) special('$'), special('!');
     if (d.annotations) special('@'), special('#');
     if (d.ignore_case) special('-');
@@ -140,12 +143,13 @@ struct Scanner {
     dollar_keywords = KeywordSet(std::span(dollar_words.data(), count), true);
   }
 
-  bool is_quote(char c) const { return def.quotes.find(c) != std::string_view::npos; }
+  bool is_quote(char c) const { return quote[static_cast<unsigned char>(c)]; }
 
   const SyntaxDef& def;
   KeywordSet keywords;
   std::array<Action, 256> action{};
   std::array<Quiet, 256> quiet{};
+  std::array<bool, 256> quote{};
   bool backslash_escapes = true;
   std::array<std::string_view, 16> dollar_words{};
   KeywordSet dollar_keywords;
