@@ -162,11 +162,16 @@ struct Editing {
   std::size_t s = 0;  // secondary, bytes
   bool changed = false;
   bool moved = false;  // keyboard moved the cursor or edited: keep it in view
+  TextChange change;   // the one edit since the galley was made, when change_known
+  bool change_known = false;
 
   const Galley& g() {
     if (stale) {
-      galley = layouter(text, wrap);
+      // Let go of the old galley first, so the layouter may reuse it in place.
+      galley.reset();
+      galley = layouter(text, wrap, change_known ? &change : nullptr);
       stale = false;
+      change_known = false;
     }
     return *galley;
   }
@@ -178,6 +183,8 @@ struct Editing {
     r.removed.assign(text, a, b - a);
     r.inserted.assign(inserted);
     r.before = CursorRange{p, s};
+    change_known = !stale;
+    change = TextChange{a, b - a, inserted.size()};
     text.replace(a, b - a, inserted);
     p = s = a + inserted.size();
     r.after = CursorRange{p, s};
@@ -230,6 +237,7 @@ struct Editing {
     if (!sel) return;
     p = std::min(sel->primary, text.size());
     s = std::min(sel->secondary, text.size());
+    change_known = false;
     stale = true;
     changed = true;
     moved = true;
@@ -376,11 +384,12 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   KeyboardFocus& focus = keyboard_focus();
 
   Layouter fallback;
-  if (!options.layouter) fallback = [&options](std::string_view t, float w) { return default_layout(options, t, w); };
+  if (!options.layouter)
+    fallback = [&options](std::string_view t, float w, const TextChange*) { return default_layout(options, t, w); };
   const Layouter& layouter = options.layouter ? *options.layouter : fallback;
   const float wrap = std::isfinite(options.desired_width) ? options.desired_width : INFINITY;
 
-  Editing e{text, state, layouter, wrap, layouter(text, wrap)};
+  Editing e{text, state, layouter, wrap, layouter(text, wrap, nullptr)};
   {
     const CursorRange sel = state.selection.value_or(CursorRange{});
     e.p = e.galley->byte_of_char(text, sel.primary);

@@ -17,7 +17,9 @@
 namespace qn::gui {
 
 // Turns the edit's current text and the width available for wrapping into a galley.
-using Layouter = std::function<GalleyPtr(std::string_view text, float wrap_width)>;
+// `change`, when given, is how the text differs from the one of the previous call (the
+// edit made it), so a layouter need not compare whole texts to find it.
+using Layouter = std::function<GalleyPtr(std::string_view text, float wrap_width, const TextChange* change)>;
 
 struct TextEditState {
   std::optional<CursorRange> selection;  // characters; none until first set

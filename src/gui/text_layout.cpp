@@ -22,6 +22,10 @@ inline bool word_needs_slow_path(std::uint64_t w) {
   return (below | above) != 0;
 }
 
+// Number of bytes of a word whose top bit is set in `mask` (only top bits may be set);
+// a multiply instead of popcount, which needs no CPU extension.
+inline std::size_t count_marked(std::uint64_t mask) { return static_cast<std::size_t>(((mask >> 7) * ONES) >> 56); }
+
 inline std::uint64_t load_word(const char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, sizeof w);
@@ -35,13 +39,32 @@ std::size_t count_continuation_bytes(const char* b, const char* e) {
     if ((w & HIGHS) != 0) {
       // 10xxxxxx: top bit set, next bit clear.
       const std::uint64_t cont = (w & HIGHS) & ~((w << 1) & HIGHS);
-      n += static_cast<std::size_t>(__builtin_popcountll(cont));
+      n += count_marked(cont);
     }
     b += 8;
   }
   for (; b < e; ++b) n += (static_cast<unsigned char>(*b) & 0xC0) == 0x80;
   return n;
 }
+
+}  // namespace
+
+std::size_t count_line_breaks(std::string_view text) {
+  std::size_t n = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  constexpr std::uint64_t LOWS = ONES * 0x7F;
+  while (end - p >= 8) {
+    const std::uint64_t v = load_word(p) ^ (ONES * '\n');
+    // Exactly the zero bytes of v have their top bit set here.
+    n += count_marked(~(((v & LOWS) + LOWS) | v) & HIGHS);
+    p += 8;
+  }
+  for (; p < end; ++p) n += *p == '\n';
+  return n;
+}
+
+namespace {
 
 std::size_t count_chars(std::string_view text, std::size_t b, std::size_t e) {
   return (e - b) - count_continuation_bytes(text.data() + b, text.data() + e);
@@ -148,22 +171,29 @@ struct Measurer {
   double width(std::string_view text, std::size_t b, std::size_t e) const {
     const Metrics& m0 = metrics.front();
     if (one_font && m0.uniform_ascii) {
-      // Runs of printable ASCII cost one add per eight bytes.
-      double x = 0.0;
+      // Printable ASCII is counted, eight bytes at a time where it can.
+      std::size_t plain = 0;
+      double other = 0.0;
       const char* p = text.data() + b;
       const char* end = text.data() + e;
       while (p < end) {
         if (end - p >= 8 && !word_needs_slow_path(load_word(p))) {
-          x += 8.0 * m0.ascii_advance;
+          plain += 8;
           p += 8;
+          continue;
+        }
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 && byte < 0x7F) {
+          ++plain;
+          ++p;
           continue;
         }
         unsigned c = 0;
         const int n = decode(p, end, &c);
-        x += m0.advance(c);
+        other += m0.advance(c);
         p += n;
       }
-      return x;
+      return static_cast<double>(plain) * m0.ascii_advance + other;
     }
     return walk(text, b, e, [](std::size_t, std::size_t, double, double) { return true; });
   }
@@ -233,25 +263,79 @@ struct LineScan {
   bool ascii = true;
 };
 
+void finish_line(const Measurer& m, std::string_view text, std::size_t ls, std::size_t le, double w,
+                 std::size_t continuation, float wrap, LineScan& out) {
+  out.widths.push_back(static_cast<float>(w));
+  out.ascii = out.ascii && continuation == 0;
+  out.chars.push_back(static_cast<std::uint32_t>(le - ls - continuation));
+  if (!std::isfinite(wrap)) return;
+  std::uint32_t rows = 1;
+  if (w > wrap) {
+    const std::size_t before = out.breaks.size();
+    m.wrap_line(text, ls, le, wrap, out.breaks);
+    rows += static_cast<std::uint32_t>(out.breaks.size() - before);
+  }
+  out.rows.push_back(rows);
+}
+
 void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std::size_t to, float wrap,
                 LineScan& out) {
   const char* base = text.data();
+  const Metrics& m0 = m.metrics.front();
+  if (m.one_font && m0.uniform_ascii) {
+    // One pass: printable ASCII is counted, not summed, eight bytes at a time where it
+    // can, and line breaks are found on the way.
+    const double advance = m0.ascii_advance;
+    const char* p = base + from;
+    const char* end = base + to;
+    const char* line = p;
+    std::size_t plain = 0;
+    double other = 0.0;
+    std::size_t continuation = 0;
+    while (true) {
+      while (end - p >= 8 && !word_needs_slow_path(load_word(p))) {
+        plain += 8;
+        p += 8;
+      }
+      if (p >= end) break;
+      const unsigned char b = static_cast<unsigned char>(*p);
+      if (b >= 0x20 && b < 0x7F) {
+        ++plain;
+        ++p;
+        continue;
+      }
+      if (b == '\n') {
+        finish_line(m, text, static_cast<std::size_t>(line - base), static_cast<std::size_t>(p - base),
+                    static_cast<double>(plain) * advance + other, continuation, wrap, out);
+        ++p;
+        line = p;
+        plain = 0;
+        other = 0.0;
+        continuation = 0;
+        out.starts.push_back(static_cast<std::uint32_t>(p - base));
+        continue;
+      }
+      if (b < 0x80) {
+        other += m0.ascii[b];
+        ++p;
+        continue;
+      }
+      unsigned c = 0;
+      const int n = decode(p, end, &c);
+      other += m0.advance(c);
+      continuation += static_cast<std::size_t>(n - 1);
+      p += n;
+    }
+    finish_line(m, text, static_cast<std::size_t>(line - base), to, static_cast<double>(plain) * advance + other,
+                continuation, wrap, out);
+    return;
+  }
   std::size_t ls = from;
   while (true) {
     const void* nl = ls < to ? std::memchr(base + ls, '\n', to - ls) : nullptr;
     const std::size_t le = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : to;
-    const double w = m.width(text, ls, le);
-    out.widths.push_back(static_cast<float>(w));
-    const std::size_t chars = count_chars(text, ls, le);
-    out.ascii = out.ascii && chars == le - ls;
-    out.chars.push_back(static_cast<std::uint32_t>(chars));
-    std::uint32_t rows = 1;
-    if (std::isfinite(wrap) && w > wrap) {
-      const std::size_t before = out.breaks.size();
-      m.wrap_line(text, ls, le, wrap, out.breaks);
-      rows += static_cast<std::uint32_t>(out.breaks.size() - before);
-    }
-    out.rows.push_back(rows);
+    finish_line(m, text, ls, le, m.width(text, ls, le),
+                count_continuation_bytes(base + ls, base + le), wrap, out);
     if (!nl) break;
     ls = le + 1;
     out.starts.push_back(static_cast<std::uint32_t>(ls));
@@ -402,12 +486,17 @@ GalleyPtr layout(const LayoutJob& job) {
   const Measurer m = measurer_of(*g);
   g->row_height = m.row_height;
 
+  // Counting the lines first lets every vector be allocated once, at its final size.
+  const std::size_t expected_lines = count_line_breaks(job.text) + 1;
   LineScan scan;
+  scan.starts.reserve(expected_lines);
+  scan.starts.push_back(0);
+  scan.widths.reserve(expected_lines);
+  scan.chars.reserve(expected_lines);
+  if (std::isfinite(job.wrap_width)) scan.rows.reserve(expected_lines);
   scan_lines(m, job.text, 0, job.text.size(), job.wrap_width, scan);
   const std::size_t lines = scan.widths.size();
-  g->line_starts.reserve(lines);
-  g->line_starts.push_back(0);
-  g->line_starts.insert(g->line_starts.end(), scan.starts.begin(), scan.starts.end());
+  g->line_starts = std::move(scan.starts);
   g->line_widths = std::move(scan.widths);
   g->max_width = max_of(g->line_widths);
   std::size_t chars = 0;
@@ -433,7 +522,30 @@ GalleyPtr layout(const LayoutJob& job) {
   return g;
 }
 
-GalleyPtr layout_after_change(const Galley& prev, const LayoutJob& job, TextChange change) {
+namespace {
+
+// Replaces v[first, last) by [from, to) moving the tail once, then adds `delta` to every
+// element after the new range.
+template <class T, class It>
+void splice_shift(std::vector<T>& v, std::size_t first, std::size_t last, It from, It to, std::ptrdiff_t delta) {
+  const std::size_t count = static_cast<std::size_t>(to - from);
+  const std::size_t old_count = last - first;
+  if (count < old_count) {
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(first + count), v.begin() + static_cast<std::ptrdiff_t>(last));
+  } else if (count > old_count) {
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(last), count - old_count, T{});
+  }
+  std::copy(from, to, v.begin() + static_cast<std::ptrdiff_t>(first));
+  if (delta != 0) {
+    for (std::size_t i = first + count; i < v.size(); ++i) v[i] = static_cast<T>(static_cast<std::ptrdiff_t>(v[i]) + delta);
+  }
+}
+
+}  // namespace
+
+GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChange change) {
+  if (!previous) return layout(job);
+  const Galley& prev = *previous;
   // Untouched lines keep their widths only when every format measures like before.
   bool same_fonts = prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));
   const FontStyle* font = prev.formats.empty() ? nullptr : &prev.formats.front().font;
@@ -441,95 +553,96 @@ GalleyPtr layout_after_change(const Galley& prev, const LayoutJob& job, TextChan
     return font && f.family == font->family && f.size == font->size && f.italic == font->italic;
   };
   for (const TextFormat& f : prev.formats) same_fonts = same_fonts && same_font(f.font);
-  for (const LayoutSection& s : job.sections) same_fonts = same_fonts && same_font(s.format.font);
+  for (const LayoutSection& sec : job.sections) same_fonts = same_fonts && same_font(sec.format.font);
   const std::size_t old_size = prev.text_size;
-  if (!same_fonts || change.pos + change.removed > old_size ||
+  // A change over most of the text is laid out afresh, with vectors sized once.
+  const bool mostly_new = change.removed + change.inserted > job.text.size() / 2 + 4096;
+  if (!same_fonts || mostly_new || change.pos + change.removed > old_size ||
       job.text.size() != old_size - change.removed + change.inserted || prev.line_starts.empty()) {
     return layout(job);
   }
 
-  auto g = std::make_shared<Galley>();
-  g->text_size = job.text.size();
-  g->wrap_width = job.wrap_width;
-  fill_sections(*g, job);
-  const Measurer m = measurer_of(*g);
-  g->row_height = m.row_height;
+  // Nobody else looks at the previous galley: change it in place, which saves
+  // allocating and faulting in every vector again.
+  std::shared_ptr<Galley> g = previous.use_count() == 1 ? std::const_pointer_cast<Galley>(previous)
+                                                        : std::make_shared<Galley>(prev);
+  previous.reset();
 
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(change.inserted) - static_cast<std::ptrdiff_t>(change.removed);
-  const std::size_t l0 = prev.line_of_byte(change.pos);
-  const std::size_t l1 = prev.line_of_byte(change.pos + change.removed);
-  const std::size_t old_lines = prev.line_count();
-  const std::size_t region_begin = prev.line_starts[l0];
-  const std::size_t old_region_end = prev.line_end({}, l1);
+  const std::size_t l0 = g->line_of_byte(change.pos);
+  const std::size_t l1 = g->line_of_byte(change.pos + change.removed);
+  const std::size_t old_lines = g->line_count();
+  const std::size_t region_begin = g->line_starts[l0];
+  const std::size_t old_region_end = g->line_end({}, l1);
   const std::size_t new_region_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_region_end) + delta);
+  // What the old galley says about the region, read before anything changes.
+  const std::size_t chars_l0 = char_start_of_line(*g, l0);
+  const std::size_t old_region_chars = (l1 + 1 < old_lines ? char_start_of_line(*g, l1 + 1) - 1 : g->char_count) - chars_l0;
+  bool lost_widest = false;
+  for (std::size_t l = l0; l <= l1; ++l) lost_widest = lost_widest || g->line_widths[l] >= g->max_width;
+  const std::size_t k0 = g->row_of_line(l0) - l0;
+  const std::size_t k1 = l1 + 1 < old_lines ? g->row_of_line(l1 + 1) - (l1 + 1) : g->wrap_breaks.size();
+  const std::size_t first_row_l0 = g->row_of_line(l0);
+  const std::size_t old_next_row = l1 + 1 < old_lines ? g->row_of_line(l1 + 1) : g->row_count();
+
+  g->formats.clear();
+  g->section_starts.clear();
+  g->section_formats.clear();
+  fill_sections(*g, job);
+  g->text_size = job.text.size();
+  g->wrap_width = job.wrap_width;
+  const Measurer m = measurer_of(*g);
+  g->row_height = m.row_height;
 
   LineScan scan;
   scan_lines(m, job.text, region_begin, new_region_end, job.wrap_width, scan);
   const std::size_t new_region_lines = scan.widths.size();
 
-  // Line starts.
-  g->line_starts.reserve(old_lines - (l1 - l0 + 1) + new_region_lines);
-  g->line_starts.assign(prev.line_starts.begin(), prev.line_starts.begin() + static_cast<std::ptrdiff_t>(l0) + 1);
-  g->line_starts.insert(g->line_starts.end(), scan.starts.begin(), scan.starts.end());
-  for (std::size_t l = l1 + 1; l < old_lines; ++l)
-    g->line_starts.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.line_starts[l]) + delta));
+  // A text that was ASCII up to now had its character starts at its byte starts.
+  if (g->line_chars.empty() && !scan.ascii) g->line_chars = g->line_starts;
+  splice_shift(g->line_starts, l0 + 1, l1 + 1, scan.starts.begin(), scan.starts.end(), delta);
 
-  // Widths and the widest line.
-  g->line_widths.reserve(g->line_starts.size());
-  g->line_widths.assign(prev.line_widths.begin(), prev.line_widths.begin() + static_cast<std::ptrdiff_t>(l0));
-  g->line_widths.insert(g->line_widths.end(), scan.widths.begin(), scan.widths.end());
-  g->line_widths.insert(g->line_widths.end(), prev.line_widths.begin() + static_cast<std::ptrdiff_t>(l1) + 1,
-                        prev.line_widths.end());
-  bool lost_widest = false;
-  for (std::size_t l = l0; l <= l1; ++l) lost_widest = lost_widest || prev.line_widths[l] >= prev.max_width;
-  g->max_width = lost_widest ? max_of(g->line_widths) : std::max(prev.max_width, max_of(scan.widths));
+  splice_shift(g->line_widths, l0, l1 + 1, scan.widths.begin(), scan.widths.end(), 0);
+  g->max_width = lost_widest ? max_of(g->line_widths) : std::max(g->max_width, max_of(scan.widths));
 
-  // Character starts.
-  const std::size_t old_region_chars =
-      (l1 + 1 < old_lines ? char_start_of_line(prev, l1 + 1) - 1 : prev.char_count) - char_start_of_line(prev, l0);
-  std::size_t new_region_chars = 0;
+  std::size_t new_region_chars = new_region_lines - 1;
   for (std::uint32_t c : scan.chars) new_region_chars += c;
-  new_region_chars += new_region_lines - 1;
   const std::ptrdiff_t char_delta =
       static_cast<std::ptrdiff_t>(new_region_chars) - static_cast<std::ptrdiff_t>(old_region_chars);
-  g->char_count = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(prev.char_count) + char_delta);
-  if (!prev.line_chars.empty() || !scan.ascii) {
-    g->line_chars.reserve(g->line_starts.size());
-    for (std::size_t l = 0; l <= l0; ++l) g->line_chars.push_back(static_cast<std::uint32_t>(char_start_of_line(prev, l)));
-    std::size_t c = char_start_of_line(prev, l0);
+  const std::size_t new_char_count = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(g->char_count) + char_delta);
+  if (!g->line_chars.empty()) {
+    std::vector<std::uint32_t> starts;
+    starts.reserve(new_region_lines);
+    std::size_t c = chars_l0;
     for (std::size_t i = 0; i + 1 < new_region_lines; ++i) {
       c += scan.chars[i] + 1;
-      g->line_chars.push_back(static_cast<std::uint32_t>(c));
+      starts.push_back(static_cast<std::uint32_t>(c));
     }
-    for (std::size_t l = l1 + 1; l < old_lines; ++l)
-      g->line_chars.push_back(
-          static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(char_start_of_line(prev, l)) + char_delta));
-    if (g->char_count == g->text_size) g->line_chars.clear();  // all ASCII again
+    splice_shift(g->line_chars, l0 + 1, l1 + 1, starts.begin(), starts.end(), char_delta);
   }
+  g->char_count = new_char_count;
+  if (g->char_count == g->text_size) g->line_chars.clear();  // all ASCII again
 
-  // Wrapped rows.
-  const bool had_breaks = !prev.wrap_breaks.empty();
-  if (had_breaks || !scan.breaks.empty()) {
-    const std::size_t k0 = prev.row_of_line(l0) - l0;
-    const std::size_t k1 = l1 + 1 < old_lines ? prev.row_of_line(l1 + 1) - (l1 + 1) : prev.wrap_breaks.size();
-    g->wrap_breaks.assign(prev.wrap_breaks.begin(), prev.wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0));
-    g->wrap_breaks.insert(g->wrap_breaks.end(), scan.breaks.begin(), scan.breaks.end());
-    for (std::size_t k = k1; k < prev.wrap_breaks.size(); ++k)
-      g->wrap_breaks.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.wrap_breaks[k]) + delta));
-    if (!g->wrap_breaks.empty()) {
-      g->line_first_row.reserve(g->line_starts.size());
-      for (std::size_t l = 0; l <= l0; ++l) g->line_first_row.push_back(static_cast<std::uint32_t>(prev.row_of_line(l)));
-      std::size_t row = prev.row_of_line(l0);
+  if (!g->wrap_breaks.empty() || !scan.breaks.empty()) {
+    const bool had_rows = !g->line_first_row.empty();
+    splice_shift(g->wrap_breaks, k0, k1, scan.breaks.begin(), scan.breaks.end(), delta);
+    if (g->wrap_breaks.empty()) {
+      g->line_first_row.clear();
+    } else {
+      if (!had_rows) {
+        g->line_first_row.resize(old_lines);
+        for (std::size_t l = 0; l < old_lines; ++l) g->line_first_row[l] = static_cast<std::uint32_t>(l);
+      }
+      std::vector<std::uint32_t> rows;
+      rows.reserve(new_region_lines);
+      std::size_t row = first_row_l0;
       for (std::size_t i = 0; i + 1 < new_region_lines; ++i) {
         row += scan.rows[i];
-        g->line_first_row.push_back(static_cast<std::uint32_t>(row));
+        rows.push_back(static_cast<std::uint32_t>(row));
       }
-      const std::size_t old_next = l1 + 1 < old_lines ? prev.row_of_line(l1 + 1) : 0;
       row += scan.rows.back();
-      const std::ptrdiff_t row_delta = static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(old_next);
-      for (std::size_t l = l1 + 1; l < old_lines; ++l)
-        g->line_first_row.push_back(
-            static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(prev.row_of_line(l)) + row_delta));
+      const std::ptrdiff_t row_delta = static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(old_next_row);
+      splice_shift(g->line_first_row, l0 + 1, l1 + 1, rows.begin(), rows.end(), row_delta);
     }
   }
   return g;

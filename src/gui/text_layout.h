@@ -133,9 +133,12 @@ struct Galley {
 GalleyPtr layout(const LayoutJob& job);
 
 // Lays out `job` for a text that differs from the one `previous` was made for only in
-// `change`; reuses every untouched line. Falls back to a full layout when the formats
-// measure differently.
-GalleyPtr layout_after_change(const Galley& previous, const LayoutJob& job, TextChange change);
+// `change`; reuses every untouched line, and `previous` itself when nobody else holds
+// it. Falls back to a full layout when the formats measure differently.
+GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChange change);
+
+// Number of LF bytes, eight at a time.
+std::size_t count_line_breaks(std::string_view text);
 
 // The smallest change that turns `old_text` into `new_text` (common prefix and suffix).
 TextChange diff_texts(std::string_view old_text, std::string_view new_text);

@@ -151,9 +151,17 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
     for (const Case& c : cases) {
       GalleyPtr before = layout(plain_job(c.before, c.wrap));
       const TextChange change = diff_texts(c.before, c.after);
-      GalleyPtr incremental = layout_after_change(*before, plain_job(c.after, c.wrap), change);
+      GalleyPtr incremental = layout_after_change(before, plain_job(c.after, c.wrap), change);
       GalleyPtr fresh = layout(plain_job(c.after, c.wrap));
       expect_same_galley(*incremental, *fresh, c.name);
+      // The same when the previous galley is given up and changed in place.
+      GalleyPtr alone = layout(plain_job(c.before, c.wrap));
+      const Galley* address = alone.get();
+      GalleyPtr in_place = layout_after_change(std::move(alone), plain_job(c.after, c.wrap), change);
+      expect_same_galley(*in_place, *fresh, std::string(c.name) + " in place");
+      if (c.before.size() > 0 && c.after.size() > 0) {
+        EXPECT_EQ(in_place.get(), address) << c.name;
+      }
     }
   });
 }

@@ -37,11 +37,17 @@ std::vector<gui::LayoutSection> sections_of(std::string_view text, Syntax syntax
 
 }  // namespace
 
-gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width) {
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width,
+                                  const gui::TextChange* change) {
   const float wrap = input.wrap ? wrap_width : INFINITY;
   std::optional<LayoutCache>& cache = *input.cache;
   const bool same_key = cache && cache->galley && cache->font_size == input.font_size && cache->wrap_width == wrap;
-  if (same_key && cache->syntax == input.syntax && cache->text == text) return cache->galley;
+  // An edit that changed the length cannot have left the text equal to the cached one;
+  // anything else is compared byte for byte.
+  const bool known_edit = same_key && change && change->removed != change->inserted &&
+                          change->pos + change->removed <= cache->text.size() &&
+                          cache->text.size() - change->removed + change->inserted == text.size();
+  if (!known_edit && same_key && cache->syntax == input.syntax && cache->text == text) return cache->galley;
 
   gui::LayoutJob job;
   job.text = text;
@@ -52,9 +58,9 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
   if (same_key) {
     // Only the lines the edit touched are measured again; the cached copy of the text
     // is patched in place rather than copied whole.
-    const gui::TextChange change = gui::diff_texts(cache->text, text);
-    galley = gui::layout_after_change(*cache->galley, job, change);
-    cache->text.replace(change.pos, change.removed, text.substr(change.pos, change.inserted));
+    const gui::TextChange edit = known_edit ? *change : gui::diff_texts(cache->text, text);
+    galley = gui::layout_after_change(std::move(cache->galley), job, edit);
+    cache->text.replace(edit.pos, edit.removed, text.substr(edit.pos, edit.inserted));
   } else {
     galley = gui::layout(job);
     if (!cache) cache.emplace();
@@ -68,7 +74,9 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
 }
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input) {
-  return [input](std::string_view text, float wrap_width) { return highlight_layouter(input, text, wrap_width); };
+  return [input](std::string_view text, float wrap_width, const gui::TextChange* change) {
+    return highlight_layouter(input, text, wrap_width, change);
+  };
 }
 
 }  // namespace qn

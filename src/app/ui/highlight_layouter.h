@@ -19,7 +19,9 @@ struct HighlightLayouterInput {
   float font_size = 14.0f;
 };
 
-gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width);
+// `change`, when known, is how `text` differs from the text of the previous call.
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width,
+                                  const gui::TextChange* change = nullptr);
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input);
 

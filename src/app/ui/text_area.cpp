@@ -13,6 +13,7 @@
 #include "gui/raw_input.h"
 #include "gui/scroll_area.h"
 #include "gui/text_edit.h"
+#include "gui/widget_memory.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
@@ -32,17 +33,27 @@ bool dialog_pending(const App& app) {
   return app.confirm || app.goto_line || app.message || app.ansi_warning || app.about_open;
 }
 
-std::uint64_t count_lines(std::string_view text) {
-  std::uint64_t n = 1;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!nl) break;
-    ++n;
-    p = static_cast<const char*>(nl) + 1;
-  }
-  return n;
+std::uint64_t count_lines(std::string_view text) { return gui::count_line_breaks(text) + 1; }
+
+// The length of the text whose hash is the tab's saved hash. Texts of another length
+// differ from it, so most edits of a big text need no hash of the whole text.
+struct SavedTextSize {
+  std::uint64_t hash = 0;
+  std::size_t size = 0;
+  bool known = false;
+};
+
+void learn_saved_size(const Tab& tab, std::uint32_t id) {
+  SavedTextSize& memo = gui::widget_state<SavedTextSize>(id);
+  if (!tab.modified && (!memo.known || memo.hash != tab.saved_hash)) memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
+}
+
+bool text_modified(const Tab& tab, std::uint32_t id) {
+  SavedTextSize& memo = gui::widget_state<SavedTextSize>(id);
+  if (memo.known && memo.hash == tab.saved_hash && memo.size != tab.text.size()) return true;
+  const bool modified = text_hash(tab.text) != tab.saved_hash;
+  if (!modified) memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
+  return modified;
 }
 
 float digit_width(float font_size) {
@@ -54,8 +65,9 @@ float digit_width(float font_size) {
 ImVec2 to_im(double x, double y) { return ImVec2(static_cast<float>(x), static_cast<float>(y)); }
 
 void apply_edit_flags(Tab& tab) {
+  const std::uint32_t id = editor_id(tab.id);
   ++tab.revision;
-  tab.modified = text_hash(tab.text) != tab.saved_hash;
+  tab.modified = text_modified(tab, id);
   tab.backup_pending = true;
   tab.current_match.reset();
 }
@@ -142,6 +154,7 @@ void editor_area(App& app) {
   // 4., 5.
   Tab& tab = active_tab(app);
   const std::uint32_t id = editor_id(tab.id);
+  learn_saved_size(tab, id);
   const float gutter = gutter_width(digit_width(font_size), cached_line_count(tab), line_numbers);
 
   // 6. Pending selection.
@@ -249,7 +262,12 @@ void editor_area(App& app) {
         tab.current_match.reset();
     }
   }
-  if (out.changed) apply_edit_flags(tab);
+  if (out.changed) {
+    apply_edit_flags(tab);
+    // The galley already knows the lines of the new text.
+    tab.line_count = galley.line_count();
+    tab.line_count_revision = tab.revision;
+  }
 }
 
 bool can_undo_redo(App& app, bool redo) {
