@@ -32,7 +32,7 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
-  double first_frame = 0, layout_only = 0, type_start = 0, type_middle = 0, unchanged = 0, memory_per_byte = 0;
+  double first_frame = 0, layout_only = 0, first_type = 0, type_start = 0, type_middle = 0, unchanged = 0, memory_per_byte = 0;
 };
 
 Figures measure(const std::string& text, qn::Syntax syntax, int runs) {
@@ -99,6 +99,11 @@ Figures measure(const std::string& text, qn::Syntax syntax, int runs) {
     }
     return median(times);
   };
+  // The very first keystroke after opening, on its own.
+  driver.type_text("x");
+  start = Clock::now();
+  frame();
+  f.first_type = ms_since(start);
   f.type_start = typing(0);
   f.type_middle = typing(qn::char_count(t.text) / 2);
   f.memory_per_byte = static_cast<double>(t.layout_cache->galley->memory_bytes()) / static_cast<double>(t.text.size());
@@ -117,8 +122,8 @@ int main(int argc, char** argv) {
   struct Input { const char* label; const char* file; qn::Syntax syntax; };
   const Input inputs[] = {{"64 MiB C, plain", "code_64m.c", qn::Syntax::CLike},
                           {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike}};
-  std::printf("%-18s %10s %10s %10s %10s %10s %10s\n", "input", "first ms", "layout ms", "type@0 ms", "type@mid",
-              "still ms", "B/B");
+  std::printf("%-18s %9s %9s %9s %9s %9s %9s %7s\n", "input", "open ms", "layout ms", "1st key", "key@0 ms",
+              "key@mid", "still ms", "B/B");
   for (const Input& in : inputs) {
     const std::string text = read_file(dir + "/" + in.file);
     if (text.empty()) {
@@ -126,8 +131,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const Figures f = measure(text, in.syntax, runs);
-    std::printf("%-18s %10.1f %10.1f %10.2f %10.2f %10.2f %10.3f\n", in.label, f.first_frame, f.layout_only,
-                f.type_start, f.type_middle, f.unchanged, f.memory_per_byte);
+    std::printf("%-18s %9.1f %9.1f %9.2f %9.2f %9.2f %9.2f %7.3f\n", in.label, f.first_frame, f.layout_only,
+                f.first_type, f.type_start, f.type_middle, f.unchanged, f.memory_per_byte);
   }
   return 0;
 }

@@ -8,6 +8,10 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qn::gui {
 namespace {
 
@@ -32,6 +36,62 @@ inline std::uint64_t load_word(const char* p) {
   return w;
 }
 
+// Length of the run of printable ASCII (0x20 to 0x7E) starting at p: the bytes every
+// glyph of a monospace font draws alike, skipped sixteen (or eight) at a time.
+#if defined(__SSE2__)
+std::size_t printable_run(const char* p, const char* end) {
+  const char* start = p;
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed compare: below 0x20 catches the control bytes and every byte from 0x80.
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
+    if (mask != 0) return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    p += 16;
+  }
+  while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x7F) ++p;
+  return static_cast<std::size_t>(p - start);
+}
+
+std::size_t count_byte(const char* p, const char* end, char byte) {
+  std::size_t n = 0;
+  const __m128i needle = _mm_set1_epi8(byte);
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    // Per-lane counters hold at most 255 hits before they are summed.
+    __m128i acc = zero;
+    const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>(255, (end - p) / 16);
+    for (std::ptrdiff_t i = 0; i < blocks; ++i, p += 16)
+      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle));
+    const __m128i sums = _mm_sad_epu8(acc, zero);
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
+  for (; p < end; ++p) n += *p == byte;
+  return n;
+}
+#else
+std::size_t printable_run(const char* p, const char* end) {
+  const char* start = p;
+  while (end - p >= 8 && !word_needs_slow_path(load_word(p))) p += 8;
+  while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x7F) ++p;
+  return static_cast<std::size_t>(p - start);
+}
+
+std::size_t count_byte(const char* p, const char* end, char byte) {
+  std::size_t n = 0;
+  constexpr std::uint64_t LOWS = ONES * 0x7F;
+  while (end - p >= 8) {
+    const std::uint64_t v = load_word(p) ^ (ONES * static_cast<unsigned char>(byte));
+    // Exactly the zero bytes of v have their top bit set here.
+    n += count_marked(~(((v & LOWS) + LOWS) | v) & HIGHS);
+    p += 8;
+  }
+  for (; p < end; ++p) n += *p == byte;
+  return n;
+}
+#endif
+
 std::size_t count_continuation_bytes(const char* b, const char* e) {
   std::size_t n = 0;
   while (e - b >= 8) {
@@ -50,18 +110,7 @@ std::size_t count_continuation_bytes(const char* b, const char* e) {
 }  // namespace
 
 std::size_t count_line_breaks(std::string_view text) {
-  std::size_t n = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  constexpr std::uint64_t LOWS = ONES * 0x7F;
-  while (end - p >= 8) {
-    const std::uint64_t v = load_word(p) ^ (ONES * '\n');
-    // Exactly the zero bytes of v have their top bit set here.
-    n += count_marked(~(((v & LOWS) + LOWS) | v) & HIGHS);
-    p += 8;
-  }
-  for (; p < end; ++p) n += *p == '\n';
-  return n;
+  return count_byte(text.data(), text.data() + text.size(), '\n');
 }
 
 namespace {
@@ -177,17 +226,10 @@ struct Measurer {
       const char* p = text.data() + b;
       const char* end = text.data() + e;
       while (p < end) {
-        if (end - p >= 8 && !word_needs_slow_path(load_word(p))) {
-          plain += 8;
-          p += 8;
-          continue;
-        }
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        if (byte >= 0x20 && byte < 0x7F) {
-          ++plain;
-          ++p;
-          continue;
-        }
+        const std::size_t run = printable_run(p, end);
+        plain += run;
+        p += run;
+        if (p >= end) break;
         unsigned c = 0;
         const int n = decode(p, end, &c);
         other += m0.advance(c);
@@ -293,17 +335,11 @@ void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std:
     double other = 0.0;
     std::size_t continuation = 0;
     while (true) {
-      while (end - p >= 8 && !word_needs_slow_path(load_word(p))) {
-        plain += 8;
-        p += 8;
-      }
+      const std::size_t run = printable_run(p, end);
+      plain += run;
+      p += run;
       if (p >= end) break;
       const unsigned char b = static_cast<unsigned char>(*p);
-      if (b >= 0x20 && b < 0x7F) {
-        ++plain;
-        ++p;
-        continue;
-      }
       if (b == '\n') {
         finish_line(m, text, static_cast<std::size_t>(line - base), static_cast<std::size_t>(p - base),
                     static_cast<double>(plain) * advance + other, continuation, wrap, out);

@@ -2,6 +2,8 @@
 // reuses the previous one for the lines an edit did not touch.
 #include "app/ui/highlight_layouter.h"
 
+#include "app/ui/big_text.h"
+
 #include <cmath>
 #include <vector>
 
@@ -64,7 +66,8 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
   } else {
     galley = gui::layout(job);
     if (!cache) cache.emplace();
-    cache->text.assign(text);
+    if (cache->text.capacity() >= text.size()) cache->text.assign(text);
+    else cache->text = copy_with_room(text, text.size() / 8);
   }
   cache->galley = galley;
   cache->font_size = input.font_size;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/ui/big_text.h"
 #include "app/ui/highlight_layouter.h"
 #include "gui/fonts.h"
 #include "gui/raw_input.h"
@@ -153,6 +154,7 @@ void editor_area(App& app) {
 
   // 4., 5.
   Tab& tab = active_tab(app);
+  ensure_room_to_grow(tab.text);
   const std::uint32_t id = editor_id(tab.id);
   learn_saved_size(tab, id);
   const float gutter = gutter_width(digit_width(font_size), cached_line_count(tab), line_numbers);
