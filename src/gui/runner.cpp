@@ -250,8 +250,8 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   return keep_running;
 }
 
-void place_window(Runner& runner, const WindowOptions& options, const std::optional<WindowState>& kept) {
-  if (kept && !kept->maximized) glfwSetWindowPos(runner.window, kept->x, kept->y);
+void place_window(Runner& runner, const WindowOptions& options, const WindowState* kept) {
+  if (kept != nullptr && !kept->maximized) glfwSetWindowPos(runner.window, kept->x, kept->y);
   if (options.position) glfwSetWindowPos(runner.window, options.position->x, options.position->y);
   if (options.centered) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -315,11 +315,19 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   Runner runner;
   runner.persist = options.persist_window;
   runner.data_dir = toolkit_data_dir(app_name);
-  const std::optional<WindowState> kept =
-      runner.persist ? read_window_state(window_state_file(runner.data_dir)) : std::nullopt;
+  // A plain copy and a pointer rather than an optional: GCC 12 for MinGW warns falsely
+  // about the optional's payload further down.
+  WindowState kept_state;
+  const WindowState* kept = nullptr;
+  if (runner.persist) {
+    if (const std::optional<WindowState> read = read_window_state(window_state_file(runner.data_dir))) {
+      kept_state = *read;
+      kept = &kept_state;
+    }
+  }
 
-  const float width = kept ? kept->width : options.inner_width;
-  const float height = kept ? kept->height : options.inner_height;
+  const float width = kept != nullptr ? kept->width : options.inner_width;
+  const float height = kept != nullptr ? kept->height : options.inner_height;
 
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   // Sizes are asked for in points: GLFW scales them by the monitor's content scale at
@@ -351,10 +359,10 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   place_window(runner, options, kept);
   install_callbacks(runner, options.drag_and_drop);
   glfwShowWindow(runner.window);
-  if (kept && kept->maximized) glfwMaximizeWindow(runner.window);
+  if (kept != nullptr && kept->maximized) glfwMaximizeWindow(runner.window);
   runner.focused = glfwGetWindowAttrib(runner.window, GLFW_FOCUSED) != 0;
   remember_normal_geometry(runner);
-  if (kept) {
+  if (kept != nullptr) {
     runner.last_normal.width = kept->width;
     runner.last_normal.height = kept->height;
   }
