@@ -238,6 +238,15 @@ TEST(Highlight, LineRulesGetAbsoluteOffsetsAndTheLastPiece) {
   }
 }
 
+TEST(Highlight, BlanksAndLineFeedsColourNothing) {
+  const std::string_view blank_text = " \t\r\n\n  \t\n\r\n";
+  for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
+    const auto syntax = static_cast<Syntax>(value);
+    if (syntax == Syntax::Csv) continue;  // every non-empty field is a column, blanks included
+    EXPECT_TRUE(highlight(blank_text, syntax).empty()) << syntax_variant_name(syntax);
+  }
+}
+
 TEST(Highlight, CsvColumnNumbersWrapAfter255) {
   std::string row;
   for (int i = 0; i < 258; ++i) row += "x,";
