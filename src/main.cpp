@@ -1,7 +1,81 @@
-// Program entry of the editor. The window is not built yet: this start says so and exits.
+// Program entry of the editor: the command line, the single-instance hand-off, the
+// interface language, the window options, then the toolkit's event loop.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("Quillnote: the editor window is not built yet; nothing to show.\n", stdout);
+#include "app/settings.h"
+#include "app/ui_language.h"
+#include "app/window/build_app.h"
+#include "app/window/quillnote_app.h"
+#include "embedded_icon.h"
+#include "gui/image.h"
+#include "gui/runner.h"
+#include "instance/hand_off.h"
+#include "platform/environment.h"
+#include "platform/startup.h"
+#include "winsys/shell.h"
+
+namespace {
+
+qn::Lang choose_language() {
+  const qn::Settings settings = qn::load_settings();
+  qn::Lang lang = settings.lang ? *settings.lang : (qn::system_language_is_german() ? qn::Lang::De : qn::Lang::En);
+  if (const auto forced = qn::env_var_text("QUILLNOTE_LANG")) {
+    if (*forced == "de") lang = qn::Lang::De;
+    if (*forced == "en") lang = qn::Lang::En;
+  }
+  return lang;
+}
+
+qn::gui::WindowOptions window_options(bool demo) {
+  qn::gui::WindowOptions options;
+  options.title = "Quillnote";
+  options.app_id = "Quillnote";
+  options.inner_width = demo ? 800.0f : 1100.0f;
+  options.inner_height = demo ? 520.0f : 760.0f;
+  options.min_inner_width = 520.0f;
+  options.min_inner_height = 360.0f;
+  if (demo) options.position = qn::gui::ScreenPoint{40, 40};
+  const auto png = qn::embedded_icon_png();
+  options.icon = qn::gui::decode_png_rgba({reinterpret_cast<const char*>(png.data()), png.size()});
+  options.drag_and_drop = true;
+  options.centered = !demo;
+  options.persist_window = !demo;
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args = qn::command_line_arguments(argc, argv);
+  for (const std::string& arg : args) {
+    if (arg == "--set-default") {
+      qn::open_default_apps_settings();
+      return 0;
+    }
+  }
+  std::vector<qn::Path> files;
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0) files.push_back(qn::path_from_text(arg));
+  }
+
+  const bool demo = qn::env_var_exists("QUILLNOTE_DEMO");
+  if (!demo) {
+    if (qn::hand_off_files(files)) return 0;
+    qn::start_instance_server();
+  }
+  qn::become_dpi_aware();
+  qn::set_ui_language(choose_language());
+
+  const auto error = qn::gui::run_native("Quillnote", window_options(demo), [&files](qn::gui::CreationContext& context) {
+    qn::App app = qn::build_app({.waker = context.waker, .with_renderer = true}, files);
+    return std::make_unique<qn::QuillnoteApp>(std::move(app), context.waker);
+  });
+  if (error) {
+    std::fprintf(stderr, "Error: %s\n", error->c_str());
+    return 1;
+  }
   return 0;
 }

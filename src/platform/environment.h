@@ -29,8 +29,9 @@ Path config_base_dir();
 // else ~/.local/state.
 Path local_base_dir();
 
-// Base of the public documents folder for the demo files: PUBLIC\Documents on
-// Windows; on Linux PUBLIC when set, else the user's documents folder.
+// The public documents folder for the demo files: PUBLIC (else C:\Users\Public) +
+// Documents on Windows; on Linux PUBLIC + Documents when set, else the user's
+// documents folder.
 Path public_documents_dir();
 
 }  // namespace qn

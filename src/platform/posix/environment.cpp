@@ -56,7 +56,7 @@ Path local_base_dir() {
 }
 
 Path public_documents_dir() {
-  if (auto pub = env_var_text("PUBLIC")) return Path(*pub);
+  if (auto pub = env_var_text("PUBLIC")) return Path(*pub) / "Documents";
   if (auto docs = absolute_env_path("XDG_DOCUMENTS_DIR")) return *docs;
   return home_dir() / "Documents";
 }

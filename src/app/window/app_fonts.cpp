@@ -1,0 +1,49 @@
+#include "app/window/app_fonts.h"
+
+#include <array>
+
+#include "gui/system_fonts.h"
+
+namespace qn {
+namespace {
+
+constexpr std::array<std::string_view, 2> kUi{"SegUIVar.ttf", "segoeui.ttf"};
+constexpr std::array<std::string_view, 2> kMono{"CascadiaMono.ttf", "consola.ttf"};
+constexpr std::array<std::string_view, 2> kMonoItalic{"CascadiaMonoItalic.ttf", "consolai.ttf"};
+constexpr std::array<std::string_view, 1> kStrong{"segoeuib.ttf"};
+constexpr std::array<std::string_view, 2> kIcons{"SegoeIcons.ttf", "segmdl2.ttf"};
+constexpr std::array<std::string_view, 1> kSymbols{"seguisym.ttf"};
+constexpr std::array<std::string_view, 3> kCjk{"msyh.ttc", "YuGothR.ttc", "malgun.ttf"};
+constexpr std::array<std::string_view, 1> kEmoji{"seguiemj.ttf"};
+
+}  // namespace
+
+std::optional<std::string> read_first_font(const Path& folder, std::span<const std::string_view> file_names) {
+  for (std::string_view name : file_names) {
+    if (auto bytes = gui::read_font_file(folder, name)) return bytes;
+  }
+  return std::nullopt;
+}
+
+gui::FontSources collect_font_sources(const Path& fonts_folder) {
+  gui::FontSources sources;
+  if (auto ui = read_first_font(fonts_folder, kUi)) sources.proportional.push_back(std::move(*ui));
+  // strong and icons fall back to the interface font, never to the three fallbacks.
+  const std::vector<std::string> interface_fonts = sources.proportional;
+  if (auto mono = read_first_font(fonts_folder, kMono)) sources.monospace.push_back(std::move(*mono));
+  if (auto italic = read_first_font(fonts_folder, kMonoItalic)) sources.monospace_italic.push_back(std::move(*italic));
+  sources.strong = interface_fonts;
+  if (auto strong = read_first_font(fonts_folder, kStrong)) sources.strong.insert(sources.strong.begin(), *strong);
+  sources.icons = interface_fonts;
+  if (auto icons = read_first_font(fonts_folder, kIcons)) sources.icons.insert(sources.icons.begin(), *icons);
+  for (const auto& fallback : {read_first_font(fonts_folder, kSymbols), read_first_font(fonts_folder, kCjk),
+                               read_first_font(fonts_folder, kEmoji)}) {
+    if (!fallback) continue;
+    sources.proportional.push_back(*fallback);
+    sources.monospace.push_back(*fallback);
+    if (!sources.monospace_italic.empty()) sources.monospace_italic.push_back(*fallback);
+  }
+  return sources;
+}
+
+}  // namespace qn

@@ -1,0 +1,55 @@
+#include "app/window/build_app.h"
+
+#include "app/documents.h"
+#include "app/session.h"
+#include "app/settings.h"
+#include "app/window/app_fonts.h"
+#include "app/window/app_look.h"
+#include "app/window/default_editor.h"
+#include "app/window/demo_documents.h"
+#include "embedded_icon.h"
+#include "gui/image.h"
+#include "gui/system_fonts.h"
+#include "gui/texture.h"
+#include "instance/shared_ui_context.h"
+#include "platform/environment.h"
+
+namespace qn {
+
+void open_start_tabs(App& app, const std::vector<Path>& files) {
+  const auto demo_value = env_var_text("QUILLNOTE_DEMO");
+  if (app.demo && demo_value)
+    open_demo_documents(app, *demo_value);
+  else
+    restore_session(app);
+  for (const Path& file : files) open_path(app, file);
+  if (app.tabs.empty()) new_tab(app);
+}
+
+App build_app(const BuildContext& context, const std::vector<Path>& files) {
+  gui::install_fonts(collect_font_sources(gui::system_fonts_dir()));
+  apply_light_look();
+
+  if (context.waker) {
+    set_shared_ui_context(UiContextHandle{[waker = context.waker] { waker->request_repaint(); }});
+  }
+
+  App app;
+  app.settings = load_settings();
+  app.saved_settings = app.settings;
+
+  if (context.with_renderer) {
+    const auto png = embedded_icon_png();
+    if (auto image = gui::decode_png_rgba({reinterpret_cast<const char*>(png.data()), png.size()})) {
+      const gui::TextureHandle logo = gui::upload_texture(*image, {.linear = true});
+      if (logo.id != 0) app.logo = logo;
+    }
+  }
+
+  app.is_default_editor = probe_default_editor();
+  app.demo = env_var_exists("QUILLNOTE_DEMO");
+  open_start_tabs(app, files);
+  return app;
+}
+
+}  // namespace qn

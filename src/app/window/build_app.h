@@ -1,0 +1,26 @@
+// Building the application record before the first frame: fonts and look, the UI handle
+// for the listener, settings, logo, the default-editor probe, then the tabs (session or
+// demo documents, command-line files, one empty tab when nothing else opened).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "gui/waker.h"
+#include "platform/path.h"
+
+namespace qn {
+
+struct BuildContext {
+  std::shared_ptr<gui::UiWaker> waker;  // none in tests without a window
+  bool with_renderer = true;            // upload the logo texture
+};
+
+App build_app(const BuildContext& context, const std::vector<Path>& files);
+
+// Opens the tabs: the demo documents or the session, then the command-line files, then
+// an empty tab when none is open. Split out so tests can run it without a UI context.
+void open_start_tabs(App& app, const std::vector<Path>& files);
+
+}  // namespace qn

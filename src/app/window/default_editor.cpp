@@ -1,0 +1,30 @@
+#include "app/window/default_editor.h"
+
+#include "winsys/registry.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view kTxtKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.txt\\";
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+bool prog_id_is_quillnote(const std::optional<std::string>& prog_id) {
+  constexpr std::string_view kProgId = "quillnote.text";
+  if (!prog_id || prog_id->size() != kProgId.size()) return false;
+  for (std::size_t i = 0; i < kProgId.size(); ++i) {
+    if (ascii_lower((*prog_id)[i]) != kProgId[i]) return false;
+  }
+  return true;
+}
+
+bool probe_default_editor() {
+  auto prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoiceLatest\\ProgId",
+                                      "ProgId");
+  if (!prog_id) prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoice", "ProgId");
+  return prog_id_is_quillnote(prog_id);
+}
+
+}  // namespace qn

@@ -1,0 +1,33 @@
+// The editor as the application the toolkit runner drives: the App record and its
+// operations in the runner's slot order.
+#pragma once
+
+#include <memory>
+
+#include "app/app.h"
+#include "gui/app_interface.h"
+#include "gui/waker.h"
+
+namespace qn {
+
+class QuillnoteApp : public gui::GuiApp {
+ public:
+  QuillnoteApp(App app, std::shared_ptr<gui::UiWaker> waker);
+
+  void update_logic(gui::FrameContext& frame) override;
+  void update_ui(const gui::UiRegion& root) override;
+  void save_state() override;
+  void on_shutdown() override {}
+  double autosave_period() const override { return 30.0; }
+  std::array<float, 4> background_color() const override;
+  bool keep_ui_memory() const override { return true; }
+  void filter_raw_input(gui::FrameContext&, gui::RawInput&) override {}
+
+  App& app() { return app_; }
+
+ private:
+  App app_;
+  std::shared_ptr<gui::UiWaker> waker_;
+};
+
+}  // namespace qn

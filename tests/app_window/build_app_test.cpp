@@ -1,0 +1,187 @@
+// Building the App without a window: font roles from a fixture fonts folder, the
+// default-editor rule, the demo documents and their scenarios, and the start tabs.
+#include <gtest/gtest.h>
+
+#include "app/config_paths.h"
+#include "app/documents.h"
+#include "app/session.h"
+#include "app/ui_language.h"
+#include "app/window/app_fonts.h"
+#include "app/window/build_app.h"
+#include "app/window/default_editor.h"
+#include "app/window/demo_documents.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+using Chain = std::vector<std::string>;
+
+TEST(FontRoles, ChainsFollowTheFoundFiles) {
+  TempDir fonts;
+  ScopedEnv windir("WINDIR", path_to_text_lossy(fonts.path()));
+  fonts.write("segoeui.ttf", "ui");  // SegUIVar.ttf missing: the second candidate serves
+  fonts.write("consola.ttf", "mono");
+  fonts.write("segmdl2.ttf", "icons");
+  fonts.write("seguisym.ttf", "symbols");
+  fonts.write("YuGothR.ttc", "cjk");  // msyh.ttc missing
+  fonts.write("seguiemj.ttf", "emoji");
+  const gui::FontSources sources = collect_font_sources(fonts.path());
+  EXPECT_EQ(sources.proportional, (Chain{"ui", "symbols", "cjk", "emoji"}));
+  EXPECT_EQ(sources.monospace, (Chain{"mono", "symbols", "cjk", "emoji"}));
+  EXPECT_EQ(sources.strong, (Chain{"ui"})) << "no segoeuib.ttf: only the interface font";
+  EXPECT_EQ(sources.icons, (Chain{"icons", "ui"}));
+}
+
+TEST(FontRoles, FirstCandidateWinsAndMissingRolesAreSkipped) {
+  TempDir fonts;
+  ScopedEnv windir("WINDIR", path_to_text_lossy(fonts.path()));
+  fonts.write("SegUIVar.ttf", "var");
+  fonts.write("segoeui.ttf", "classic");
+  fonts.write("segoeuib.ttf", "bold");
+  fonts.write("SegoeIcons.ttf", "new icons");
+  fonts.write("segmdl2.ttf", "old icons");
+  const gui::FontSources sources = collect_font_sources(fonts.path());
+  EXPECT_EQ(sources.proportional, (Chain{"var"}));
+  EXPECT_TRUE(sources.monospace.empty());
+  EXPECT_EQ(sources.strong, (Chain{"bold", "var"}));
+  EXPECT_EQ(sources.icons, (Chain{"new icons", "var"}));
+  const std::string_view names[] = {"absent.ttf", "segoeuib.ttf"};
+  EXPECT_EQ(read_first_font(fonts.path(), names), std::string("bold"));
+}
+
+TEST(DefaultEditor, ProgIdComparedIgnoringAsciiCase) {
+  EXPECT_TRUE(prog_id_is_quillnote(std::string("quillnote.text")));
+  EXPECT_TRUE(prog_id_is_quillnote(std::string("QuillNote.TEXT")));
+  EXPECT_FALSE(prog_id_is_quillnote(std::string("quillnote.text1")));
+  EXPECT_FALSE(prog_id_is_quillnote(std::string("quillnote.tex")));
+  EXPECT_FALSE(prog_id_is_quillnote(std::string("Applications\\notepad.exe")));
+  EXPECT_FALSE(prog_id_is_quillnote(std::nullopt));
+}
+
+class StartTabs : public ::testing::Test {
+ protected:
+  StartTabs()
+      : appdata_("APPDATA", path_to_text_lossy(config_.path())),
+        public_("PUBLIC", path_to_text_lossy(public_dir_.path())),
+        demo_("QUILLNOTE_DEMO", std::nullopt) {}
+
+  TempDir config_;
+  TempDir public_dir_;
+  TempDir files_;
+  ScopedEnv appdata_;
+  ScopedEnv public_;
+  ScopedEnv demo_;
+};
+
+TEST_F(StartTabs, NothingToRestoreGivesOneEmptyTab) {
+  App app;
+  open_start_tabs(app, {});
+  ASSERT_EQ(app.tabs.size(), 1u);
+  EXPECT_EQ(app.active, 0u);
+  EXPECT_FALSE(app.tabs[0].path);
+}
+
+TEST_F(StartTabs, CommandLineFilesFollowTheRestoredSession) {
+  {
+    App before;
+    open_path(before, files_.write("one.txt", "1"));
+    open_path(before, files_.write("two.txt", "2"));
+    write_session(before, 100.0, true);
+  }
+  const Path three = files_.write("three.txt", "3");
+  App app;
+  open_start_tabs(app, {three, three});
+  ASSERT_EQ(app.tabs.size(), 3u) << "the same file twice opens one tab";
+  EXPECT_EQ(app.active, 2u);
+  EXPECT_EQ(app.tabs[2].path, absolute_path(three));
+  EXPECT_GT(app.next_tab_id, app.tabs[0].id);
+}
+
+TEST_F(StartTabs, DemoDocumentsAreWrittenWithCrLfAndOpened) {
+  ScopedEnv demo("QUILLNOTE_DEMO", "");
+  set_ui_language(Lang::De);
+  App app;
+  app.demo = true;
+  open_start_tabs(app, {});
+  ASSERT_EQ(app.tabs.size(), 4u);
+  EXPECT_EQ(app.active, 0u);
+  const Path folder = public_dir_.path() / "Documents" / "Quillnote";
+  for (const char* name : {"config.xml", "kunden.csv", "backup.cmd", "notizen.txt"}) {
+    const std::string bytes = testing::read_all(folder / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << name << " has CR LF line breaks";
+  }
+  EXPECT_EQ(app.tabs[1].syntax, Syntax::Csv);
+  EXPECT_EQ(app.tabs[2].syntax, Syntax::Batch);
+  EXPECT_FALSE(std::filesystem::exists(session_path())) << "no session in demo mode";
+}
+
+TEST_F(StartTabs, DemoScenarios) {
+  set_ui_language(Lang::En);
+  const struct {
+    const char* value;
+    std::size_t active;
+  } cases[] = {{"csv", 1}, {"bat", 2}, {"find", 2}, {"other", 0}, {"CSV", 0}};
+  for (const auto& c : cases) {
+    ScopedEnv demo("QUILLNOTE_DEMO", c.value);
+    App app;
+    app.demo = true;
+    open_start_tabs(app, {});
+    ASSERT_EQ(app.tabs.size(), 4u) << c.value;
+    EXPECT_EQ(app.active, c.active) << c.value;
+  }
+}
+
+TEST_F(StartTabs, FindScenarioSelectsTheOneRobocopyLine) {
+  set_ui_language(Lang::En);
+  ScopedEnv demo("QUILLNOTE_DEMO", "find");
+  App app;
+  app.demo = true;
+  open_start_tabs(app, {});
+  const Tab& script = app.tabs.at(2);
+  const std::string& text = script.text;
+  EXPECT_EQ(text.find("robocopy"), text.rfind("robocopy")) << "exactly one robocopy";
+  EXPECT_TRUE(app.find.open);
+  EXPECT_TRUE(app.find.replace_mode);
+  EXPECT_EQ(app.find.query, "robocopy");
+  EXPECT_EQ(app.find.replacement, "xcopy");
+  ASSERT_TRUE(script.current_match);
+  const std::size_t start = char_count(std::string_view(text).substr(0, text.find("robocopy")));
+  EXPECT_EQ(script.current_match->first, start);
+  EXPECT_EQ(script.current_match->second, start + 8);
+}
+
+TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {
+  set_ui_language(Lang::En);
+  ScopedEnv demo("QUILLNOTE_DEMO", "txt");
+  App app;
+  app.demo = true;
+  open_start_tabs(app, {});
+  ASSERT_EQ(app.active, 3u);
+  const Tab& note = app.tabs[3];
+  EXPECT_TRUE(note.modified);
+  const std::string suffix = "\n- Reorder cat food";
+  ASSERT_GE(note.text.size(), suffix.size());
+  EXPECT_EQ(note.text.substr(note.text.size() - suffix.size()), suffix);
+}
+
+TEST_F(StartTabs, DemoValueThatIsNotTextRestoresTheSession) {
+  {
+    App before;
+    open_path(before, files_.write("kept.txt", "k"));
+    write_session(before, 100.0, true);
+  }
+  ScopedEnv demo("QUILLNOTE_DEMO", std::string("\xFF"));
+  App app;
+  app.demo = true;
+  open_start_tabs(app, {});
+  ASSERT_EQ(app.tabs.size(), 1u);
+  EXPECT_EQ(display_name(app.tabs[0]), "kept.txt");
+}
+
+}  // namespace
+}  // namespace qn

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Drives the real editor in an X display (xvfb-run gives one): see editor_e2e's CMake
+# entry. Usage: editor_e2e.sh PROGRAM SCREENSHOT_DIR
+set -euo pipefail
+program=$1
+shots=$2
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
+unset QUILLNOTE_DEMO
+config=$APPDATA/Quillnote
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to $2 seconds for a window of process $1 and prints its id.
+wait_for_window() {
+  local pid=$1 seconds=$2 id=""
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --pid "$pid" --onlyvisible --name Quillnote 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_title() {
+  local id=$1 want=$2 seconds=$3 title=""
+  for _ in $(seq $((seconds * 10))); do
+    title=$(xdotool getwindowname "$id" 2>/dev/null || true)
+    [[ "$title" == $want ]] && return 0
+    sleep 0.1
+  done
+  echo "last title: $title" >&2
+  return 1
+}
+
+echo "--- typing survives a kill"
+"$program" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window"
+sleep 0.5
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+sleep 0.3
+xdotool type --delay 30 "Hello from the keyboard"
+xdotool key Return
+xdotool type --delay 30 "second line"
+wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "the typed tab is not marked modified"
+sleep 4
+kill -9 $pid
+wait $pid 2>/dev/null || true
+backup=$(grep -l "second line" "$config"/backup/*.txt 2>/dev/null | head -n 1 || true)
+[ -n "$backup" ] || fail "the typed text is not in a backup file"
+grep -q "Hello from the keyboard" "$backup" || fail "the first line is missing from the backup"
+
+"$program" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window after the restart"
+wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "the restored tab is not the unsaved typed one"
+grep -q "second line" "$backup" || fail "the backup was lost after the restart"
+
+echo "--- a later start hands its file to the running window"
+mkdir -p "$work/docs"
+printf 'handed over\n' > "$work/docs/handed.txt"
+start=$(date +%s%N)
+(cd "$work/docs" && "$program" handed.txt) || fail "the later start did not exit 0"
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$elapsed_ms" -lt 1000 ] || fail "the later start took ${elapsed_ms} ms"
+wait_for_title "$win" "handed.txt ($work/docs) – Quillnote" 5 || fail "the running window did not open the file"
+[ "$(xdotool search --name Quillnote 2>/dev/null | wc -l)" -ge 1 ] || fail "window gone"
+kill $pid; wait $pid 2>/dev/null || true
+
+echo "--- demo window picture"
+QUILLNOTE_DEMO=csv PUBLIC=$work/demo "$program" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no demo window"
+sleep 1.5
+if command -v import >/dev/null; then
+  import -window root "$shots/demo-window.png" && echo "picture: $shots/demo-window.png"
+fi
+kill $pid; wait $pid 2>/dev/null || true
+echo "all end-to-end checks passed"
