@@ -10,6 +10,7 @@
 #include "app/window/build_app.h"
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
+#include "start_tabs_fixture.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -61,21 +62,6 @@ TEST(DefaultEditor, ProgIdComparedIgnoringAsciiCase) {
   EXPECT_FALSE(prog_id_is_quillnote(std::string("Applications\\notepad.exe")));
   EXPECT_FALSE(prog_id_is_quillnote(std::nullopt));
 }
-
-class StartTabs : public ::testing::Test {
- protected:
-  StartTabs()
-      : appdata_("APPDATA", path_to_text_lossy(config_.path())),
-        public_("PUBLIC", path_to_text_lossy(public_dir_.path())),
-        demo_("QUILLNOTE_DEMO", std::nullopt) {}
-
-  TempDir config_;
-  TempDir public_dir_;
-  TempDir files_;
-  ScopedEnv appdata_;
-  ScopedEnv public_;
-  ScopedEnv demo_;
-};
 
 TEST_F(StartTabs, NothingToRestoreGivesOneEmptyTab) {
   App app;
@@ -167,20 +153,6 @@ TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {
   const std::string suffix = "\n- Reorder cat food";
   ASSERT_GE(note.text.size(), suffix.size());
   EXPECT_EQ(note.text.substr(note.text.size() - suffix.size()), suffix);
-}
-
-TEST_F(StartTabs, DemoValueThatIsNotTextRestoresTheSession) {
-  {
-    App before;
-    open_path(before, files_.write("kept.txt", "k"));
-    write_session(before, 100.0, true);
-  }
-  ScopedEnv demo("QUILLNOTE_DEMO", std::string("\xFF"));
-  App app;
-  app.demo = true;
-  open_start_tabs(app, {});
-  ASSERT_EQ(app.tabs.size(), 1u);
-  EXPECT_EQ(display_name(app.tabs[0]), "kept.txt");
 }
 
 }  // namespace
