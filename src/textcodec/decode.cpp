@@ -32,23 +32,19 @@ std::optional<Encoding> guess_utf16(std::string_view bytes) {
   return std::nullopt;
 }
 
-struct Detection {
-  Encoding encoding;
-  std::size_t valid_utf8 = 0;  // for Utf8: the length of the valid prefix
-};
+// Rules that look only at the start of the file: byte-order marks and the UTF-16 guess.
+std::optional<Encoding> detect_from_start(std::string_view bytes) {
+  if (starts_with(bytes, "\xEF\xBB\xBF")) return Encoding::Utf8Bom;
+  if (starts_with(bytes, "\xFF\xFE")) return Encoding::Utf16Le;
+  if (starts_with(bytes, "\xFE\xFF")) return Encoding::Utf16Be;
+  if (bytes.size() >= 4) return guess_utf16(bytes);
+  return std::nullopt;
+}
 
-Detection detect(std::string_view bytes) {
-  if (starts_with(bytes, "\xEF\xBB\xBF")) return {Encoding::Utf8Bom};
-  if (starts_with(bytes, "\xFF\xFE")) return {Encoding::Utf16Le};
-  if (starts_with(bytes, "\xFE\xFF")) return {Encoding::Utf16Be};
-  if (bytes.size() >= 4) {
-    if (const auto guess = guess_utf16(bytes)) return {*guess};
-  }
-  const std::size_t valid = utf8_valid_prefix(bytes);
-  if (valid == bytes.size() || utf8_is_cut_sequence(bytes.substr(valid))) {
-    return {Encoding::Utf8, valid};
-  }
-  return {Encoding::Ansi};
+// UTF-8 when valid, or when the only fault is a sequence cut off by the end.
+Encoding utf8_or_ansi(std::string_view bytes, std::size_t valid) {
+  return valid == bytes.size() || utf8_is_cut_sequence(bytes.substr(valid)) ? Encoding::Utf8
+                                                                            : Encoding::Ansi;
 }
 
 textcodec_detail::LineBreakCounts count_line_breaks(std::string_view text) {
@@ -99,9 +95,48 @@ void normalize_eol_in_place(std::string& text) {
   text.resize(static_cast<std::size_t>(w - begin));
 }
 
+// Copies `bytes` into `text` normalised, with `eol` detected, when they are valid
+// UTF-8; returns the length of the valid prefix. Validation and counting go chunk by
+// chunk, so that the count finds each chunk still in the cache; the copy is one bulk
+// copy, the fastest way to fill fresh memory, and line breaks are then normalised in
+// place.
+std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
+  constexpr std::size_t kChunk = 32 * 1024;
+  textcodec_detail::LineBreakCounts counts;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t length = std::min(kChunk, bytes.size() - pos);
+    const std::string_view chunk = bytes.substr(pos, length);
+    const std::size_t valid = utf8_valid_prefix(chunk);
+    if (valid != length) {
+      // A sequence that the chunk cuts is carried to the next one.
+      const bool cut_by_chunk = pos + length < bytes.size() && length - valid < 4 &&
+                                utf8_is_cut_sequence(chunk.substr(valid));
+      if (!cut_by_chunk) return pos + valid;
+      length = valid;
+    }
+    const auto chunk_counts = count_line_breaks(bytes.substr(pos, length));
+    counts.lf += chunk_counts.lf;
+    counts.cr += chunk_counts.cr;
+    counts.crlf += chunk_counts.crlf;
+    if (length != 0 && bytes[pos + length - 1] == '\r' && pos + length < bytes.size() &&
+        bytes[pos + length] == '\n') {
+      ++counts.crlf;
+    }
+    pos += length;
+  }
+  eol = eol_from_counts(counts);
+  text.assign(bytes);
+  if (counts.cr != 0) normalize_eol_in_place(text);
+  return bytes.size();
+}
+
 }  // namespace
 
-Encoding detect_encoding(std::string_view bytes) { return detect(bytes).encoding; }
+Encoding detect_encoding(std::string_view bytes) {
+  if (const auto from_start = detect_from_start(bytes)) return *from_start;
+  return utf8_or_ansi(bytes, utf8_valid_prefix(bytes));
+}
 
 std::string decode_as(std::string_view bytes, Encoding encoding) {
   switch (encoding) {
@@ -120,20 +155,21 @@ std::string decode_as(std::string_view bytes, Encoding encoding) {
 }
 
 DecodedText decode_detect(std::string_view bytes) {
-  const Detection detection = detect(bytes);
   DecodedText result;
-  result.encoding = detection.encoding;
-  // Valid UTF-8 decodes to itself: the line-ending passes read the file bytes and the
-  // normalised copy is the only one. Otherwise the decoded text is normalised where it
-  // lies, which never needs more room.
-  if (detection.encoding == Encoding::Utf8 && detection.valid_utf8 == bytes.size()) {
-    const auto counts = count_line_breaks(bytes);
-    result.eol = eol_from_counts(counts);
-    // The count already searched for CR: without one the text is a plain copy.
-    result.text = counts.cr == 0 ? std::string(bytes) : normalize_eol(bytes);
-    return result;
+  const auto from_start = detect_from_start(bytes);
+  if (!from_start) {
+    // Valid UTF-8 decodes to itself: it is checked, counted and copied in one pass.
+    const std::size_t valid = copy_valid_utf8(bytes, result.text, result.eol);
+    if (valid == bytes.size()) {
+      result.encoding = Encoding::Utf8;
+      return result;
+    }
+    result.encoding = utf8_or_ansi(bytes, valid);
+  } else {
+    result.encoding = *from_start;
   }
-  result.text = decode_as(bytes, detection.encoding);
+  // The decoded text is normalised where it lies, which never needs more room.
+  result.text = decode_as(bytes, result.encoding);
   const auto counts = count_line_breaks(result.text);
   result.eol = eol_from_counts(counts);
   if (counts.cr != 0) normalize_eol_in_place(result.text);
