@@ -221,6 +221,44 @@ TEST(DecodeAs, MalformedUtf8AtEveryBlockPosition) {
   }
 }
 
+// Large files are checked in pieces of some KiB: characters, CR LF pairs and errors
+// that straddle a piece boundary must be seen as they are.
+TEST(DecodeDetect, LargeTextsAcrossPieceBoundaries) {
+  struct Case {
+    const char* name;
+    std::string piece;
+    std::string text;
+    Encoding encoding;
+    Eol eol;
+  };
+  const std::vector<Case> cases = {
+      {"two-byte letter", "\xC3\xA4", "\xC3\xA4", Encoding::Utf8, Eol::CrLf},
+      {"three-byte sign", "\xE2\x82\xAC", "\xE2\x82\xAC", Encoding::Utf8, Eol::CrLf},
+      {"four-byte emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", Encoding::Utf8, Eol::CrLf},
+      {"CR LF pair", "\r\n", "\n", Encoding::Utf8, Eol::CrLf},
+      {"lone CR", "\r", "\n", Encoding::Utf8, Eol::Cr},
+      {"CR LF pair and an LF", "\r\n\n", "\n\n", Encoding::Utf8, Eol::CrLf},
+      {"cut sequence in the middle", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A", Encoding::Ansi,
+       Eol::CrLf},
+      {"invalid byte", "\xFF", "\xC3\xBF", Encoding::Ansi, Eol::CrLf},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t total : {std::size_t{32768}, std::size_t{65536}}) {
+      for (std::size_t at = total - 5; at <= total + 1; ++at) {
+        const std::string before(at, 'a'), after(70000 - at, 'b');
+        const DecodedText d = decode_detect(before + c.piece + after);
+        EXPECT_EQ(d.encoding, c.encoding) << c.name << " at " << at;
+        EXPECT_EQ(d.eol, c.eol) << c.name << " at " << at;
+        EXPECT_EQ(d.text, before + c.text + after) << c.name << " at " << at;
+      }
+    }
+  }
+  // One CR LF per line over many pieces, and one lone LF: CrLf wins.
+  const std::string crlf_lines = repeat(std::string(61, 'x') + "\r\n", 3000) + "\n";
+  EXPECT_EQ(decode_detect(crlf_lines).eol, Eol::CrLf);
+  EXPECT_EQ(decode_detect(crlf_lines).text, repeat(std::string(61, 'x') + "\n", 3000) + "\n");
+}
+
 // A sequence cut off by the end of the file is still UTF-8, wherever the end falls.
 TEST(DetectEncoding, CutSequenceAtTheEndOfLongTexts) {
   for (const std::string cut : {"\xC3", "\xE2", "\xE2\x82", "\xF0\x9F", "\xF0\x9F\x98"}) {
