@@ -11,6 +11,7 @@
 #include "backends/imgui_impl_opengl3.h"
 #include "gui/fonts.h"
 #include "gui/frame_context.h"
+#include "gui/ime_window.h"
 #include "gui/repaint_schedule.h"
 #include "gui/window_state.h"
 #include "imgui.h"
@@ -127,6 +128,15 @@ void on_pos(GLFWwindow* window, int, int) { remember_normal_geometry(runner_of(w
 
 const char* get_clipboard(void* user_data) { return glfwGetClipboardString(static_cast<GLFWwindow*>(user_data)); }
 void set_clipboard(void* user_data, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(user_data), text); }
+
+// ImGui reports the text cursor in points while it ends a frame, on the UI thread,
+// with the window's context current.
+void on_ime_position(int x, int y) {
+  GLFWwindow* window = glfwGetCurrentContext();
+  if (window == nullptr) return;
+  const float scale = 1.0f / points_per_window_unit(runner_of(window));
+  place_ime_window(window, static_cast<int>(static_cast<float>(x) * scale), static_cast<int>(static_cast<float>(y) * scale));
+}
 
 class NativeFrame final : public FrameContext {
  public:
@@ -380,6 +390,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   io.SetClipboardTextFn = set_clipboard;
   io.GetClipboardTextFn = get_clipboard;
   io.ClipboardUserData = runner.window;
+  io.ImeSetInputScreenPosFn = on_ime_position;
   install_key_map(io);
   io.KeyRepeatDelay = 1e9f;  // keys repeat with the system's auto-repeat events instead
   ImGui::StyleColorsLight();
