@@ -296,24 +296,18 @@ class Tokenizer {
       return end;
     }
     std::size_t end = n_;
-    if (quote == '`') {
-      for (std::size_t j = i + 1; j < n_; ++j) {
-        if (t[j] == '\\') {
-          ++j;
-        } else if (t[j] == '`') {
-          end = j + 1;
-          break;
-        }
+    // Scan from stop to stop: the closing character, a backslash that skips the byte
+    // after it, and (except in backtick strings) the line feed.
+    const char line_end = quote == '`' ? '`' : '\n';
+    const char escape = quote == '`' || s_.backslash_escapes ? '\\' : quote;
+    for (std::size_t j = i + 1; j < n_;) {
+      j = scan::find_any_of3(t, j, n_, quote, line_end, escape);
+      if (j >= n_) break;
+      if (t[j] == quote || t[j] == line_end) {
+        end = j + 1;
+        break;
       }
-    } else {
-      for (std::size_t j = i + 1; j < n_; ++j) {
-        const char ch = t[j];
-        if (ch == quote || ch == '\n') {
-          end = j + 1;
-          break;
-        }
-        if (ch == '\\' && s_.backslash_escapes) ++j;
-      }
+      j += 2;
     }
     if (end > n_) end = n_;
     SpanKind kind = SpanKind::String;

@@ -98,6 +98,24 @@ inline std::size_t blank_end(const char* text, std::size_t pos, std::size_t end)
   return pos;
 }
 
+// Position of the first byte equal to `a`, `b` or `c` at or after `pos` (and before
+// `end`), or `end`: the stops of a string literal.
+inline std::size_t find_any_of3(const char* text, std::size_t pos, std::size_t end, char a, char b, char c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) |
+                                 swar::equal(x, static_cast<unsigned char>(b)) |
+                                 swar::equal(x, static_cast<unsigned char>(c));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  while (pos < end && text[pos] != a && text[pos] != b && text[pos] != c) ++pos;
+  return pos;
+}
+
 // Position of the first `a` or `b` at or after `from`, or npos.
 inline std::size_t find_either(std::string_view text, std::size_t from, char a, char b) {
   const char* t = text.data();

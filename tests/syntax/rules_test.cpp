@@ -71,6 +71,14 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
       ASSERT_EQ(scan::find_either(pair, 0, c, '#'), c == 'x' ? 0 : at);
     }
   }
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (const char stop : {'"', '\n', '\\'}) {
+      std::string text(20, 'a');
+      text[at] = stop;
+      ASSERT_EQ(scan::find_any_of3(text.data(), 0, text.size(), '"', '\n', '\\'), at);
+      ASSERT_EQ(scan::find_any_of3(text.data(), at + 1, text.size(), '"', '\n', '\\'), text.size());
+    }
+  }
   EXPECT_EQ(scan::find_pair("a: b: c", 2, ':', ' '), 4u);
   EXPECT_EQ(scan::find_pair("a:b", 0, ':', ' '), std::string_view::npos);
   EXPECT_EQ(scan::find_pair("ab", 1, 'b', 'c'), std::string_view::npos);
