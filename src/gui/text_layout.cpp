@@ -515,6 +515,8 @@ std::size_t Galley::memory_bytes() const {
 }
 
 GalleyPtr layout(const LayoutJob& job) {
+  // Documents may hold any script: the atlas rasterises what they use before the next frame.
+  note_text_glyphs(job.text);
   auto g = std::make_shared<Galley>();
   g->text_size = job.text.size();
   g->wrap_width = job.wrap_width;
@@ -581,6 +583,7 @@ void splice_shift(std::vector<T>& v, std::size_t first, std::size_t last, It fro
 
 GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChange change) {
   if (!previous) return layout(job);
+  if (change.pos <= job.text.size()) note_text_glyphs(job.text.substr(change.pos, change.inserted));
   const Galley& prev = *previous;
   // Untouched lines keep their widths only when every format measures like before.
   bool same_fonts = prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));

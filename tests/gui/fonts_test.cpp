@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "gui/text_layout.h"
 #include "imgui.h"
 #include "platform/files.h"
 
@@ -96,6 +97,21 @@ TEST_F(FontsTest, SizesUnusedSinceTheLastRebuildAreDropped) {
   EXPECT_NE(resolve_font({FontFamily::Monospace, 30.0f, false}).font->FontSize, 30.0f) << "dropped";
   EXPECT_FLOAT_EQ(resolve_font({FontFamily::Monospace, 31.0f, false}).font->FontSize, 31.0f) << "used, kept";
   EXPECT_FLOAT_EQ(resolve_font({FontFamily::Strong, 20.0f, false}).font->FontSize, 20.0f) << "kept style";
+}
+
+TEST_F(FontsTest, LaidOutTextBringsItsScriptIntoTheAtlas) {
+  auto job_of = [](std::string_view text) { return LayoutJob{text, {LayoutSection{0, text.size(), TextFormat{}}}}; };
+  refresh_font_atlas(1.0f);
+  layout(job_of("plain ASCII and Gr\xC3\xBC\xC3\x9F" "e"));
+  EXPECT_FALSE(refresh_font_atlas(1.0f)) << "nothing new";
+
+  const std::string georgian = "\xE1\x83\x90\xE1\x83\x91";  // Georgian letters
+  GalleyPtr galley = layout(job_of(georgian));
+  EXPECT_TRUE(refresh_font_atlas(1.0f)) << "a document in another script";
+
+  const std::string edited = georgian + " \xD4\xB1";  // an Armenian letter typed at the end
+  layout_after_change(galley, job_of(edited), TextChange{georgian.size(), 0, edited.size() - georgian.size()});
+  EXPECT_TRUE(refresh_font_atlas(1.0f)) << "an edit that brings a new script";
 }
 
 TEST_F(FontsTest, FallbackChainsTakeEachGlyphFromTheFirstFontHoldingIt) {

@@ -1,4 +1,4 @@
-/* Counts the lines of a file. */
+/* Counts lines: Zeilen zählen – считать строки – μετρά γραμμές */
 #include <stdio.h>
 
 #define BUFFER_SIZE 4096
