@@ -35,12 +35,12 @@ struct Figures {
   double first_frame = 0, layout_only = 0, first_type = 0, type_start = 0, type_middle = 0, unchanged = 0, memory_per_byte = 0;
 };
 
-Figures measure(const std::string& text, qn::Syntax syntax, int runs) {
+Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs) {
   Figures f;
   qn::gui::HeadlessDriver driver(1100.0f, 760.0f);
   qn::App app;
   app.settings.font_size = 14.0f;
-  app.settings.wrap = false;
+  app.settings.wrap = wrap;
   app.settings.line_numbers = true;
   qn::Tab tab;
   tab.id = 1;
@@ -119,18 +119,23 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-  struct Input { const char* label; const char* file; qn::Syntax syntax; };
-  const Input inputs[] = {{"64 MiB C, plain", "code_64m.c", qn::Syntax::CLike},
-                          {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike}};
+  struct Input { const char* label; const char* file; qn::Syntax syntax; bool wrap; };
+  const Input inputs[] = {{"64 MiB C, plain", "code_64m.c", qn::Syntax::CLike, false},
+                          {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike, false},
+                          {"64 MiB, wrapped", "code_64m.c", qn::Syntax::CLike, true},
+                          {"2 MiB, wrapped", "code_2m.c", qn::Syntax::CLike, true}};
   std::printf("%-18s %9s %9s %9s %9s %9s %9s %7s\n", "input", "open ms", "layout ms", "1st key", "key@0 ms",
               "key@mid", "still ms", "B/B");
   for (const Input& in : inputs) {
-    const std::string text = read_file(dir + "/" + in.file);
+    std::string text = read_file(dir + "/" + in.file);
     if (text.empty()) {
       std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), in.file);
       return 1;
     }
-    const Figures f = measure(text, in.syntax, runs);
+    // The 2 MiB file is exactly at the colouring limit; keep room below it so that the
+    // typed characters are coloured too.
+    if (text.size() <= qn::HIGHLIGHT_LIMIT) text.resize(text.rfind('\n', qn::HIGHLIGHT_LIMIT - 4096) + 1);
+    const Figures f = measure(text, in.syntax, in.wrap, runs);
     std::printf("%-18s %9.1f %9.1f %9.2f %9.2f %9.2f %9.2f %7.3f\n", in.label, f.first_frame, f.layout_only,
                 f.first_type, f.type_start, f.type_middle, f.unchanged, f.memory_per_byte);
   }

@@ -265,7 +265,8 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
   }
 
   if (take_key(ImGuiKey_Enter) || take_key(ImGuiKey_KeyPadEnter)) e.insert("\n", EditKind::Typing);
-  if (options.lock_focus && take_key(ImGuiKey_Tab)) e.insert("\t", EditKind::Typing);
+  // Ctrl+Tab belongs to the window (tab switching), never to the text.
+  if (options.lock_focus && !ctrl && take_key(ImGuiKey_Tab)) e.insert("\t", EditKind::Typing);
 
   if (take_key(ImGuiKey_Backspace)) {
     if (e.p != e.s) {

@@ -166,6 +166,7 @@ struct Measurer {
   const std::vector<std::uint16_t>& format_of;
   std::vector<Metrics> metrics;  // per format
   bool one_font = true;          // every format measures alike
+  bool ascii_alike = true;       // every format draws printable ASCII at one advance
   float row_height = 0.0f;
 
   Measurer(const std::vector<TextFormat>& formats, const std::vector<std::uint32_t>& section_starts,
@@ -178,11 +179,18 @@ struct Measurer {
       const Metrics& first = metrics.front();
       const Metrics& last = metrics.back();
       one_font = one_font && last.font == first.font && last.scale == first.scale;
+      ascii_alike = ascii_alike && last.uniform_ascii && last.ascii_advance == first.ascii_advance;
     }
     if (metrics.empty()) {
       metrics.push_back(metrics_for(FontStyle{}));
       row_height = metrics.back().size;
+      ascii_alike = metrics.back().uniform_ascii;
     }
+  }
+
+  // The metrics for the byte at p, with `section` moving forward only.
+  const Metrics& metrics_for_byte(std::size_t& section, std::size_t p) const {
+    return one_font ? metrics.front() : metrics_at(section, p);
   }
 
   std::size_t section_of(std::size_t byte) const {
@@ -219,8 +227,9 @@ struct Measurer {
 
   double width(std::string_view text, std::size_t b, std::size_t e) const {
     const Metrics& m0 = metrics.front();
-    if (one_font && m0.uniform_ascii) {
-      // Printable ASCII is counted, eight bytes at a time where it can.
+    if (ascii_alike) {
+      // Printable ASCII is counted, sixteen bytes at a time where it can.
+      std::size_t section = one_font ? 0 : section_of(b);
       std::size_t plain = 0;
       double other = 0.0;
       const char* p = text.data() + b;
@@ -232,7 +241,7 @@ struct Measurer {
         if (p >= end) break;
         unsigned c = 0;
         const int n = decode(p, end, &c);
-        other += m0.advance(c);
+        other += metrics_for_byte(section, static_cast<std::size_t>(p - text.data())).advance(c);
         p += n;
       }
       return static_cast<double>(plain) * m0.ascii_advance + other;
@@ -324,10 +333,11 @@ void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std:
                 LineScan& out) {
   const char* base = text.data();
   const Metrics& m0 = m.metrics.front();
-  if (m.one_font && m0.uniform_ascii) {
-    // One pass: printable ASCII is counted, not summed, eight bytes at a time where it
-    // can, and line breaks are found on the way.
+  if (m.ascii_alike) {
+    // One pass: printable ASCII is counted, not summed, sixteen bytes at a time where
+    // it can, and line breaks are found on the way.
     const double advance = m0.ascii_advance;
+    std::size_t section = m.one_font ? 0 : m.section_of(from);
     const char* p = base + from;
     const char* end = base + to;
     const char* line = p;
@@ -352,13 +362,13 @@ void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std:
         continue;
       }
       if (b < 0x80) {
-        other += m0.ascii[b];
+        other += m.metrics_for_byte(section, static_cast<std::size_t>(p - base)).ascii[b];
         ++p;
         continue;
       }
       unsigned c = 0;
       const int n = decode(p, end, &c);
-      other += m0.advance(c);
+      other += m.metrics_for_byte(section, static_cast<std::size_t>(p - base)).advance(c);
       continuation += static_cast<std::size_t>(n - 1);
       p += n;
     }
@@ -588,9 +598,8 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
   // Untouched lines keep their widths only when every format measures like before.
   bool same_fonts = prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));
   const FontStyle* font = prev.formats.empty() ? nullptr : &prev.formats.front().font;
-  auto same_font = [&](const FontStyle& f) {
-    return font && f.family == font->family && f.size == font->size && f.italic == font->italic;
-  };
+  // Upright and italic cuts of one monospace family share their advances.
+  auto same_font = [&](const FontStyle& f) { return font && f.family == font->family && f.size == font->size; };
   for (const TextFormat& f : prev.formats) same_fonts = same_fonts && same_font(f.font);
   for (const LayoutSection& sec : job.sections) same_fonts = same_fonts && same_font(sec.format.font);
   const std::size_t old_size = prev.text_size;
