@@ -166,6 +166,42 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
   });
 }
 
+// Sections in two colours and both cuts of the family, split at every blank.
+LayoutJob coloured_job(std::string_view text) {
+  LayoutJob job;
+  job.text = text;
+  std::size_t begin = 0;
+  bool odd = false;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      job.sections.push_back(LayoutSection{begin, i, TextFormat{FontStyle{FontFamily::Monospace, 13.0f, odd}, odd ? 0xFF0000FFu : 0xFF00FF00u}});
+      begin = i;
+      odd = !odd;
+    }
+  }
+  return job;
+}
+
+TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
+  run([] {
+    struct Case { const char* name; std::string before, after; };
+    const Case cases[] = {
+        {"type into a word", "int x = 1;\n// note here\nreturn x;", "int xy = 1;\n// note here\nreturn x;"},
+        {"tab in an italic section", "a b c\nd e f", "a b\tc\nd e f"},
+        {"new line in the middle", "a b c\nd e f", "a b\n c\nd e f"},
+    };
+    for (const Case& c : cases) {
+      GalleyPtr before = layout(coloured_job(c.before));
+      GalleyPtr incremental = layout_after_change(before, coloured_job(c.after), diff_texts(c.before, c.after));
+      GalleyPtr fresh = layout(coloured_job(c.after));
+      expect_same_galley(*incremental, *fresh, c.name);
+      EXPECT_EQ(incremental->section_starts, fresh->section_starts) << c.name;
+      EXPECT_EQ(incremental->section_formats, fresh->section_formats) << c.name;
+      EXPECT_EQ(incremental->formats.size(), 2u) << c.name;
+    }
+  });
+}
+
 TEST(DiffTexts, SmallestChangeOnCharacterBoundaries) {
   struct Case { const char* name; std::string a, b; TextChange expected; };
   const Case cases[] = {
