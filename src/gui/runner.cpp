@@ -35,7 +35,7 @@ struct Runner {
   Path data_dir;
   bool persist = false;
   WindowState last_normal;  // size and position before a maximise
-  std::string error;
+  float points_per_unit = 1.0f;  // window coordinates to points, kept current by update_point_scale
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -49,12 +49,12 @@ float content_scale(GLFWwindow* window) {
 
 // Window coordinates to points: window coordinates are pixels on X11 and Windows, so
 // divide by the pixel density (the framebuffer ratio covers systems where they are not).
-float points_per_window_unit(Runner& runner) {
+void update_point_scale(Runner& runner) {
   int window_w = 0, window_h = 0, fb_w = 0, fb_h = 0;
   glfwGetWindowSize(runner.window, &window_w, &window_h);
   glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
   const float fb_ratio = window_w > 0 && fb_w > 0 ? static_cast<float>(fb_w) / static_cast<float>(window_w) : 1.0f;
-  return fb_ratio / (content_scale(runner.window) * runner.zoom);
+  runner.points_per_unit = fb_ratio / (content_scale(runner.window) * runner.zoom);
 }
 
 void push(GLFWwindow* window, InputEvent event) { runner_of(window).pending.events.push_back(event); }
@@ -73,7 +73,8 @@ void on_char(GLFWwindow* window, unsigned int code_point) {
 }
 
 void on_cursor_pos(GLFWwindow* window, double x, double y) {
-  const float scale = points_per_window_unit(runner_of(window));
+  // Pointer motion comes often: the scale is kept, not asked of the window each time.
+  const float scale = runner_of(window).points_per_unit;
   InputEvent event{InputEvent::Kind::PointerMove};
   event.x = static_cast<float>(x) * scale;
   event.y = static_cast<float>(y) * scale;
@@ -110,8 +111,14 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
 }
 
 void on_needs_frame(GLFWwindow* window) { runner_of(window).needs_frame = true; }
-void on_size(GLFWwindow* window, int, int) { on_needs_frame(window); }
-void on_scale(GLFWwindow* window, float, float) { on_needs_frame(window); }
+void on_size(GLFWwindow* window, int, int) {
+  update_point_scale(runner_of(window));
+  on_needs_frame(window);
+}
+void on_scale(GLFWwindow* window, float, float) {
+  update_point_scale(runner_of(window));
+  on_needs_frame(window);
+}
 
 void remember_normal_geometry(Runner& runner) {
   if (glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) || glfwGetWindowAttrib(runner.window, GLFW_ICONIFIED)) return;
@@ -134,7 +141,7 @@ void set_clipboard(void* user_data, const char* text) { glfwSetClipboardString(s
 void on_ime_position(int x, int y) {
   GLFWwindow* window = glfwGetCurrentContext();
   if (window == nullptr) return;
-  const float scale = 1.0f / points_per_window_unit(runner_of(window));
+  const float scale = 1.0f / runner_of(window).points_per_unit;
   place_ime_window(window, static_cast<int>(static_cast<float>(x) * scale), static_cast<int>(static_cast<float>(y) * scale));
 }
 
@@ -217,6 +224,7 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
 
   const float native = content_scale(runner.window);
   const float pixels_per_point = native * runner.zoom;
+  update_point_scale(runner);
   upload_fonts_if_rebuilt(pixels_per_point);
 
   NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
@@ -368,6 +376,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   }
   place_window(runner, options, kept);
   install_callbacks(runner, options.drag_and_drop);
+  update_point_scale(runner);
   glfwShowWindow(runner.window);
   if (kept != nullptr && kept->maximized) glfwMaximizeWindow(runner.window);
   runner.focused = glfwGetWindowAttrib(runner.window, GLFW_FOCUSED) != 0;
