@@ -39,13 +39,13 @@ std::vector<COMDLG_FILTERSPEC> filter_specs(const std::vector<FileFilter>& filte
   storage.clear();
   storage.reserve(filters.size() * 2);
   for (const FileFilter& f : filters) {
-    std::wstring spec;
+    std::wstring patterns;
     for (const std::string& ext : f.extensions) {
-      if (!spec.empty()) spec += L';';
-      spec += ext == "*" ? std::wstring(L"*") : L"*." + wide(ext);
+      if (!patterns.empty()) patterns += L';';
+      patterns += ext == "*" ? std::wstring(L"*") : L"*." + wide(ext);
     }
     storage.push_back(wide(f.label));
-    storage.push_back(spec);
+    storage.push_back(patterns);
   }
   std::vector<COMDLG_FILTERSPEC> specs;
   for (std::size_t i = 0; i < filters.size(); ++i) specs.push_back({storage[2 * i].c_str(), storage[2 * i + 1].c_str()});

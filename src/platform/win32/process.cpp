@@ -4,17 +4,11 @@
 #include <bcrypt.h>
 
 #include "platform/process.h"
+#include "platform/win32/utf16.h"
 
 namespace qn {
 namespace {
 
-std::wstring widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
 
 // Quotes one argument the way the C runtime's command-line parser splits it again.
 void append_quoted(std::wstring& line, const std::wstring& arg) {
@@ -45,7 +39,7 @@ std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, c
   std::wstring line;
   for (std::size_t i = 0; i < argv.size(); ++i) {
     if (i) line += L' ';
-    append_quoted(line, widen(argv[i]));
+    append_quoted(line, win32::utf8_to_utf16(argv[i]));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

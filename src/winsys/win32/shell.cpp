@@ -3,25 +3,14 @@
 #include <shellapi.h>
 
 #include "platform/path.h"
+#include "platform/win32/utf16.h"
 #include "winsys/registry.h"
 #include "winsys/shell.h"
 
 namespace qn {
-namespace {
-
-std::wstring widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
-
-}  // namespace
-
 bool shell_open(std::string_view target, std::optional<std::string_view> parameters, int show_command) {
-  const std::wstring file = widen(target);
-  const std::wstring params = parameters ? widen(*parameters) : std::wstring();
+  const std::wstring file = win32::utf8_to_utf16(target);
+  const std::wstring params = parameters ? win32::utf8_to_utf16(*parameters) : std::wstring();
   const HINSTANCE result =
       ShellExecuteW(nullptr, L"open", file.c_str(), parameters ? params.c_str() : nullptr, nullptr, show_command);
   return reinterpret_cast<INT_PTR>(result) > 32;
