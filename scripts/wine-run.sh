@@ -13,9 +13,13 @@ export WINEPREFIX=${QN_WINEPREFIX:-$here/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko install prompts: console programs need neither.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Headless by default; GUI checks pass a display in QN_WINE_DISPLAY (e.g. from xvfb-run).
-if [ -n "${QN_WINE_DISPLAY:-}" ]; then export DISPLAY=$QN_WINE_DISPLAY; else unset DISPLAY; fi
-unset WAYLAND_DISPLAY
+# Headless by default. GUI checks pass a display in QN_WINE_DISPLAY (e.g. from
+# xvfb-run). A wineserver's desktop stays bound to the display it first met, so those
+# runs get a prefix of their own and a server that ends with them: the next run may
+# bring another display.
+display=${QN_WINE_DISPLAY:-}
+if [ -n "$display" ]; then export WINEPREFIX=${QN_WINEPREFIX_DISPLAY:-$WINEPREFIX-display}; fi
+unset DISPLAY WAYLAND_DISPLAY
 
 # Runs a command in its own session with nothing of ours open but /dev/null.
 detached() {
@@ -41,11 +45,15 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     fi
     touch "$WINEPREFIX/.qn-ready"
   fi
-  # Exit status 0: no server ran and a persistent one has just been started.
-  if detached wineserver -p; then
+  if [ -n "$display" ]; then
+    # The server of an earlier display run ends a few seconds after its programs.
+    detached wineserver -w || true
+  elif detached wineserver -p; then
+    # Exit status 0: no server ran and a persistent one has just been started.
     detached wine cmd.exe /c exit || true
   fi
 } 8>"$WINEPREFIX.lock"
+if [ -n "$display" ]; then export DISPLAY=$display; fi
 
 # Wine starts more helpers on demand (explorer.exe for the desktop, for one) that
 # outlive the program; they must not hold CTest's output pipe open. So the output goes
