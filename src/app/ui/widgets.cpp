@@ -1,0 +1,98 @@
+// The common widgets of the window's rows and dialogs.
+#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 arithmetic from imgui_internal.h
+#include "app/ui/widgets.h"
+
+#include <algorithm>
+
+#include "gui/fonts.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+// A fill a little darker while hovered and darker still while held, so that the flat
+// dialog buttons answer the pointer.
+ImU32 shaded(ImU32 color, float amount) {
+  ImVec4 c = ImGui::ColorConvertU32ToFloat4(color);
+  c.x *= 1.0f - amount;
+  c.y *= 1.0f - amount;
+  c.z *= 1.0f - amount;
+  return ImGui::ColorConvertFloat4ToU32(c);
+}
+
+}  // namespace
+
+gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color) {
+  gui::RichText text;
+  text.sections.push_back(
+      gui::TextSection{std::string(glyph), gui::FontStyle{gui::FontFamily::Icons, 15.0f, false}, color, 0.0f});
+  if (!label.empty()) {
+    text.sections.push_back(gui::TextSection{std::string(label),
+                                             gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, color,
+                                             7.0f});
+  }
+  return text;
+}
+
+bool icon_button(std::string_view glyph, std::string_view hover_text) {
+  const std::string id = "##icon" + std::string(glyph) + std::string(hover_text);
+  const bool clicked = gui::rich_button(id.c_str(), icon_text(glyph, "", kTextColor), ImVec2(32.0f, 30.0f));
+  if (!hover_text.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(hover_text).c_str());
+  return clicked;
+}
+
+void toolbar_separator() {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  if (window->SkipItems) return;
+  const ImVec2 size(9.0f, 22.0f);
+  const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
+  ImGui::ItemSize(size);
+  if (!ImGui::ItemAdd(bounds, 0)) return;
+  const ImVec2 line_min(bounds.Min.x + 4.0f, bounds.Min.y);
+  window->DrawList->AddRectFilled(line_min, line_min + ImVec2(1.0f, size.y), kLineColor);
+}
+
+gui::RichText dialog_heading(std::string_view text) {
+  return gui::plain_rich_text(std::string(text), gui::FontStyle{gui::FontFamily::Strong, 17.0f, false}, kTextColor);
+}
+
+DialogButton primary_button(std::string_view text) {
+  return DialogButton{std::string(text), kAccentFill, kAccentOutline, ImVec2(96.0f, 30.0f)};
+}
+
+DialogButton secondary_button(std::string_view text) {
+  return DialogButton{std::string(text), kWhite, kLineColor, ImVec2(96.0f, 30.0f)};
+}
+
+ImVec2 button_size(const DialogButton& button) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 label = ImGui::CalcTextSize(button.text.c_str());
+  return ImVec2(std::max(button.min_size.x, label.x + style.FramePadding.x * 2.0f),
+                std::max(button.min_size.y, label.y + style.FramePadding.y * 2.0f));
+}
+
+bool add_button(const DialogButton& button) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  if (window->SkipItems) return false;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 size = button_size(button);
+  const ImGuiID id = window->GetID(button.text.c_str());
+  const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
+  ImGui::ItemSize(size, style.FramePadding.y);
+  if (!ImGui::ItemAdd(bounds, id)) return false;
+  bool hovered = false;
+  bool held = false;
+  const bool pressed = ImGui::ButtonBehavior(bounds, id, &hovered, &held);
+  const ImU32 fill = held && hovered ? shaded(button.fill, 0.08f) : hovered ? shaded(button.fill, 0.04f) : button.fill;
+  ImGui::RenderNavHighlight(bounds, id);
+  window->DrawList->AddRectFilled(bounds.Min, bounds.Max, fill, style.FrameRounding);
+  // The outline runs half a point inside, so that it never bleeds into a neighbour.
+  window->DrawList->AddRect(bounds.Min + ImVec2(0.5f, 0.5f), bounds.Max - ImVec2(0.5f, 0.5f), button.outline,
+                            style.FrameRounding, 0, 1.0f);
+  const ImVec2 label = ImGui::CalcTextSize(button.text.c_str());
+  const ImVec2 origin(bounds.Min.x + (size.x - label.x) * 0.5f, bounds.Min.y + (size.y - label.y) * 0.5f);
+  window->DrawList->AddText(origin, kTextColor, button.text.c_str());
+  return pressed;
+}
+
+}  // namespace qn

@@ -1,0 +1,58 @@
+// The small builders that give the window's panels and dialogs their common look:
+// glyph labels and buttons, the toolbar separator, dialog headings and the two kinds
+// of dialog button; also the window's shared colours.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gui/rich_text.h"
+#include "imgui.h"
+
+namespace qn {
+
+inline constexpr ImU32 kTextColor = IM_COL32(35, 38, 43, 255);
+inline constexpr ImU32 kSecondaryTextColor = IM_COL32(107, 112, 121, 255);
+inline constexpr ImU32 kPanelFill = IM_COL32(247, 248, 250, 255);
+inline constexpr ImU32 kLineColor = IM_COL32(222, 224, 229, 255);
+inline constexpr ImU32 kAccentFill = IM_COL32(247, 229, 164, 255);
+inline constexpr ImU32 kAccentOutline = IM_COL32(224, 184, 74, 255);
+inline constexpr ImU32 kAmber = IM_COL32(176, 132, 20, 255);
+inline constexpr ImU32 kErrorRed = IM_COL32(198, 40, 40, 255);
+inline constexpr ImU32 kBannerFill = IM_COL32(255, 243, 224, 255);
+inline constexpr ImU32 kWarningOrange = IM_COL32(230, 81, 0, 255);
+inline constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+
+// A glyph of the icon font at 15 points, followed (when the label is not empty) by the
+// label 7 points after it at 14 points, both in `color`, centred on the row.
+gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color);
+
+// A glyph-only button of at least 32 x 30 points with a hover text; true when clicked.
+bool icon_button(std::string_view glyph, std::string_view hover_text);
+
+// A thin vertical line between groups of a row: 4 points, a 1 x 22 line, 4 points.
+void toolbar_separator();
+
+// A dialog's heading: the strong family at 17 points.
+gui::RichText dialog_heading(std::string_view text);
+
+// A dialog or bar button, built first and then added, so that a caller can change its
+// minimum size or measure it for a right-to-left row before adding it.
+struct DialogButton {
+  std::string text;
+  ImU32 fill = kWhite;
+  ImU32 outline = kLineColor;
+  ImVec2 min_size{96.0f, 30.0f};
+};
+
+// The accepting button of a dialog (accent fill) and the others (white).
+DialogButton primary_button(std::string_view text);
+DialogButton secondary_button(std::string_view text);
+
+// The size the button takes in its row.
+ImVec2 button_size(const DialogButton& button);
+
+// Adds the button at the cursor; true when clicked. The id is the text.
+bool add_button(const DialogButton& button);
+
+}  // namespace qn
