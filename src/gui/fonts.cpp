@@ -169,6 +169,17 @@ void install_fonts(FontSources sources) {
   } else {
     sources = FontSources{};
   }
+  // The italic chain borrows the upright chain's fallbacks; copies of them passed in the
+  // italic chain as well would only be loaded twice per size.
+  if (sources.monospace_italic.size() > 1 && sources.monospace.size() > 1) {
+    auto& italic = sources.monospace_italic;
+    italic.erase(std::remove_if(italic.begin() + 1, italic.end(),
+                                [&](const std::string& bytes) {
+                                  return std::find(sources.monospace.begin() + 1, sources.monospace.end(), bytes) !=
+                                         sources.monospace.end();
+                                }),
+                 italic.end());
+  }
   FontRegistry& reg = registry();
   reg.sources = std::move(sources);
   reg.dirty = true;

@@ -123,7 +123,7 @@ TEST_F(FontsTest, FallbackChainsTakeEachGlyphFromTheFirstFontHoldingIt) {
   FontSources sources;
   sources.proportional = {"not a font at all", sans, mono};
   sources.monospace = {mono, sans};
-  sources.monospace_italic = {mono_oblique};
+  sources.monospace_italic = {mono_oblique, sans};  // with the upright chain's fallback again
   install_fonts(sources);
   for (const FontStyle& style : {FontStyle{FontFamily::Proportional, 16.0f, false},
                                  FontStyle{FontFamily::Monospace, 16.0f, false},
