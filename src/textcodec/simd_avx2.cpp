@@ -10,6 +10,8 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+
+#include <array>
 #define QN_TEXTCODEC_AVX2 1
 #else
 #define QN_TEXTCODEC_AVX2 0
@@ -130,10 +132,100 @@ __attribute__((target("avx2"))) std::size_t utf8_valid_blocks_avx2(const unsigne
   return utf8_boundary_before(p, i);
 }
 
+
+namespace {
+
+// For 8 two-byte pairs: the byte order that keeps the first byte of every pair and the
+// second byte of each pair whose bit in the index is clear, and the bytes kept.
+struct PairShuffle {
+  alignas(16) char order[16];
+  unsigned char length;
+};
+
+constexpr std::array<PairShuffle, 256> make_pair_shuffles() {
+  std::array<PairShuffle, 256> shuffles{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    PairShuffle& s = shuffles[mask];
+    unsigned char n = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      s.order[n++] = static_cast<char>(2 * k);
+      if ((mask >> k & 1) == 0) s.order[n++] = static_cast<char>(2 * k + 1);
+    }
+    s.length = n;
+    for (unsigned k = n; k < 16; ++k) s.order[k] = static_cast<char>(0x80);
+  }
+  return shuffles;
+}
+
+constexpr std::array<PairShuffle, 256> kPairShuffles = make_pair_shuffles();
+
+// Writes 8 code units below U+0800 as UTF-8: each unit becomes a pair (lead and
+// continuation, or the ASCII byte and nothing), then the empty places are squeezed out.
+QN_AVX2 void put_small_units(__m128i units, char*& out) {
+  const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                        _mm_setzero_si128());
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ascii, ascii))) & 0xFF;
+  const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
+  const __m128i trail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+  const __m128i first = _mm_or_si128(_mm_and_si128(ascii, units), _mm_andnot_si128(ascii, lead));
+  const __m128i pairs = _mm_or_si128(first, _mm_slli_epi16(trail, 8));
+  const PairShuffle& shuffle = kPairShuffles[mask];
+  const __m128i packed = _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+  out += shuffle.length;
+}
+
+// `out` is copied to a local: stores through a char pointer could alias it, which
+// would keep it in memory.
+template <bool BigEndian>
+QN_AVX2 std::size_t small_blocks(const unsigned char* p, std::size_t units, char*& out) {
+  char* w = out;
+  std::size_t i = 0;
+  for (; i + 8 <= units; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+    if constexpr (BigEndian) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    if (!_mm_testz_si128(v, _mm_set1_epi16(static_cast<short>(0xF800)))) break;
+    put_small_units(v, w);
+  }
+  out = w;
+  return i;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t utf16_small_blocks_avx2(const unsigned char* p,
+                                                                      std::size_t units,
+                                                                      bool big_endian, char*& out) {
+  return big_endian ? small_blocks<true>(p, units, out) : small_blocks<false>(p, units, out);
+}
+
+__attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned char* p,
+                                                                std::size_t n, char*& out) {
+  char* w = out;
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i c1_range = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                            _mm_set1_epi8(static_cast<char>(0x80)));
+    if (_mm_movemask_epi8(c1_range) != 0) break;
+    if (_mm_movemask_epi8(v) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+      w += 16;
+      continue;
+    }
+    put_small_units(_mm_unpacklo_epi8(v, _mm_setzero_si128()), w);
+    put_small_units(_mm_unpackhi_epi8(v, _mm_setzero_si128()), w);
+  }
+  out = w;
+  return i;
+}
+
 #else
 
 bool cpu_has_avx2() { return false; }
 std::size_t utf8_valid_blocks_avx2(const unsigned char*, std::size_t) { return 0; }
+std::size_t utf16_small_blocks_avx2(const unsigned char*, std::size_t, bool, char*&) { return 0; }
+std::size_t latin1_blocks_avx2(const unsigned char*, std::size_t, char*&) { return 0; }
 
 #endif
 

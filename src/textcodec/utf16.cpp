@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/simd_avx2.h"
 #include "textcodec/utf8.h"
 
 namespace qn {
@@ -67,11 +68,17 @@ std::string decode(std::string_view bytes) {
     w = std::copy_n(kReplacement, 3, w);
     return i;
   };
-  // Blocks of 8 code units: ASCII is narrowed in one step; in a block without
+  // Blocks of 8 code units: with AVX2, runs of blocks below U+0800 go in one step each;
+  // otherwise ASCII is narrowed in one step; in a block without
   // surrogates the ASCII between other units is moved with one copy per stretch; the
   // rest goes unit by unit.
+  const bool wide = textcodec_detail::cpu_has_avx2();
   std::size_t i = 0;
   while (i + 8 <= units) {
+    if (wide) {
+      i += textcodec_detail::utf16_small_blocks_avx2(p + 2 * i, units - i, BigEndian, w);
+      if (i + 8 > units) break;
+    }
     const unsigned char* block = p + 2 * i;
     char narrow[16];
     bool surrogates;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/simd_avx2.h"
 #include "textcodec/utf8.h"
 
 namespace qn {
@@ -71,8 +72,14 @@ std::string decode_windows1252(std::string_view bytes) {
   // Blocks of 16 bytes: the ASCII between high bytes is moved with one 16-byte copy
   // per stretch, so only the high bytes cost a table lookup each. A copy may reach 16
   // bytes past its stretch, hence the blocks stop 32 bytes before the end.
+  const bool wide = textcodec_detail::cpu_has_avx2();
   std::size_t i = 0;
   for (; i + 32 <= n; i += 16) {
+    if (wide) {
+      // Runs of blocks without 0x80..0x9F, in one step each.
+      i += textcodec_detail::latin1_blocks_avx2(p + i, n - 16 - i, w);
+      if (i + 32 > n) break;
+    }
     unsigned high = textcodec_detail::high_bytes16(p + i);
     std::size_t from = i;
     while (high != 0) {
