@@ -369,6 +369,10 @@ bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
   return true;
 }
 
+void confirm_layout_version(std::uint32_t id, std::uint64_t version) {
+  if (TextEditState* state = load_text_edit_state(id)) state->galley_version = version;
+}
+
 std::uint32_t focused_text_edit() {
   const KeyboardFocus& f = keyboard_focus();
   return focus_alive(f) ? f.id : 0;
@@ -390,7 +394,14 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   const Layouter& layouter = options.layouter ? *options.layouter : fallback;
   const float wrap = std::isfinite(options.desired_width) ? options.desired_width : INFINITY;
 
-  Editing e{text, state, layouter, wrap, layouter(text, wrap, nullptr)};
+  // Last frame's galley serves again while the caller vouches that nothing changed; it
+  // moves out of the state so that the layouter may change it in place after an edit.
+  GalleyPtr kept = std::move(state.galley);
+  const bool reuse = options.layout_version != 0 && kept && state.galley_version == options.layout_version &&
+                     (state.galley_wrap == wrap || (std::isinf(state.galley_wrap) && std::isinf(wrap))) &&
+                     kept->text_size == text.size();
+  if (!reuse) kept.reset();
+  Editing e{text, state, layouter, wrap, reuse ? std::move(kept) : layouter(text, wrap, nullptr)};
   {
     const CursorRange sel = state.selection.value_or(CursorRange{});
     e.p = e.galley->byte_of_char(text, sel.primary);
@@ -531,6 +542,9 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   }
 
   state.selection = CursorRange{g.char_of_byte(text, e.p), g.char_of_byte(text, e.s)};
+  state.galley = e.galley;
+  state.galley_version = e.changed ? 0 : options.layout_version;
+  state.galley_wrap = wrap;
   out.has_focus = focused;
   out.galley = e.galley;
   out.galley_pos = origin;

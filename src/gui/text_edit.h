@@ -26,6 +26,10 @@ struct TextEditState {
   UndoHistory history;
   double desired_x = -1.0;  // column kept by Up/Down/Page moves; < 0: none
   bool dragging = false;
+  // The galley of the last frame and the layout version it was made for (0: none).
+  GalleyPtr galley;
+  std::uint64_t galley_version = 0;
+  float galley_wrap = 0.0f;
 };
 
 struct TextEditOptions {
@@ -45,6 +49,10 @@ struct TextEditOptions {
   float center_margin_x = 40.0f;
   float center_margin_y = 30.0f;
   const Layouter* layouter = nullptr;  // default: one section in `font` and `text_color`
+  // Non-zero when the caller knows what its layout depends on: while the text, the
+  // layouter's inputs and this value stay the same, last frame's galley is used again
+  // without asking the layouter (which would compare the whole text).
+  std::uint64_t layout_version = 0;
 };
 
 struct TextEditOutput {
@@ -67,6 +75,10 @@ void store_text_edit_state(std::uint32_t id, TextEditState state);
 // applying one to `text` and to the stored selection; false when there is none.
 bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo);
 bool text_edit_undo(std::uint32_t id, std::string& text, bool redo);
+
+// Tells the edit that the galley it holds, made after its own edit of this frame,
+// belongs to layout version `version` (the caller counted the edit).
+void confirm_layout_version(std::uint32_t id, std::uint64_t version);
 
 // Which text edit holds the keyboard, 0 for none.
 std::uint32_t focused_text_edit();

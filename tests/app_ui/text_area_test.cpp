@@ -82,6 +82,33 @@ TEST_F(TextAreaTest, EditsWriteBackAndModifiedFollowsTheHash) {
   EXPECT_TRUE(can_undo_redo(app, true));
 }
 
+TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
+  frame();
+  ASSERT_TRUE(tab().layout_cache.has_value());
+  const gui::GalleyPtr first = tab().layout_cache->galley;
+  frame();
+  EXPECT_EQ(tab().layout_cache->galley, first) << "nothing changed";
+  driver.type_text("x");
+  frame();
+  driver.press_key(ImGuiKey_Enter);
+  frame();
+  EXPECT_EQ(tab().layout_cache->text, "x\nab");
+  EXPECT_EQ(tab().layout_cache->galley->line_count(), 2u);
+  EXPECT_EQ(cached_line_count(tab()), 2u);
+  // The program replaces the text (as replace all does) and counts a revision.
+  tab().text = "one\ntwo\nthree";
+  ++tab().revision;
+  frame();
+  EXPECT_EQ(tab().layout_cache->text, "one\ntwo\nthree");
+  EXPECT_EQ(tab().layout_cache->galley->line_count(), 3u);
+  // A zoom lays out again at the new size.
+  const gui::GalleyPtr before_zoom = tab().layout_cache->galley;
+  app.settings.font_size = 20.0f;
+  frame();
+  EXPECT_NE(tab().layout_cache->galley, before_zoom);
+  EXPECT_EQ(tab().layout_cache->font_size, 20.0f);
+}
+
 TEST_F(TextAreaTest, PendingSelectionThenFocusThenScroll) {
   std::string text;
   for (int i = 0; i < 500; ++i) text += "row\n";

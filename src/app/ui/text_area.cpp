@@ -65,6 +65,16 @@ float digit_width(float font_size) {
 
 ImVec2 to_im(double x, double y) { return ImVec2(static_cast<float>(x), static_cast<float>(y)); }
 
+// What the layout of a tab depends on besides the text, and the text's revision: while
+// it stays the same the text edit reuses its galley without comparing the text.
+std::uint64_t layout_version(const Tab& tab, float font_size, bool wrap) {
+  std::uint32_t size_bits = 0;
+  std::memcpy(&size_bits, &font_size, sizeof size_bits);
+  std::uint64_t v = tab.revision * 0x9E3779B97F4A7C15ull;
+  v ^= (static_cast<std::uint64_t>(tab.syntax) << 56) ^ (static_cast<std::uint64_t>(size_bits) << 8) ^ (wrap ? 1u : 2u);
+  return v == 0 ? 1 : v;
+}
+
 void apply_edit_flags(Tab& tab) {
   const std::uint32_t id = editor_id(tab.id);
   ++tab.revision;
@@ -202,6 +212,7 @@ void editor_area(App& app) {
   const gui::Layouter layouter =
       make_highlight_layouter(HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size});
   options.layouter = &layouter;
+  options.layout_version = layout_version(tab, font_size, wrap);
   const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
 
   // 11., 12. Band and match highlight into the slot below the text.
@@ -269,6 +280,7 @@ void editor_area(App& app) {
     // The galley already knows the lines of the new text.
     tab.line_count = galley.line_count();
     tab.line_count_revision = tab.revision;
+    gui::confirm_layout_version(id, layout_version(tab, font_size, wrap));
   }
 }
 
