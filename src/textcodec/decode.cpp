@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/simd_avx2.h"
 #include "textcodec/utf16.h"
 #include "textcodec/utf8.h"
 #include "textcodec/windows1252.h"
@@ -48,8 +49,9 @@ Encoding utf8_or_ansi(std::string_view bytes, std::size_t valid) {
 }
 
 textcodec_detail::LineBreakCounts count_line_breaks(std::string_view text) {
-  return textcodec_detail::count_line_breaks(reinterpret_cast<const unsigned char*>(text.data()),
-                                             text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  return textcodec_detail::cpu_has_avx2() ? textcodec_detail::count_line_breaks_avx2(p, text.size())
+                                          : textcodec_detail::count_line_breaks(p, text.size());
 }
 
 // A CR LF pair counts once, as CRLF; only the CRs and LFs outside pairs count alone.

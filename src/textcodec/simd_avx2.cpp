@@ -43,6 +43,7 @@ constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation after con
 constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
 
 #define QN_AVX2 __attribute__((target("avx2"), always_inline)) inline
+#define QN_AVX2_LAMBDA __attribute__((target("avx2")))
 
 QN_AVX2 __m256i table16(char a0, char a1, char a2, char a3, char a4, char a5, char a6, char a7,
                         char a8, char a9, char a10, char a11, char a12, char a13, char a14,
@@ -220,12 +221,54 @@ __attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned ch
   return i;
 }
 
+__attribute__((target("avx2"))) LineBreakCounts count_line_breaks_avx2(const unsigned char* p,
+                                                                        std::size_t n) {
+  const auto sum_lanes = [](__m256i lanes) QN_AVX2_LAMBDA {
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(half)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
+  };
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  LineBreakCounts counts;
+  std::size_t i = 0;
+  // The pair test looks one byte ahead, so blocks stop one byte before the end; byte
+  // lanes count up to 255 before they are summed.
+  while (i + 33 <= n) {
+    __m256i lf_lanes = _mm256_setzero_si256();
+    __m256i cr_lanes = _mm256_setzero_si256();
+    __m256i pair_lanes = _mm256_setzero_si256();
+    const std::size_t blocks = (n - 1 - i) / 32;
+    const std::size_t end = i + 32 * (blocks < 255 ? blocks : 255);
+    for (; i < end; i += 32) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+      const __m256i is_cr = _mm256_cmpeq_epi8(here, cr);
+      lf_lanes = _mm256_sub_epi8(lf_lanes, _mm256_cmpeq_epi8(here, lf));
+      cr_lanes = _mm256_sub_epi8(cr_lanes, is_cr);
+      pair_lanes = _mm256_sub_epi8(pair_lanes, _mm256_and_si256(is_cr, _mm256_cmpeq_epi8(next, lf)));
+    }
+    counts.lf += sum_lanes(lf_lanes);
+    counts.cr += sum_lanes(cr_lanes);
+    counts.crlf += sum_lanes(pair_lanes);
+  }
+  const LineBreakCounts rest = count_line_breaks(p + i, n - i);
+  counts.lf += rest.lf;
+  counts.cr += rest.cr;
+  counts.crlf += rest.crlf;
+  return counts;
+}
+
 #else
 
 bool cpu_has_avx2() { return false; }
 std::size_t utf8_valid_blocks_avx2(const unsigned char*, std::size_t) { return 0; }
 std::size_t utf16_small_blocks_avx2(const unsigned char*, std::size_t, bool, char*&) { return 0; }
 std::size_t latin1_blocks_avx2(const unsigned char*, std::size_t, char*&) { return 0; }
+LineBreakCounts count_line_breaks_avx2(const unsigned char* p, std::size_t n) {
+  return count_line_breaks(p, n);
+}
 
 #endif
 

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 
+#include "textcodec/byte_scan.h"
+
 namespace qn::textcodec_detail {
 
 bool cpu_has_avx2();
 
 // Same contract as utf8_valid_blocks; only call when cpu_has_avx2().
 std::size_t utf8_valid_blocks_avx2(const unsigned char* p, std::size_t n);
+
+// Same result as count_line_breaks, 32 bytes per step.
+LineBreakCounts count_line_breaks_avx2(const unsigned char* p, std::size_t n);
 
 // UTF-16 to UTF-8 over blocks of 8 code units, as long as every unit is below U+0800
 // (Latin, Greek, Cyrillic and the like); returns the units consumed and advances `out`.
