@@ -9,7 +9,7 @@ if(QN_FUZZ)
   # Every library of a fuzz build carries coverage and sanitizer instrumentation, so
   # the fuzzers are guided by (and check) the code under test, not only their harness.
   target_compile_options(qn_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
+  target_link_options(qn_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
 endif()
 if(MINGW)
   target_compile_definitions(qn_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 PCRE2_STATIC)
