@@ -131,6 +131,42 @@ TEST_F(TextAreaTest, PendingSelectionThenFocusThenScroll) {
   EXPECT_NEAR(max_scroll_y(), 400 * 13 + 6.5 - 200, 14.0);
 }
 
+TEST_F(TextAreaTest, FindFieldKeepsTheFocusButTheMatchIsScrolledIntoView) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "row\n";
+  tab() = make_tab(7, text);
+  tab().focus_request = false;
+  app.find.open = true;
+  char query[32] = "row";
+  bool first = true;
+  auto body = [&] {
+    if (first) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##query", query, sizeof query);
+    first = false;
+    editor_area(app);
+  };
+  driver.frame(body);
+  driver.frame(body);
+  const ImGuiID field = ImGui::GetCurrentContext()->ActiveId;
+  ASSERT_NE(field, 0u);
+  // The search found a match far down: selection, focus request and scroll.
+  tab().pending_selection = CharRange{4 * 250 + 3, 4 * 250};
+  tab().current_match = CharRange{4 * 250, 4 * 250 + 3};
+  tab().focus_request = true;
+  tab().scroll_to_cursor = true;
+  driver.frame(body);
+  EXPECT_FALSE(tab().focus_request) << "dropped, not kept for later";
+  EXPECT_EQ(ImGui::GetCurrentContext()->ActiveId, field) << "the field keeps the keyboard";
+  EXPECT_EQ(gui::focused_text_edit(), 0u);
+  EXPECT_GT(max_scroll_y(), 200 * 13.0f);
+  EXPECT_TRUE(tab().current_match.has_value()) << "the unfocused edit reports no selection to clear it";
+  // Typing goes to the field, not the text.
+  driver.type_text("s");
+  driver.frame(body);
+  EXPECT_EQ(tab().text, text);
+  EXPECT_NE(std::string(query).find('s'), std::string::npos);
+}
+
 TEST_F(TextAreaTest, DialogBlocksInputAndKeepsTheFocusRequest) {
   app.message = "something went wrong";
   frame();

@@ -126,6 +126,38 @@ TEST_F(TextEditTest, KeyboardEditsAndMoves) {
   }
 }
 
+TEST_F(TextEditTest, HomeEndAndUpDownFollowWrappedRows) {
+  const double a = advance();
+  text = "aaaa bbbb cccc\nz";
+  TextEditState state;
+  state.selection = CursorRange{6, 6};  // "aaaa b|bbb"
+  store_text_edit_state(ID, state);
+  auto wrapped_frame = [&] {
+    TextEditOutput out;
+    driver.frame([&] {
+      TextEditOptions options;
+      options.font.size = 13.0f;
+      options.desired_width = static_cast<float>(5.5 * a);  // rows "aaaa ", "bbbb ", "cccc"
+      options.request_focus = true;
+      out = text_edit_multiline(ID, text, options);
+    });
+    return out;
+  };
+  wrapped_frame();
+  driver.press_key(ImGuiKey_End);
+  wrapped_frame();
+  EXPECT_EQ(selection(), (CursorRange{9, 9})) << "end of the wrapped row, before its blank";
+  driver.press_key(ImGuiKey_Home);
+  wrapped_frame();
+  EXPECT_EQ(selection(), (CursorRange{5, 5}));
+  driver.press_key(ImGuiKey_DownArrow);
+  wrapped_frame();
+  EXPECT_EQ(selection(), (CursorRange{10, 10}));
+  driver.press_key(ImGuiKey_DownArrow);
+  wrapped_frame();
+  EXPECT_EQ(selection(), (CursorRange{15, 15})) << "the next line";
+}
+
 TEST_F(TextEditTest, PageDownMovesByTheVisibleRows) {
   std::string many;
   for (int i = 0; i < 200; ++i) many += "line\n";
