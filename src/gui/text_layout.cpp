@@ -249,6 +249,33 @@ struct Measurer {
     return walk(text, b, e, [](std::size_t, std::size_t, double, double) { return true; });
   }
 
+  // Skips the characters of [b, e) that end at or before `limit` (an x from b), runs of
+  // printable ASCII sixteen bytes at a time, so a far-right view of a long line does not
+  // walk it glyph by glyph. Returns the first character not skipped and its x.
+  std::size_t skip_to(std::string_view text, std::size_t b, std::size_t e, double limit, double& x) const {
+    x = 0.0;
+    if (!ascii_alike || limit <= 0.0) return b;
+    const double advance = metrics.front().ascii_advance;
+    std::size_t section = one_font ? 0 : section_of(b);
+    const char* p = text.data() + b;
+    const char* end = text.data() + e;
+    while (p < end) {
+      const std::size_t run = printable_run(p, end);
+      const double room = std::floor((limit - x) / advance);
+      const std::size_t fits = room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
+      x += static_cast<double>(fits) * advance;
+      p += fits;
+      if (fits < run || p >= end) break;
+      unsigned c = 0;
+      const int n = decode(p, end, &c);
+      const double a = metrics_for_byte(section, static_cast<std::size_t>(p - text.data())).advance(c);
+      if (x + a > limit) break;
+      x += a;
+      p += n;
+    }
+    return static_cast<std::size_t>(p - text.data());
+  }
+
   // Byte offsets inside [b, e) where word wrapping at `wrap` starts new rows.
   void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap,
                  std::vector<std::uint32_t>& breaks) const {
@@ -496,8 +523,12 @@ double Galley::x_of_byte(std::string_view text, const GalleyRow& r, std::size_t 
 
 std::size_t Galley::byte_at_x(std::string_view text, const GalleyRow& r, double x) const {
   std::size_t found = r.end;
-  measurer_of(*this).walk(text, r.begin, r.end, [&](std::size_t p, std::size_t, double at, double advance) {
-    if (x < at + advance * 0.5) {
+  const Measurer m = measurer_of(*this);
+  // Characters that end left of x cannot be the answer.
+  double skipped = 0.0;
+  const std::size_t from = m.skip_to(text, r.begin, r.end, x, skipped);
+  m.walk(text, from, r.end, [&](std::size_t p, std::size_t, double at, double advance) {
+    if (x < skipped + at + advance * 0.5) {
       found = p;
       return false;
     }
@@ -740,7 +771,10 @@ void draw_galley(ImDrawList* draw_list, const Galley& galley, std::string_view t
       mm.font->RenderText(draw_list, mm.size, ImVec2(static_cast<float>(origin.x + run_x), y), color, clip4,
                           text.data() + run_begin, text.data() + end, 0.0f, false);
     };
-    m.walk(text, row.begin, row.end, [&](std::size_t p, std::size_t, double x, double advance) {
+    double skipped = 0.0;
+    const std::size_t from = m.skip_to(text, row.begin, row.end, left, skipped);
+    m.walk(text, from, row.end, [&](std::size_t p, std::size_t, double at, double advance) {
+      const double x = skipped + at;
       if (x > right) {
         stop = p;
         return false;

@@ -94,6 +94,20 @@ TEST_F(LayoutTest, CursorRectAndHitTestAgree) {
   });
 }
 
+TEST_F(LayoutTest, HitTestFarAlongALongLine) {
+  run([] {
+    std::string text(3000, 'a');
+    text.replace(1000, 1, "\t");
+    text.insert(2000, "\xC3\xA9");  // é: two bytes, one character
+    GalleyPtr g = layout(plain_job(text));
+    for (std::size_t c : {0u, 999u, 1000u, 1001u, 1999u, 2000u, 2001u, 2999u, 3000u}) {
+      const Rect r = g->cursor_rect(text, c);
+      EXPECT_EQ(g->char_at(text, Point{r.min_x + 0.1, r.min_y + 1}), c) << c;
+      EXPECT_EQ(g->char_at(text, Point{r.min_x - 0.1, r.min_y + 1}), c) << c;
+    }
+  });
+}
+
 TEST_F(LayoutTest, WrapBreaksAfterBlanksAndInsideLongWords) {
   run([] {
     const double a = advance();
