@@ -402,6 +402,7 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
                      kept->text_size == text.size();
   if (!reuse) kept.reset();
   Editing e{text, state, layouter, wrap, reuse ? std::move(kept) : layouter(text, wrap, nullptr)};
+  remeasure_if_fonts_changed(*e.galley, text);
   {
     const CursorRange sel = state.selection.value_or(CursorRange{});
     e.p = e.galley->byte_of_char(text, sel.primary);

@@ -561,6 +561,7 @@ GalleyPtr layout(const LayoutJob& job) {
   auto g = std::make_shared<Galley>();
   g->text_size = job.text.size();
   g->wrap_width = job.wrap_width;
+  g->font_generation = font_atlas_generation();
   fill_sections(*g, job);
   const Measurer m = measurer_of(*g);
   g->row_height = m.row_height;
@@ -636,7 +637,8 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
   const std::size_t old_size = prev.text_size;
   // A change over most of the text is laid out afresh, with vectors sized once.
   const bool mostly_new = change.removed + change.inserted > job.text.size() / 2 + 4096;
-  if (!same_fonts || mostly_new || change.pos + change.removed > old_size ||
+  if (!same_fonts || mostly_new || prev.font_generation != font_atlas_generation() ||
+      change.pos + change.removed > old_size ||
       job.text.size() != old_size - change.removed + change.inserted || prev.line_starts.empty()) {
     return layout(job);
   }
@@ -725,6 +727,21 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
     }
   }
   return g;
+}
+
+void remeasure_if_fonts_changed(const Galley& galley, std::string_view text) {
+  if (galley.font_generation == font_atlas_generation() || text.size() != galley.text_size) return;
+  LayoutJob job;
+  job.text = text;
+  job.wrap_width = galley.wrap_width;
+  job.sections.reserve(galley.section_starts.size());
+  for (std::size_t i = 0; i < galley.section_starts.size(); ++i) {
+    const std::size_t end = i + 1 < galley.section_starts.size() ? galley.section_starts[i + 1] : text.size();
+    job.sections.push_back(LayoutSection{galley.section_starts[i], end, galley.formats[galley.section_formats[i]]});
+  }
+  GalleyPtr fresh = layout(job);
+  // Every galley is made by make_shared<Galley>, never as a const object.
+  const_cast<Galley&>(galley) = std::move(const_cast<Galley&>(*fresh));
 }
 
 TextChange diff_texts(std::string_view a, std::string_view b) {

@@ -88,6 +88,8 @@ struct Galley {
   std::size_t text_size = 0;
   float wrap_width = INFINITY;
   float row_height = 0.0f;
+  // The font atlas the widths were measured with (font_atlas_generation()).
+  std::uint64_t font_generation = 0;
 
   // Byte offset where each line starts; line_starts[0] == 0, one entry per LF + 1.
   std::vector<std::uint32_t> line_starts;
@@ -139,6 +141,11 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
 
 // Number of LF bytes, eight at a time.
 std::size_t count_line_breaks(std::string_view text);
+
+// Measures `galley` again when the font atlas changed since it was made (a new size or
+// new glyphs were rasterised), so that its widths match what is drawn. Changes the
+// galley in place for every holder: the layout stays the one made for its key.
+void remeasure_if_fonts_changed(const Galley& galley, std::string_view text);
 
 // The smallest change that turns `old_text` into `new_text` (common prefix and suffix).
 TextChange diff_texts(std::string_view old_text, std::string_view new_text);

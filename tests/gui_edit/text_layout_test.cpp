@@ -108,6 +108,25 @@ TEST_F(LayoutTest, HitTestFarAlongALongLine) {
   });
 }
 
+TEST_F(LayoutTest, RemeasuredWhenTheAtlasChanged) {
+  // A size the atlas lacks is measured with a stand-in first and rasterised for the
+  // next frame; the galley then takes the real widths, in place.
+  const std::string text = "wide line of text\nx";
+  GalleyPtr g;
+  driver.frame([&] { g = layout(plain_job(text, INFINITY, 31.0f)); });
+  const std::uint64_t measured_with = g->font_generation;
+  driver.frame([&] {
+    ASSERT_NE(font_atlas_generation(), measured_with);
+    const Galley* address = g.get();
+    remeasure_if_fonts_changed(*g, text);
+    EXPECT_EQ(g.get(), address);
+    EXPECT_EQ(g->font_generation, font_atlas_generation());
+    GalleyPtr fresh = layout(plain_job(text, INFINITY, 31.0f));
+    EXPECT_EQ(g->line_widths, fresh->line_widths);
+    EXPECT_EQ(g->row_height, fresh->row_height);
+  });
+}
+
 TEST_F(LayoutTest, WrapBreaksAfterBlanksAndInsideLongWords) {
   run([] {
     const double a = advance();
