@@ -1,0 +1,197 @@
+// Drawing of the find and replace rows and the actions of their buttons.
+#include "app/ui/search_bars.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/messages.h"
+#include "app/search.h"
+#include "app/ui/bar_items.h"
+#include "gui/frame_context.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+constexpr TextPair kFindHint{"Suchen", "Find"};
+constexpr TextPair kPrevious{"Vorheriger Treffer (Umschalt+F3)", "Previous match (Shift+F3)"};
+constexpr TextPair kNext{"N\xC3\xA4" "chster Treffer (F3 / Enter)", "Next match (F3 / Enter)"};
+constexpr TextPair kMatchCase{"Gro\xC3\x9F-/Kleinschreibung beachten", "Match case"};
+constexpr TextPair kWholeWord{"Nur ganze W\xC3\xB6rter", "Whole words only"};
+constexpr TextPair kRegex{"Regul\xC3\xA4rer Ausdruck", "Regular expression"};
+constexpr TextPair kOneMatch{"1 Treffer", "1 match"};
+constexpr TextPair kMatches{"Treffer", "matches"};
+constexpr TextPair kNoMatches{"Keine Treffer", "No matches"};
+constexpr TextPair kNotWord{"Nicht", "Not"};
+constexpr TextPair kClose{"Schlie\xC3\x9F" "en (Esc)", "Close (Esc)"};
+constexpr TextPair kReplaceHint{"Ersetzen durch", "Replace with"};
+constexpr TextPair kReplace{"Ersetzen", "Replace"};
+constexpr TextPair kReplaceHover{"Treffer ersetzen und weitersuchen", "Replace match and find next"};
+constexpr TextPair kReplaceAll{"Alle ersetzen", "Replace all"};
+constexpr TextPair kGroups{"$1, $2 \xE2\x80\xA6 = Gruppen", "$1, $2 \xE2\x80\xA6 = groups"};
+
+const ImU32 kToggleOff = IM_COL32(232, 234, 238, 255);
+
+void request_repaint() {
+  if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
+}
+
+double frame_time() {
+  const gui::FrameContext* frame = gui::current_frame();
+  return frame ? frame->time() : ImGui::GetTime();
+}
+
+int resize_string(ImGuiInputTextCallbackData* data) {
+  if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+    auto* text = static_cast<std::string*>(data->UserData);
+    text->resize(static_cast<std::size_t>(data->BufTextLen));
+    data->Buf = text->data();
+  }
+  return 0;
+}
+
+struct FieldResult {
+  bool enter = false;    // Enter ended the editing in this frame
+  bool changed = false;  // the text changed in this frame
+};
+
+// A single-line field over `text`; it takes the focus when asked or after its Enter.
+FieldResult search_field(const char* id, std::string& text, std::string_view hint, float width, bool focus,
+                         bool select_all) {
+  if (focus) ImGui::SetKeyboardFocusHere();
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackResize;
+  if (select_all) flags |= ImGuiInputTextFlags_AutoSelectAll;
+  ImGui::SetNextItemWidth(width);
+  FieldResult result;
+  result.enter = ImGui::InputTextWithHint(id, std::string(hint).c_str(), text.data(), text.capacity() + 1, flags,
+                                          resize_string, &text);
+  result.changed = ImGui::IsItemEdited();
+  // Enter ends the editing; the field takes the keyboard back so that Enter can repeat.
+  if (result.enter) ImGui::SetKeyboardFocusHere(-1);
+  return result;
+}
+
+gui::RichText glyph_text(const char* glyph, ImU32 color, float size) {
+  return gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, size, false}, color);
+}
+
+bool glyph_button(const char* id, const char* glyph, ImVec2 min_size, std::string_view hover, bool framed) {
+  const gui::RichText text = glyph_text(glyph, kBarText, 15.0f);
+  const bool clicked = framed ? gui::rich_button(id, text, min_size) : flat_rich_button(id, text, min_size);
+  item_hover_text(hover);
+  return clicked;
+}
+
+void option_toggle(const char* id, bool& flag, const char* label, std::string_view hover) {
+  const gui::RichText text =
+      gui::plain_rich_text(label, gui::FontStyle{gui::FontFamily::Strong, 13.0f, false}, kBarText);
+  if (filled_rich_button(id, text, ImVec2(30.0f, 26.0f), flag ? kBarAccentFill : kToggleOff)) flag = !flag;
+  item_hover_text(hover);
+}
+
+bool secondary_look_button(const char* id, std::string_view label) {
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  ImGui::PushStyleColor(ImGuiCol_Border, kBarLine);
+  const gui::RichText text = gui::plain_rich_text(std::string(label), gui::FontStyle{}, kBarText);
+  const bool clicked = filled_rich_button(id, text, ImVec2(0.0f, 26.0f), kBarWhite);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  return clicked;
+}
+
+void leading_glyph(const char* glyph) {
+  gui::rich_label(glyph_text(glyph, kBarSecondary, ImGui::GetFontSize()));
+  ImGui::SameLine();
+}
+
+void close_search_button(App& app) {
+  if (glyph_button("##find-close", "\uE711", ImVec2(26.0f, 26.0f), kClose.get(), false)) close_search_bar(app);
+}
+
+void find_bar_ui(App& app, float field_width, const MatchCount& count) {
+  FindState& find = app.find;
+  leading_glyph("\uE721");
+  const bool focus = find.focus_query;
+  find.focus_query = false;
+  const FieldResult query = search_field("##find-query", find.query, kFindHint.get(), field_width, focus, focus);
+  if (query.changed) find.message.clear();
+  if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
+  ImGui::SameLine();
+  if (glyph_button("##find-previous", "\uE74A", ImVec2(28.0f, 26.0f), kPrevious.get(), true))
+    find_match(app, false, request_repaint);
+  ImGui::SameLine();
+  if (glyph_button("##find-next", "\uE74B", ImVec2(28.0f, 26.0f), kNext.get(), true))
+    find_match(app, true, request_repaint);
+  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 6.0f);
+  option_toggle("##opt-case", app.settings.match_case, "Aa", kMatchCase.get());
+  ImGui::SameLine();
+  option_toggle("##opt-word", app.settings.whole_word, "ab", kWholeWord.get());
+  ImGui::SameLine();
+  option_toggle("##opt-regex", app.settings.regex, ".*", kRegex.get());
+  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 8.0f);
+  const SearchLabel label = search_status_label(find, count);
+  if (!label.text.empty()) {
+    gui::rich_label(gui::plain_rich_text(label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
+                                         label.error ? kBarError : kBarSecondary));
+    ImGui::SameLine();
+  }
+  // The close button at the right end of the row.
+  const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
+  const float x = std::max(ImGui::GetCursorScreenPos().x, right - 26.0f);
+  ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
+  close_search_button(app);
+}
+
+void replace_bar_ui(App& app, float field_width) {
+  FindState& find = app.find;
+  leading_glyph("\uE8AB");
+  const FieldResult field =
+      search_field("##replace-with", find.replacement, kReplaceHint.get(), field_width, false, false);
+  if (field.enter) replace_one(app, request_repaint);
+  ImGui::SameLine();
+  if (secondary_look_button("##replace-one", kReplace.get())) replace_one(app, request_repaint);
+  item_hover_text(kReplaceHover.get());
+  ImGui::SameLine();
+  if (secondary_look_button("##replace-all", kReplaceAll.get())) replace_all(app, frame_time());
+  if (app.settings.regex) {
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    gui::rich_label(gui::plain_rich_text(std::string(kGroups.get()),
+                                         gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kBarSecondary));
+  }
+}
+
+}  // namespace
+
+float search_field_width(float available) { return std::min(available * 0.35f, 260.0f); }
+
+SearchLabel search_status_label(const FindState& find, const MatchCount& count) {
+  if (!find.message.empty()) return {find.message, find.message.starts_with(kNotWord.get())};
+  switch (count.kind) {
+    case MatchCount::Kind::PatternError: return {count.error, true};
+    case MatchCount::Kind::NotComputed: return {};
+    case MatchCount::Kind::Count: break;
+  }
+  if (count.count == 1) return {std::string(kOneMatch.get()), false};
+  if (count.count >= 2) return {std::to_string(count.count) + " " + std::string(kMatches.get()), false};
+  if (find.query.empty()) return {};
+  return {std::string(kNoMatches.get()), true};
+}
+
+void close_search_bar(App& app) {
+  app.find.open = false;
+  active_tab(app).current_match.reset();
+  active_tab(app).focus_request = true;
+}
+
+void search_panel(App& app, const MatchCount& count) {
+  const float field_width = search_field_width(ImGui::GetContentRegionAvail().x);
+  find_bar_ui(app, field_width, count);
+  if (app.find.replace_mode) {
+    ImGui::Dummy(ImVec2(0.0f, 4.0f - ImGui::GetStyle().ItemSpacing.y));
+    replace_bar_ui(app, field_width);
+  }
+}
+
+}  // namespace qn
