@@ -134,7 +134,7 @@ TEST_F(SearchBarsTest, ReplaceAllLiteralAndWithGroups) {
   app.find.replace_mode = true;
   app.find.replacement = "$1";
   driver.frame(draw());
-  ASSERT_TRUE(click_item("##replace-all", 44.0f));
+  ASSERT_TRUE(click_item("Replace all", 44.0f));
   EXPECT_EQ(tab().text, "$1 x $1 y $1");
   EXPECT_EQ(app.find.message, "3 replaced");
   EXPECT_TRUE(tab().modified);
@@ -142,7 +142,7 @@ TEST_F(SearchBarsTest, ReplaceAllLiteralAndWithGroups) {
   app.settings.regex = true;
   app.find.query = "(\\w) (\\w)";
   app.find.replacement = "$2$1";
-  ASSERT_TRUE(click_item("##replace-all", 44.0f));
+  ASSERT_TRUE(click_item("Replace all", 44.0f));
   EXPECT_EQ(tab().text, "$x1 $y1 $1");
   EXPECT_EQ(app.find.message, "2 replaced");
 }

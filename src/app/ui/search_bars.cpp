@@ -72,12 +72,8 @@ FieldResult search_field(const char* id, std::string& text, std::string_view hin
   return result;
 }
 
-gui::RichText glyph_text(const char* glyph, ImU32 color, float size) {
-  return gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, size, false}, color);
-}
-
 bool glyph_button(const char* id, const char* glyph, ImVec2 min_size, std::string_view hover, bool framed) {
-  const gui::RichText text = glyph_text(glyph, kBarText, 15.0f);
+  const gui::RichText text = icon_text(glyph, "", kTextColor);
   const bool clicked = framed ? gui::rich_button(id, text, min_size) : flat_rich_button(id, text, min_size);
   item_hover_text(hover);
   return clicked;
@@ -85,23 +81,21 @@ bool glyph_button(const char* id, const char* glyph, ImVec2 min_size, std::strin
 
 void option_toggle(const char* id, bool& flag, const char* label, std::string_view hover) {
   const gui::RichText text =
-      gui::plain_rich_text(label, gui::FontStyle{gui::FontFamily::Strong, 13.0f, false}, kBarText);
-  if (filled_rich_button(id, text, ImVec2(30.0f, 26.0f), flag ? kBarAccentFill : kToggleOff)) flag = !flag;
+      gui::plain_rich_text(label, gui::FontStyle{gui::FontFamily::Strong, 13.0f, false}, kTextColor);
+  if (filled_rich_button(id, text, ImVec2(30.0f, 26.0f), flag ? kAccentFill : kToggleOff)) flag = !flag;
   item_hover_text(hover);
 }
 
-bool secondary_look_button(const char* id, std::string_view label) {
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  ImGui::PushStyleColor(ImGuiCol_Border, kBarLine);
-  const gui::RichText text = gui::plain_rich_text(std::string(label), gui::FontStyle{}, kBarText);
-  const bool clicked = filled_rich_button(id, text, ImVec2(0.0f, 26.0f), kBarWhite);
-  ImGui::PopStyleColor();
-  ImGui::PopStyleVar();
-  return clicked;
+// The look of a dialog's secondary button, as wide as its text and at least 26 high.
+bool replace_button(std::string_view label) {
+  DialogButton button = secondary_button(label);
+  button.min_size = ImVec2(0.0f, 26.0f);
+  return add_button(button);
 }
 
 void leading_glyph(const char* glyph) {
-  gui::rich_label(glyph_text(glyph, kBarSecondary, ImGui::GetFontSize()));
+  gui::rich_label(gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false},
+                                       kSecondaryTextColor));
   ImGui::SameLine();
 }
 
@@ -133,7 +127,7 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   const SearchLabel label = search_status_label(find, count);
   if (!label.text.empty()) {
     gui::rich_label(gui::plain_rich_text(label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
-                                         label.error ? kBarError : kBarSecondary));
+                                         label.error ? kErrorRed : kSecondaryTextColor));
     ImGui::SameLine();
   }
   // The close button at the right end of the row.
@@ -150,15 +144,15 @@ void replace_bar_ui(App& app, float field_width) {
       search_field("##replace-with", find.replacement, kReplaceHint.get(), field_width, false, false);
   if (field.enter) replace_one(app, request_repaint);
   ImGui::SameLine();
-  if (secondary_look_button("##replace-one", kReplace.get())) replace_one(app, request_repaint);
+  if (replace_button(kReplace.get())) replace_one(app, request_repaint);
   item_hover_text(kReplaceHover.get());
   ImGui::SameLine();
-  if (secondary_look_button("##replace-all", kReplaceAll.get())) replace_all(app, frame_time());
+  if (replace_button(kReplaceAll.get())) replace_all(app, frame_time());
   if (app.settings.regex) {
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     gui::rich_label(gui::plain_rich_text(std::string(kGroups.get()),
-                                         gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kBarSecondary));
+                                         gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor));
   }
 }
 

@@ -52,10 +52,6 @@ constexpr std::array<Encoding, 5> ENCODING_ORDER{Encoding::Utf8, Encoding::Utf8B
                                                  Encoding::Utf16Be, Encoding::Ansi};
 constexpr std::array<Encoding, 3> REOPEN_ORDER{Encoding::Utf8, Encoding::Ansi, Encoding::Utf16Le};
 
-gui::RichText glyph_text(const char* glyph) {
-  return gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, 15.0f, false}, kBarText);
-}
-
 gui::RichText small_text(std::string_view text, ImU32 color) {
   return gui::plain_rich_text(std::string(text), SMALL, color);
 }
@@ -79,14 +75,11 @@ struct BarRow {
 
 void separator(BarRow& bar) {
   bar.place(ImVec2(9.0f, ROW_HEIGHT));
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(9.0f, ROW_HEIGHT));
-  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x + 4.0f, at.y), ImVec2(at.x + 5.0f, at.y + ROW_HEIGHT),
-                                            kBarLine);
+  toolbar_separator();
 }
 
 bool glyph_button(BarRow& bar, const char* id, const char* glyph, ImVec2 min_size, std::string_view hover) {
-  const gui::RichText text = glyph_text(glyph);
+  const gui::RichText text = icon_text(glyph, "", kTextColor);
   bar.place(rich_button_size(text, min_size));
   const bool clicked = flat_rich_button(id, text, min_size);
   item_hover_text(hover);
@@ -95,7 +88,7 @@ bool glyph_button(BarRow& bar, const char* id, const char* glyph, ImVec2 min_siz
 
 // A button that opens the popup `id` above itself; true while the popup is open.
 bool menu_button(BarRow& bar, const char* id, std::string_view label, std::string_view hover, float min_width) {
-  const gui::RichText text = small_text(label, kBarText);
+  const gui::RichText text = small_text(label, kTextColor);
   const ImVec2 min_size(0.0f, ROW_HEIGHT);
   bar.place(rich_button_size(text, min_size));
   const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -107,7 +100,7 @@ bool menu_button(BarRow& bar, const char* id, std::string_view label, std::strin
   return ImGui::BeginPopup(id);
 }
 
-void popup_heading(std::string_view text) { gui::rich_label(small_text(text, kBarSecondary)); }
+void popup_heading(std::string_view text) { gui::rich_label(small_text(text, kSecondaryTextColor)); }
 
 void line_ending_popup(Eol shown, std::vector<Tab>& tabs, std::size_t active) {
   popup_heading(kEolHeading.get());
@@ -158,17 +151,17 @@ void status_info_label(const std::vector<Tab>& tabs, const std::string& status_t
                        float width) {
   const Tab& tab = tabs[active];
   std::string first;
-  ImU32 color = kBarSecondary;
+  ImU32 color = kSecondaryTextColor;
   if (!status_text.empty()) {
     first = status_text;
-    color = kBarAmber;
+    color = kAmber;
   } else if (!tab.path) {
     first = kNotSaved.get();
   } else {
     first = path_to_text_lossy(*tab.path);
   }
   const bool note = shows_large_file_note(tab);
-  const gui::RichText note_text = small_text(kLargeFile.get(), kBarSecondary);
+  const gui::RichText note_text = small_text(kLargeFile.get(), kSecondaryTextColor);
   const float note_width = note ? gui::rich_text_size(note_text).x + 6.0f : 0.0f;
   gui::elided_label(first, std::max(0.0f, width - note_width), SMALL, color);
   if (note) {
@@ -188,7 +181,7 @@ void status_bar_ui(App& app) {
   if (glyph_button(bar, "##zoom-larger", "\uE8A3", ImVec2(24.0f, ROW_HEIGHT), kLarger.get()))
     font_size = std::min(font_size + 1.0f, ZOOM_MAX);
   {
-    const gui::RichText text = small_text(zoom_percent_text(font_size), kBarSecondary);
+    const gui::RichText text = small_text(zoom_percent_text(font_size), kSecondaryTextColor);
     const ImVec2 min_size(44.0f, ROW_HEIGHT);
     bar.place(rich_button_size(text, min_size));
     if (flat_rich_button("##zoom-reset", text, min_size)) font_size = ZOOM_DEFAULT;
@@ -223,7 +216,7 @@ void status_bar_ui(App& app) {
   const std::uint64_t selected = current.cursor > current.anchor ? current.cursor - current.anchor
                                                                  : current.anchor - current.cursor;
   {
-    const gui::RichText text = small_text(position_text(position, selected), kBarText);
+    const gui::RichText text = small_text(position_text(position, selected), kTextColor);
     bar.place(gui::rich_text_size(text));
     gui::rich_label(text);
     item_hover_text(std::to_string(tab_line_count(current)) + " " + std::string(kLines.get()));
