@@ -1,0 +1,167 @@
+// Keyboard shortcuts: each pattern consumes its presses of this frame, so that the text
+// area and the other widgets never see a key the window took.
+#include "app/ui/shortcuts.h"
+
+#include <algorithm>
+#include <string>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>  // the toolkit's key codes are GLFW's
+
+#include "app/char_positions.h"
+#include "app/documents.h"
+#include "app/save_reload.h"
+#include "app/search.h"
+#include "gui/frame_context.h"
+#include "gui/key_input.h"
+#include "imgui.h"
+#include "winsys/print.h"
+
+namespace qn {
+namespace {
+
+bool chord(int key, bool ctrl, bool shift = false, bool alt = false) {
+  return gui::consume_key(gui::KeyChord{key, ctrl, shift, alt});
+}
+
+// Every listed pattern is tried, so that all of their presses are consumed, but the
+// command runs once.
+bool any_chord(std::initializer_list<gui::KeyChord> chords) {
+  bool matched = false;
+  for (const gui::KeyChord& c : chords) matched = gui::consume_key(c) || matched;
+  return matched;
+}
+
+void request_repaint() {
+  if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
+}
+
+void close_active_tab(App& app) {
+  if (active_tab(app).modified) {
+    app.confirm = PendingConfirm{ConfirmKind::CloseTab, active_tab(app).id};
+  } else {
+    close_tab(app, app.active);
+  }
+}
+
+void reopen_closed_tab(App& app) {
+  if (app.closed_paths.empty()) return;
+  const Path path = app.closed_paths.back();
+  app.closed_paths.pop_back();
+  open_path(app, path);
+}
+
+void set_font_size(App& app, float size) { app.settings.font_size = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE); }
+
+}  // namespace
+
+bool dialog_pending(const App& app) {
+  return app.confirm || app.ansi_warning || app.message || app.goto_line || app.about_open;
+}
+
+double frame_time() {
+  if (const gui::FrameContext* frame = gui::current_frame()) return frame->time();
+  return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
+}
+
+void activate_tab(App& app, std::size_t index) {
+  if (index >= app.tabs.size() || index == app.active) return;
+  app.active = index;
+  app.tabs[index].focus_request = true;
+  app.session_dirty = true;
+}
+
+void save_all(App& app, FileDialogs& dialogs) {
+  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    if (!app.tabs[i].modified) continue;
+    if (!save_tab(app, i, false, dialogs)) {
+      activate_tab(app, i);
+      return;
+    }
+  }
+}
+
+void duplicate_lines(App& app) {
+  const Tab& tab = active_tab(app);
+  const std::string& text = tab.text;
+  const std::size_t s = std::min(tab.cursor, tab.anchor);
+  const std::size_t e = std::max(tab.cursor, tab.anchor);
+  const std::size_t bs = byte_offset_of_char(text, s);
+  const std::size_t be = byte_offset_of_char(text, e);
+  const std::size_t lf_before = bs == 0 ? std::string::npos : text.rfind('\n', bs - 1);
+  const std::size_t block_start = lf_before == std::string::npos ? 0 : lf_before + 1;
+  const std::size_t lf_after = text.find('\n', be);
+  const std::size_t block_end = lf_after == std::string::npos ? text.size() : lf_after;
+  const std::string_view block(text.data() + block_start, block_end - block_start);
+  const std::size_t n = char_count(block);
+  std::string changed;
+  changed.reserve(text.size() + block.size() + 1);
+  changed.append(text, 0, block_end);
+  changed.push_back('\n');
+  changed.append(block);
+  changed.append(text, block_end, std::string::npos);
+  set_active_text(app, std::move(changed), s + n + 1, e + n + 1);
+}
+
+void handle_shortcuts(App& app, FileDialogs& dialogs) {
+  if (dialog_pending(app)) return;
+  constexpr bool ctrl = true;
+
+  if (chord(GLFW_KEY_S, ctrl, true)) {
+    save_tab(app, app.active, true, dialogs);
+  } else if (chord(GLFW_KEY_S, ctrl, false, true)) {
+    save_all(app, dialogs);
+  } else if (chord(GLFW_KEY_S, ctrl)) {
+    save_tab(app, app.active, false, dialogs);
+  }
+
+  if (chord(GLFW_KEY_T, ctrl, true)) {
+    reopen_closed_tab(app);
+  } else if (any_chord({{GLFW_KEY_N, ctrl}, {GLFW_KEY_T, ctrl}})) {
+    new_tab(app);
+  }
+
+  if (chord(GLFW_KEY_O, ctrl)) open_dialog(app, dialogs);
+  if (any_chord({{GLFW_KEY_W, ctrl}, {GLFW_KEY_F4, ctrl}})) close_active_tab(app);
+
+  const std::size_t count = app.tabs.size();
+  if (any_chord({{GLFW_KEY_TAB, ctrl, true}, {GLFW_KEY_PAGE_UP, ctrl}})) {
+    activate_tab(app, (app.active + count - 1) % count);
+  } else if (any_chord({{GLFW_KEY_TAB, ctrl}, {GLFW_KEY_PAGE_DOWN, ctrl}})) {
+    activate_tab(app, (app.active + 1) % count);
+  }
+
+  if (chord(GLFW_KEY_F, ctrl)) open_find_bar(app, false);
+  if (chord(GLFW_KEY_H, ctrl)) open_find_bar(app, true);
+  if (chord(GLFW_KEY_G, ctrl)) app.goto_line = std::string();
+  if (chord(GLFW_KEY_P, ctrl)) print_active_tab(app, frame_time());
+  if (chord(GLFW_KEY_D, ctrl)) duplicate_lines(app);
+  if (chord(GLFW_KEY_Z, false, false, true)) app.settings.wrap = !app.settings.wrap;
+
+  if (chord(GLFW_KEY_F3, false, true)) {
+    find_match(app, false, request_repaint);
+  } else if (chord(GLFW_KEY_F3, false)) {
+    if (!app.find.query.empty()) {
+      find_match(app, true, request_repaint);
+    } else {
+      open_find_bar(app, false);
+    }
+  }
+
+  if (app.find.open && chord(GLFW_KEY_ESCAPE, false)) {
+    app.find.open = false;
+    active_tab(app).current_match.reset();
+    active_tab(app).focus_request = true;
+  }
+
+  // Plus is the keypad's or the main keyboard's (Shift with the equals key there).
+  if (any_chord({{GLFW_KEY_KP_ADD, ctrl}, {GLFW_KEY_EQUAL, ctrl}, {GLFW_KEY_KP_ADD, ctrl, true}})) {
+    set_font_size(app, app.settings.font_size + 1.0f);
+  }
+  if (any_chord({{GLFW_KEY_MINUS, ctrl}, {GLFW_KEY_KP_SUBTRACT, ctrl}})) {
+    set_font_size(app, app.settings.font_size - 1.0f);
+  }
+  if (any_chord({{GLFW_KEY_0, ctrl}, {GLFW_KEY_KP_0, ctrl}})) app.settings.font_size = DEFAULT_FONT_SIZE;
+}
+
+}  // namespace qn

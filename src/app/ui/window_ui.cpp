@@ -1,0 +1,115 @@
+// The window's panels and the order of one frame's user interface.
+#include "app/ui/window_ui.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/search.h"
+#include "app/ui/shortcuts.h"
+#include "app/ui/tab_strip_actions.h"
+#include "app/ui/tab_strip_response.h"
+#include "app/ui/text_area.h"
+#include "app/ui/widgets.h"
+#include "gui/frame_context.h"
+#include "gui/widget_memory.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                         ImGuiWindowFlags_NoBackground;
+
+// A panel's height as measured in the frame before.
+struct PanelHeight {
+  float value = 0.0f;
+};
+
+void request_repaint() {
+  if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
+}
+
+void central_panel(App& app, const PanelArea& area) {
+  ImGui::SetNextWindowPos(ImVec2(area.x, area.top));
+  ImGui::SetNextWindowSize(ImVec2(area.width, std::max(0.0f, area.bottom - area.top)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, kWhite);
+  const ImGuiWindowFlags flags = kPanelFlags & ~ImGuiWindowFlags_NoBackground;
+  if (ImGui::Begin("##quillnote-central", nullptr, flags)) editor_area(app);
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+}
+
+}  // namespace
+
+void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFrame& frame,
+                const std::function<void()>& body) {
+  PanelHeight& known = gui::widget_state<PanelHeight>(ImHashStr(id));
+  const float y = edge == PanelEdge::Top ? area.top : area.bottom - known.value;
+  ImGui::SetNextWindowPos(ImVec2(area.x, y));
+  ImGui::SetNextWindowSize(ImVec2(area.width, std::max(known.value, 1.0f)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(frame.margin_x, frame.margin_y));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
+  float height = known.value;
+  if (ImGui::Begin(id, nullptr, kPanelFlags)) {
+    body();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const bool empty = window->DC.CursorMaxPos.y <= window->DC.CursorStartPos.y &&
+                       window->DC.CursorMaxPos.x <= window->DC.CursorStartPos.x;
+    height = empty ? 0.0f : std::ceil(window->DC.CursorMaxPos.y - window->Pos.y + frame.margin_y);
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(4);
+  if (height != known.value) {
+    known.value = height;
+    request_repaint();
+  }
+  // The fill lies behind every window, so that it spans this frame's height even when
+  // the window still has the last frame's.
+  ImDrawList* fill = ImGui::GetBackgroundDrawList();
+  const float top = edge == PanelEdge::Top ? area.top : area.bottom - height;
+  const ImVec2 min(area.x, top);
+  const ImVec2 max(area.x + area.width, top + height);
+  if (height > 0.0f) {
+    fill->AddRectFilled(min, max, frame.fill);
+    if ((frame.border & IM_COL32_A_MASK) != 0) fill->AddRect(min, max, frame.border, 0.0f, 0, 1.0f);
+    if (frame.separator) {
+      const float line_y = edge == PanelEdge::Top ? max.y - 1.0f : min.y;
+      fill->AddRectFilled(ImVec2(min.x, line_y), ImVec2(max.x, line_y + 1.0f), ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+  }
+  if (edge == PanelEdge::Top) {
+    area.top += height;
+  } else {
+    area.bottom -= height;
+  }
+}
+
+void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
+  handle_shortcuts(app, dialogs);
+
+  PanelArea area{root.x, root.y, root.width, root.y + root.height};
+
+  // The tab bar, with the live reordering of a dragged tab and the strip's report.
+  const ImGuiIO& io = ImGui::GetIO();
+  const std::optional<float> pointer_x =
+      ImGui::IsMousePosValid(&io.MousePos) ? std::optional<float>(io.MousePos.x) : std::nullopt;
+  TabStripResponse strip;
+  edge_panel(area, "##quillnote-tabs", PanelEdge::Top, PanelFrame{8.0f, 0.0f, kPanelFill, 0, false}, [&] {});
+  if (drag_tab(app, pointer_x, ImGui::IsAnyMouseDown(), strip.tab_rects)) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  }
+  app.tab_rects = std::move(strip.tab_rects);
+  apply_tab_strip_response(app, strip);
+
+  central_panel(app, area);
+}
+
+}  // namespace qn

@@ -1,0 +1,413 @@
+// The window's frame through whole headless frames: the shortcut table and its edge
+// cases, and directly the tab drag and the tab strip's report.
+#include "app/ui/window_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "app/documents.h"
+#include "app/fake_dialogs.h"
+#include "app/ui/shortcuts.h"
+#include "app/ui/tab_strip_actions.h"
+#include "gui/headless_driver.h"
+#include "gui/key_input.h"
+#include "support/temp_dir.h"
+
+namespace qn {
+namespace {
+
+using testing::FakeDialogs;
+using testing::read_all;
+
+constexpr gui::Modifiers kCtrl{true, false, false};
+constexpr gui::Modifiers kCtrlShift{true, true, false};
+constexpr gui::Modifiers kCtrlAlt{true, false, true};
+constexpr gui::Modifiers kShift{false, true, false};
+constexpr gui::Modifiers kAlt{false, false, true};
+
+Tab make_tab(std::uint64_t id, std::string text) {
+  Tab tab = initial_tab();
+  tab.id = id;
+  tab.title = "t" + std::to_string(id);
+  tab.text = std::move(text);
+  tab.saved_hash = text_hash(tab.text);
+  return tab;
+}
+
+class WindowUi : public ::testing::Test {
+ protected:
+  WindowUi() : appdata_("APPDATA", path_to_text_lossy(dir.path() / "appdata")) {
+    set_ui_language(Lang::En);
+    app.demo = true;
+  }
+  void frame() { driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); }); }
+  void press(int key, gui::Modifiers mods = {}) {
+    driver.press_native_key(key, mods);
+    frame();
+  }
+  void add_tabs(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) app.tabs.push_back(make_tab(i + 1, "tab " + std::to_string(i + 1)));
+    app.next_tab_id = count + 1;
+  }
+  // A tab of a real file whose text was edited.
+  void add_edited_file(const std::string& name) {
+    Tab tab = make_tab(app.next_tab_id++, "edited " + name);
+    tab.path = dir.write(name, "on disk");
+    tab.eol = Eol::Lf;
+    tab.modified = true;
+    app.tabs.push_back(std::move(tab));
+  }
+
+  testing::TempDir dir;
+  testing::ScopedEnv appdata_;
+  gui::HeadlessDriver driver{1000.0f, 700.0f};
+  FakeDialogs dialogs;
+  App app;
+};
+
+TEST_F(WindowUi, SaveShortcutsRunOneCommandEach) {
+  struct Case {
+    const char* name;
+    gui::Modifiers mods;
+    std::size_t dialogs_asked;
+    bool first_saved_in_place;
+    bool second_saved;
+  };
+  const Case cases[] = {
+      {"Ctrl+S saves the active tab", kCtrl, 0, true, false},
+      {"Ctrl+Shift+S asks for a name and does not also save in place", kCtrlShift, 1, false, false},
+      {"Ctrl+Alt+S saves every modified tab", kCtrlAlt, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    app.active = 0;
+    add_edited_file("a.txt");
+    add_edited_file("b.txt");
+    dialogs.save_requests.clear();
+    dialogs.save_answer = dir.path() / "renamed.txt";
+    press(GLFW_KEY_S, c.mods);
+    EXPECT_EQ(dialogs.save_requests.size(), c.dialogs_asked) << c.name;
+    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.first_saved_in_place ? "edited a.txt" : "on disk") << c.name;
+    EXPECT_EQ(read_all(dir.path() / "b.txt"), c.second_saved ? "edited b.txt" : "on disk") << c.name;
+    EXPECT_EQ(app.tabs[1].modified, !c.second_saved) << c.name;
+  }
+  EXPECT_EQ(read_all(dir.path() / "renamed.txt"), "edited a.txt");
+}
+
+TEST_F(WindowUi, SaveAllStopsAtTheFirstTabThatDoesNotSave) {
+  add_tabs(1);                     // unmodified: skipped
+  app.tabs.push_back(make_tab(5, "untitled"));
+  app.tabs.back().modified = true;  // untitled: the dialog is cancelled
+  add_edited_file("c.txt");
+  app.active = 2;
+  dialogs.save_answer.reset();
+  press(GLFW_KEY_S, kCtrlAlt);
+  EXPECT_EQ(dialogs.save_requests.size(), 1u);
+  EXPECT_EQ(app.active, 1u) << "the tab that did not save comes to the front";
+  EXPECT_EQ(read_all(dir.path() / "c.txt"), "on disk") << "the tabs after it are left alone";
+}
+
+TEST_F(WindowUi, TabSwitchingWrapsAround) {
+  struct Case {
+    std::size_t count;
+    std::size_t active;
+    int key;
+    gui::Modifiers mods;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {3, 0, GLFW_KEY_TAB, kCtrlShift, 2}, {3, 2, GLFW_KEY_TAB, kCtrl, 0},   {3, 1, GLFW_KEY_PAGE_UP, kCtrl, 0},
+      {3, 1, GLFW_KEY_PAGE_DOWN, kCtrl, 2}, {1, 0, GLFW_KEY_TAB, kCtrl, 0}, {1, 0, GLFW_KEY_TAB, kCtrlShift, 0},
+      {3, 1, GLFW_KEY_TAB, {}, 1},
+  };
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    add_tabs(c.count);
+    app.active = c.active;
+    press(c.key, c.mods);
+    EXPECT_EQ(app.active, c.expected) << c.count << " tabs from " << c.active << " key " << c.key;
+  }
+}
+
+TEST_F(WindowUi, DuplicateLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t cursor, anchor;
+    std::string expected;
+    std::size_t new_cursor, new_anchor;
+  };
+  const Case cases[] = {
+      {"cursor inside a line", "one\ntwo\nthree", 5, 5, "one\ntwo\ntwo\nthree", 9, 9},
+      {"selection over three lines", "a\nbb\nccc\nd", 3, 7, "a\nbb\nccc\nbb\nccc\nd", 10, 14},
+      {"last line without a final LF", "x\nlast", 4, 4, "x\nlast\nlast", 9, 9},
+      {"empty text", "", 0, 0, "\n", 1, 1},
+      // The cursor comes to the copy's start even when it stood at the selection's end.
+      {"characters, not bytes", "\xC3\xA4\xC3\xB6\nz", 1, 0, "\xC3\xA4\xC3\xB6\n\xC3\xA4\xC3\xB6\nz", 3, 4},
+  };
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    app.tabs.push_back(make_tab(1, c.text));
+    app.tabs[0].cursor = c.cursor;
+    app.tabs[0].anchor = c.anchor;
+    press(GLFW_KEY_D, kCtrl);
+    EXPECT_EQ(app.tabs[0].text, c.expected) << c.name;
+    // The text area applies the new selection in the same frame.
+    EXPECT_EQ(app.tabs[0].cursor, c.new_cursor) << c.name;
+    EXPECT_EQ(app.tabs[0].anchor, c.new_anchor) << c.name;
+  }
+}
+
+TEST_F(WindowUi, ZoomShortcutsKeepTheirLimits) {
+  add_tabs(1);
+  struct Case {
+    float from;
+    int key;
+    gui::Modifiers mods;
+    float expected;
+  };
+  const Case cases[] = {
+      {72.0f, GLFW_KEY_EQUAL, kCtrl, 72.0f},   {20.0f, GLFW_KEY_EQUAL, kCtrl, 21.0f},
+      {20.0f, GLFW_KEY_KP_ADD, kCtrlShift, 21.0f}, {6.0f, GLFW_KEY_MINUS, kCtrl, 6.0f},
+      {20.0f, GLFW_KEY_KP_SUBTRACT, kCtrl, 19.0f}, {30.0f, GLFW_KEY_0, kCtrl, 14.0f},
+      {20.0f, GLFW_KEY_EQUAL, {}, 20.0f},
+  };
+  for (const Case& c : cases) {
+    app.settings.font_size = c.from;
+    press(c.key, c.mods);
+    EXPECT_EQ(app.settings.font_size, c.expected) << c.from << " key " << c.key;
+  }
+  app.settings.wrap = false;
+  press(GLFW_KEY_Z, kAlt);
+  EXPECT_TRUE(app.settings.wrap);
+}
+
+TEST_F(WindowUi, NoShortcutWhileADialogIsPending) {
+  add_tabs(2);
+  app.find.open = true;
+  const auto pending = [](App& a, int which) {
+    a.message.reset();
+    a.confirm.reset();
+    a.ansi_warning.reset();
+    a.goto_line.reset();
+    a.about_open = false;
+    switch (which) {
+      case 0: a.message = "failed"; break;
+      case 1: a.confirm = PendingConfirm{ConfirmKind::CloseTab, 1}; break;
+      case 2: a.ansi_warning = AnsiWarning{1, "\xE2\x82\xAC"}; break;
+      case 3: a.goto_line = "1"; break;
+      default: a.about_open = true; break;
+    }
+  };
+  for (int which = 0; which < 5; ++which) {
+    pending(app, which);
+    press(GLFW_KEY_N, kCtrl);
+    press(GLFW_KEY_TAB, kCtrl);
+    press(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(app.tabs.size(), 2u) << which;
+    EXPECT_EQ(app.active, 0u) << which;
+    EXPECT_TRUE(app.find.open) << "Escape is left to the dialog " << which;
+  }
+}
+
+TEST_F(WindowUi, EscapeClosesOnlyAnOpenFindBar) {
+  add_tabs(1);
+  bool escape_left = false;
+  const auto frame_and_look = [&] {
+    driver.frame([&] {
+      update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
+      escape_left = gui::key_pressed(GLFW_KEY_ESCAPE);
+    });
+  };
+  driver.press_native_key(GLFW_KEY_ESCAPE);
+  frame_and_look();
+  EXPECT_TRUE(escape_left) << "a closed bar leaves Escape to the widgets";
+
+  app.find.open = true;
+  app.tabs[0].current_match = CharRange{0, 3};
+  app.tabs[0].focus_request = false;
+  driver.press_native_key(GLFW_KEY_ESCAPE);
+  frame_and_look();
+  EXPECT_FALSE(escape_left);
+  EXPECT_FALSE(app.find.open);
+  EXPECT_FALSE(app.tabs[0].current_match);
+}
+
+TEST_F(WindowUi, F3SearchesOrOpensTheBar) {
+  app.tabs.push_back(make_tab(1, "ab ab ab"));
+  press(GLFW_KEY_F3);
+  EXPECT_TRUE(app.find.open) << "an empty query opens the bar";
+  EXPECT_FALSE(app.tabs[0].current_match);
+
+  app.find.open = false;
+  app.find.query = "ab";
+  app.tabs[0].cursor = app.tabs[0].anchor = 1;
+  press(GLFW_KEY_F3);
+  EXPECT_EQ(app.tabs[0].current_match, (CharRange{3, 5}));
+  press(GLFW_KEY_F3, kShift);
+  EXPECT_EQ(app.tabs[0].current_match, (CharRange{0, 2})) << "backwards from the selected match";
+  press(GLFW_KEY_F3, kCtrl);
+  EXPECT_EQ(app.tabs[0].current_match, (CharRange{0, 2})) << "Ctrl+F3 is no pattern";
+}
+
+TEST_F(WindowUi, TabCommands) {
+  add_tabs(2);
+  app.tabs[1].modified = true;
+  app.active = 1;
+  press(GLFW_KEY_W, kCtrl);
+  EXPECT_EQ(app.confirm, (PendingConfirm{ConfirmKind::CloseTab, 2})) << "a modified tab asks first";
+  EXPECT_EQ(app.tabs.size(), 2u);
+  app.confirm.reset();
+  app.active = 0;
+  press(GLFW_KEY_F4, kCtrl);
+  ASSERT_EQ(app.tabs.size(), 1u);
+  EXPECT_EQ(app.tabs[0].id, 2u);
+
+  // Reopen takes the last closed path; with none left nothing happens.
+  app.closed_paths = {dir.write("first.txt", "1"), dir.write("second.txt", "2")};
+  press(GLFW_KEY_T, kCtrlShift);
+  ASSERT_EQ(app.tabs.size(), 2u);
+  EXPECT_EQ(app.tabs[app.active].text, "2");
+  EXPECT_EQ(app.closed_paths.size(), 1u);
+  app.closed_paths.clear();
+  press(GLFW_KEY_T, kCtrlShift);
+  EXPECT_EQ(app.tabs.size(), 2u);
+  press(GLFW_KEY_T, kCtrl);
+  press(GLFW_KEY_N, kCtrl);
+  EXPECT_EQ(app.tabs.size(), 4u);
+
+  press(GLFW_KEY_G, kCtrl);
+  EXPECT_EQ(app.goto_line, std::string());
+}
+
+TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
+  // Four headers 100 points wide.
+  const std::vector<TabRect> rects = {{0, 0, 100, 30}, {100, 0, 200, 30}, {200, 0, 300, 30}, {300, 0, 400, 30}};
+  struct Case {
+    std::size_t dragged, active;
+    float x;
+    std::vector<std::uint64_t> order;
+    std::size_t drag_after;
+  };
+  const Case cases[] = {
+      {0, 0, 250, {2, 3, 1, 4}, 2},  // the active tab itself
+      {0, 2, 250, {2, 3, 1, 4}, 2},  // active lay after it, the target at it
+      {3, 1, 50, {4, 1, 2, 3}, 0},   // active lay before it, the target before it
+      {3, 0, 150, {1, 4, 2, 3}, 1},  // active before the target: unchanged
+      {1, 1, 150, {1, 2, 3, 4}, 1},  // over its own header
+      {1, 1, 900, {1, 2, 3, 4}, 1},  // over no header
+      {1, 1, 100, {2, 1, 3, 4}, 0},  // a shared edge belongs to the first header
+  };
+  for (const Case& c : cases) {
+    App app;
+    for (std::uint64_t id = 1; id <= 4; ++id) app.tabs.push_back(make_tab(id, ""));
+    app.active = c.active;
+    const std::uint64_t active_id = app.tabs[c.active].id;
+    app.tab_drag = c.dragged;
+    EXPECT_TRUE(drag_tab(app, c.x, true, rects));
+    std::vector<std::uint64_t> order;
+    for (const Tab& t : app.tabs) order.push_back(t.id);
+    EXPECT_EQ(order, c.order) << c.dragged << " to x " << c.x;
+    EXPECT_EQ(app.tabs[app.active].id, active_id) << c.dragged << " to x " << c.x;
+    EXPECT_EQ(app.tab_drag, c.drag_after);
+    EXPECT_EQ(app.session_dirty, (order != std::vector<std::uint64_t>{1, 2, 3, 4}));
+  }
+  App app;
+  for (std::uint64_t id = 1; id <= 2; ++id) app.tabs.push_back(make_tab(id, ""));
+  app.tab_drag = 1;
+  EXPECT_TRUE(drag_tab(app, std::nullopt, true, rects)) << "an unknown pointer keeps the drag";
+  app.tab_drag = 3;
+  EXPECT_TRUE(drag_tab(app, 50, true, rects));
+  EXPECT_EQ(app.tabs[0].id, 1u) << "a stale index moves nothing";
+  EXPECT_FALSE(drag_tab(app, 50, false, rects)) << "releasing the button ends the drag";
+  EXPECT_FALSE(app.tab_drag);
+}
+
+TEST(TabStripReport, PrioritiesAndQuestions) {
+  set_ui_language(Lang::En);
+  const auto three_tabs = [] {
+    App app;
+    for (std::uint64_t id = 1; id <= 3; ++id) app.tabs.push_back(make_tab(id, ""));
+    app.next_tab_id = 4;
+    return app;
+  };
+  {
+    App app = three_tabs();
+    TabStripResponse r;
+    r.context_action = TabContextAction{2, "close"};
+    r.close_requested = 0;
+    r.clicked_tab = 1;
+    apply_tab_strip_response(app, r);
+    ASSERT_EQ(app.tabs.size(), 2u) << "the context command wins";
+    EXPECT_EQ(app.tabs[0].id, 1u);
+    EXPECT_EQ(app.active, 0u);
+  }
+  {
+    App app = three_tabs();
+    TabStripResponse r;
+    r.close_requested = 2;
+    r.clicked_tab = 1;
+    r.new_tab_requested = true;
+    apply_tab_strip_response(app, r);
+    EXPECT_EQ(app.tabs.size(), 3u) << "a new tab, then the close";
+    EXPECT_EQ(app.tabs[2].id, 4u);
+  }
+  {
+    App app = three_tabs();
+    app.tabs[2].modified = true;
+    TabStripResponse r;
+    r.context_action = TabContextAction{2, "close"};
+    apply_tab_strip_response(app, r);
+    EXPECT_EQ(app.active, 2u) << "a modified inactive tab comes to the front";
+    EXPECT_EQ(app.confirm, (PendingConfirm{ConfirmKind::CloseTab, 3}));
+    r.context_action = TabContextAction{2, "reload"};
+    app.active = 0;
+    apply_tab_strip_response(app, r);
+    EXPECT_EQ(app.active, 2u);
+    EXPECT_EQ(app.confirm, (PendingConfirm{ConfirmKind::ReloadTab, 3}));
+  }
+  {
+    App app = three_tabs();
+    TabStripResponse r;
+    r.context_action = TabContextAction{7, "close"};
+    r.clicked_tab = 1;
+    apply_tab_strip_response(app, r);
+    EXPECT_EQ(app.tabs.size(), 3u) << "a stale index is ignored, and the click is not used instead";
+    EXPECT_EQ(app.active, 0u);
+    r = TabStripResponse{};
+    r.clicked_tab = 2;
+    apply_tab_strip_response(app, r);
+    EXPECT_EQ(app.active, 2u);
+    r.context_action = TabContextAction{0, "others"};
+    apply_tab_strip_response(app, r);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.tabs[0].id, 1u);
+  }
+}
+
+TEST(TabStripReport, CopyPathGoesToTheClipboard) {
+  gui::HeadlessDriver driver;
+  App app;
+  app.tabs.push_back(make_tab(1, "text"));
+  app.tabs.push_back(make_tab(2, "other"));
+  app.tabs[1].path = Path("/some/folder/file.txt");
+  driver.frame([&] {
+    TabStripResponse r;
+    r.context_action = TabContextAction{0, "copy"};
+    apply_tab_strip_response(app, r);
+  });
+  EXPECT_EQ(driver.clipboard, "") << "an untitled tab has no path to copy";
+  driver.frame([&] {
+    TabStripResponse r;
+    r.context_action = TabContextAction{1, "copy"};
+    apply_tab_strip_response(app, r);
+  });
+  EXPECT_EQ(driver.clipboard, path_to_text_lossy(Path("/some/folder/file.txt")));
+}
+
+}  // namespace
+}  // namespace qn
