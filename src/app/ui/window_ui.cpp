@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/search.h"
+#include "app/ui/search_bars.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/tab_strip_actions.h"
 #include "app/ui/tab_strip_response.h"
@@ -108,6 +110,14 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
   }
   app.tab_rects = std::move(strip.tab_rects);
   apply_tab_strip_response(app, strip);
+
+  if (app.find.open) {
+    const MatchCount count = find_bar_match_count(app);
+    edge_panel(area, "##quillnote-find", PanelEdge::Top, PanelFrame{12.0f, 6.0f, kWhite, kLineColor, true},
+               [&] { search_panel(app, count); });
+  }
+  edge_panel(area, "##quillnote-status", PanelEdge::Bottom, PanelFrame{10.0f, 2.0f, kPanelFill, 0, true},
+             [&] { status_bar_panel(app); });
 
   central_panel(app, area);
 }
