@@ -283,21 +283,52 @@ struct Measurer {
     std::size_t candidate = 0;  // byte after the last run of blanks in this row, 0: none
     double x = 0.0;
     std::size_t section = section_of(b);
-    const char* end = text.data() + e;
+    const char* s = text.data();
+    const char* end = s + e;
+    const double ascii = metrics.front().ascii_advance;
+    std::size_t run_end = b;  // end of the current run of printable ASCII
     std::size_t p = b;
+    auto break_at = [&](std::size_t at) {
+      const std::size_t brk = candidate > row_start ? candidate : at;
+      breaks.push_back(static_cast<std::uint32_t>(brk));
+      row_start = brk;
+      candidate = 0;
+      x = width(text, brk, at);
+    };
     while (p < e) {
+      if (ascii_alike) {
+        // Printable ASCII: as many characters as fit are taken at once.
+        if (p >= run_end) run_end = p + printable_run(s + p, end);
+        if (p < run_end) {
+          const double room = std::floor((wrap - x) / ascii);
+          const std::size_t run = run_end - p;
+          const std::size_t fit = room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
+          if (fit > 0) {
+            for (std::size_t i = p + fit; i > p; --i) {
+              if (s[i - 1] == ' ') {
+                candidate = i;
+                break;
+              }
+            }
+            x += static_cast<double>(fit) * ascii;
+            p += fit;
+          } else if (s[p] == ' ' || p == row_start) {
+            // Blanks may hang past the edge; a row holds at least one character.
+            x += ascii;
+            ++p;
+            if (s[p - 1] == ' ') candidate = p;
+          } else {
+            break_at(p);
+          }
+          continue;
+        }
+      }
       const Metrics& m = metrics_at(section, p);
       unsigned c = 0;
-      const std::size_t n = static_cast<std::size_t>(decode(text.data() + p, end, &c));
+      const std::size_t n = static_cast<std::size_t>(decode(s + p, end, &c));
       const double a = m.advance(c);
       const bool blank = c == ' ' || c == '\t';
-      if (!blank && p > row_start && x + a > wrap) {
-        const std::size_t brk = candidate > row_start ? candidate : p;
-        breaks.push_back(static_cast<std::uint32_t>(brk));
-        row_start = brk;
-        candidate = 0;
-        x = width(text, brk, p);
-      }
+      if (!blank && p > row_start && x + a > wrap) break_at(p);
       x += a;
       p += n;
       if (blank) candidate = p;

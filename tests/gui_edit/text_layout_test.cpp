@@ -149,6 +149,42 @@ TEST_F(LayoutTest, WrapBreaksAfterBlanksAndInsideLongWords) {
   });
 }
 
+TEST_F(LayoutTest, WrappedRowsFitAndBreakAfterBlanks) {
+  run([] {
+    const double a = advance();
+    // Words of varied length, a few tabs and long runs without blanks.
+    std::string text;
+    unsigned seed = 7;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned len = 1 + (seed >> 16) % 23;
+      text.append(len, static_cast<char>('a' + i % 26));
+      text += (seed >> 8) % 17 == 0 ? "\t" : (seed >> 8) % 29 == 0 ? "\n" : " ";
+    }
+    for (double columns : {7.5, 16.0, 33.3}) {
+      const float wrap = static_cast<float>(columns * a);
+      GalleyPtr g = layout(plain_job(text, wrap));
+      GalleyPtr full_width = layout(plain_job(text));
+      ASSERT_GT(g->row_count(), full_width->row_count());
+      for (std::size_t r = 0; r < g->row_count(); ++r) {
+        const GalleyRow row = g->row(text, r);
+        std::size_t end = row.end;
+        while (end > row.begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+        const double ink = g->x_of_byte(text, row, end);
+        if (end - row.begin > 1) {
+          EXPECT_LE(ink, wrap + 1e-9) << "row " << r << " at " << columns;
+        }
+        const bool continues = !row.ends_with_newline && row.end < text.size();
+        if (continues && end == row.end) {
+          // Broken inside a word: only when the row holds no blank to break after.
+          const std::string_view body(text.data() + row.begin, row.end - row.begin);
+          EXPECT_EQ(body.find_first_of(" \t"), std::string_view::npos) << "row " << r << " at " << columns;
+        }
+      }
+    }
+  });
+}
+
 void expect_same_galley(const Galley& a, const Galley& b, const std::string& label) {
   EXPECT_EQ(a.line_starts, b.line_starts) << label;
   EXPECT_EQ(a.line_chars, b.line_chars) << label;
