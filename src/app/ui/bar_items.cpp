@@ -31,4 +31,12 @@ bool filled_rich_button(const char* id, const gui::RichText& text, ImVec2 min_si
   return clicked;
 }
 
+bool rich_menu_entry(const char* id, const gui::RichText& text) {
+  const ImVec2 size = gui::rich_text_size(text);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const bool clicked = ImGui::Selectable(id, false, 0, ImVec2(0.0f, size.y));
+  gui::draw_rich_text(ImGui::GetWindowDrawList(), at, text, size.y);
+  return clicked;
+}
+
 }  // namespace qn

@@ -22,4 +22,8 @@ bool flat_rich_button(const char* id, const gui::RichText& text, ImVec2 min_size
 // A rich-text button filled with `fill` (framed look with its own colour).
 bool filled_rich_button(const char* id, const gui::RichText& text, ImVec2 min_size, ImU32 fill);
 
+// A menu entry spanning the menu's width whose label is the rich text; true when
+// clicked (which closes the menu).
+bool rich_menu_entry(const char* id, const gui::RichText& text);
+
 }  // namespace qn
