@@ -1,0 +1,142 @@
+// The main menu's entries from top to bottom and what each one does.
+#define IMGUI_DEFINE_MATH_OPERATORS
+#include "app/ui/main_menu.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "app/documents.h"
+#include "app/messages.h"
+#include "app/save_reload.h"
+#include "app/search.h"
+#include "app/ui/bar_items.h"
+#include "app/ui/toolbar.h"
+#include "app/ui/widgets.h"
+#include "gui/frame_context.h"
+#include "imgui_internal.h"
+#include "platform/path.h"
+#include "platform/startup.h"
+#include "winsys/print.h"
+#include "winsys/shell.h"
+
+namespace qn {
+namespace {
+
+constexpr TextPair kNew{"Neu", "New"};
+constexpr TextPair kOpen{"\xC3\x96" "ffnen \xE2\x80\xA6", "Open \xE2\x80\xA6"};
+constexpr TextPair kRecent{"Zuletzt ge\xC3\xB6" "ffnet", "Recent files"};
+constexpr TextPair kSave{"Speichern", "Save"};
+constexpr TextPair kSaveAs{"Speichern unter \xE2\x80\xA6", "Save as \xE2\x80\xA6"};
+constexpr TextPair kSaveAll{"Alle speichern", "Save all"};
+constexpr TextPair kPrint{"Drucken", "Print"};
+constexpr TextPair kFind{"Suchen \xE2\x80\xA6", "Find \xE2\x80\xA6"};
+constexpr TextPair kReplace{"Ersetzen \xE2\x80\xA6", "Replace \xE2\x80\xA6"};
+constexpr TextPair kGotoLine{"Gehe zu Zeile \xE2\x80\xA6", "Go to line \xE2\x80\xA6"};
+constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
+constexpr TextPair kLineNumbers{"Zeilennummern", "Line numbers"};
+constexpr TextPair kLanguage{"Sprache", "Language"};
+constexpr TextPair kIsDefault{"Quillnote ist Standard-Editor", "Quillnote is the default editor"};
+constexpr TextPair kSetDefault{"Als Standard-Editor festlegen \xE2\x80\xA6", "Set as default editor \xE2\x80\xA6"};
+constexpr TextPair kDefaultHover{
+    "\xC3\x96" "ffnet die Windows-Einstellungen: dort Quillnote f\xC3\xBCr .txt, .log, .csv, .xml usw. w\xC3\xA4hlen",
+    "Opens Windows Settings: choose Quillnote there for .txt, .log, .csv, .xml etc."};
+constexpr TextPair kAbout{"\xC3\x9C" "ber Quillnote", "About Quillnote"};
+constexpr TextPair kNoFiles{"Noch keine Dateien", "No files yet"};
+constexpr TextPair kSameAsWindows{"Wie Windows", "Same as Windows"};
+
+double frame_time() {
+  const gui::FrameContext* frame = gui::current_frame();
+  return frame ? frame->time() : ImGui::GetTime();
+}
+
+bool command(const char* glyph, const TextPair& label, const char* id) {
+  const std::string entry_id = std::string("##menu-") + id;
+  return rich_menu_entry(entry_id.c_str(), icon_text(glyph, label.get(), kTextColor));
+}
+
+// A submenu entry with a glyph: the label is pushed right by blanks and the glyph drawn
+// in the room they leave, so the entry keeps the toolkit's nested-menu behaviour.
+bool submenu(const char* glyph, const TextPair& label, const char* id) {
+  const gui::RichText icon = icon_text(glyph, "", kTextColor);
+  const ImVec2 icon_size = gui::rich_text_size(icon);
+  const float blank = std::max(1.0f, ImGui::CalcTextSize(" ").x);
+  const int blanks = static_cast<int>(std::ceil((icon_size.x + 7.0f) / blank));
+  const std::string text = std::string(static_cast<std::size_t>(blanks), ' ') + std::string(label.get()) + "##" + id;
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImDrawList* draw = ImGui::GetWindowDrawList();  // the menu's, before the submenu begins
+  const bool open = ImGui::BeginMenu(text.c_str());
+  gui::draw_rich_text(draw, at, icon, ImGui::GetTextLineHeight());
+  return open;
+}
+
+void recent_files_menu(App& app) {
+  if (app.settings.recent.empty()) {
+    gui::rich_label(gui::plain_rich_text(std::string(kNoFiles.get()), gui::FontStyle{}, kSecondaryTextColor));
+    return;
+  }
+  std::optional<Path> chosen;
+  for (std::size_t i = 0; i < app.settings.recent.size(); ++i) {
+    const Path& path = app.settings.recent[i];
+    const std::string whole = path_to_text_lossy(path);
+    const std::string name = path_has_file_name(path) ? file_name_text_lossy(path) : whole;
+    const std::string label = name + "##recent" + std::to_string(i);
+    if (ImGui::Selectable(label.c_str())) chosen = path;
+    item_hover_text(whole);
+  }
+  if (chosen) {
+    ImGui::CloseCurrentPopup();
+    open_path(app, *chosen);
+  }
+}
+
+void ui_language_menu(App& app) {
+  const std::optional<Lang> lang = app.settings.lang;
+  std::optional<std::optional<Lang>> chosen;
+  if (ImGui::RadioButton(std::string(kSameAsWindows.get()).c_str(), !lang)) chosen = std::optional<Lang>();
+  if (ImGui::RadioButton("Deutsch", lang == Lang::De)) chosen = Lang::De;
+  if (ImGui::RadioButton("English", lang == Lang::En)) chosen = Lang::En;
+  if (!chosen) return;
+  choose_ui_language(app, *chosen);
+  ImGui::CloseCurrentPopup();
+}
+
+}  // namespace
+
+void choose_ui_language(App& app, std::optional<Lang> lang) {
+  app.settings.lang = lang;
+  set_ui_language(lang ? *lang : (system_language_is_german() ? Lang::De : Lang::En));
+  app.window_title.clear();
+}
+
+void main_menu_ui(App& app) {
+  if (command("\uE8A5", kNew, "new")) new_tab(app);
+  if (command("\uE8E5", kOpen, "open")) open_dialog(app);
+  if (submenu("\uE81C", kRecent, "recent")) {
+    recent_files_menu(app);
+    ImGui::EndMenu();
+  }
+  if (command("\uE74E", kSave, "save")) save_tab(app, app.active, false);
+  if (command("\uE792", kSaveAs, "save-as")) save_tab(app, app.active, true);
+  if (command("\uEA35", kSaveAll, "save-all")) save_all_tabs(app);
+  if (command("\uE749", kPrint, "print")) print_active_tab(app, frame_time());
+  ImGui::Separator();
+  if (command("\uE721", kFind, "find")) open_find_bar(app, false);
+  if (command("\uE8AB", kReplace, "replace")) open_find_bar(app, true);
+  if (command("\uE8FD", kGotoLine, "goto")) app.goto_line = std::string();
+  ImGui::Separator();
+  ImGui::Checkbox(std::string(kWrap.get()).c_str(), &app.settings.wrap);
+  ImGui::Checkbox(std::string(kLineNumbers.get()).c_str(), &app.settings.line_numbers);
+  if (submenu("\uF2B7", kLanguage, "language")) {
+    ui_language_menu(app);
+    ImGui::EndMenu();
+  }
+  ImGui::Separator();
+  const bool is_default = app.is_default_editor;
+  if (command(is_default ? "\uE73E" : "\uE734", is_default ? kIsDefault : kSetDefault, "default-editor"))
+    open_default_apps_settings();
+  item_hover_text(kDefaultHover.get());
+  if (command("\uE946", kAbout, "about")) app.about_open = true;
+}
+
+}  // namespace qn

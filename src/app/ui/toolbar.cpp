@@ -1,0 +1,172 @@
+// The toolbar row, left to right, and the commands of its buttons.
+#define IMGUI_DEFINE_MATH_OPERATORS
+#include "app/ui/toolbar.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+#include "app/documents.h"
+#include "app/messages.h"
+#include "app/save_reload.h"
+#include "app/search.h"
+#include "app/ui/bar_items.h"
+#include "app/ui/main_menu.h"
+#include "app/ui/text_area.h"
+#include "app/ui/widgets.h"
+#include "gui/frame_context.h"
+#include "gui/texture.h"
+#include "imgui_internal.h"
+#include "winsys/print.h"
+
+namespace qn {
+namespace {
+
+constexpr float ROW_HEIGHT = 30.0f;
+
+constexpr TextPair kMenu{"Men\xC3\xBC", "Menu"};
+constexpr TextPair kNew{"Neu (Strg+N)", "New (Ctrl+N)"};
+constexpr TextPair kOpen{"\xC3\x96" "ffnen (Strg+O) \xE2\x80\x93 mehrere m\xC3\xB6glich",
+                         "Open (Ctrl+O) \xE2\x80\x93 several at once"};
+constexpr TextPair kSave{"Speichern (Strg+S)\nSpeichern unter: Strg+Umschalt+S", "Save (Ctrl+S)\nSave as: Ctrl+Shift+S"};
+constexpr TextPair kSaveAll{"Alle speichern (Strg+Alt+S)", "Save all (Ctrl+Alt+S)"};
+constexpr TextPair kPrint{"Drucken auf dem Standarddrucker (Strg+P)", "Print on the default printer (Ctrl+P)"};
+constexpr TextPair kUndo{"R\xC3\xBC" "ckg\xC3\xA4ngig (Strg+Z)", "Undo (Ctrl+Z)"};
+constexpr TextPair kRedo{"Wiederholen (Strg+Y)", "Redo (Ctrl+Y)"};
+constexpr TextPair kFind{"Suchen", "Find"};
+constexpr TextPair kFindHover{"Suchen (Strg+F), weitersuchen mit F3", "Find (Ctrl+F), find next with F3"};
+constexpr TextPair kReplace{"Ersetzen", "Replace"};
+constexpr TextPair kReplaceHover{"Ersetzen (Strg+H)", "Replace (Ctrl+H)"};
+constexpr TextPair kGotoLine{"Gehe zu Zeile (Strg+G)", "Go to line (Ctrl+G)"};
+constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
+constexpr TextPair kWrapHover{"Lange Zeilen am Fensterrand umbrechen (Alt+Z)",
+                              "Wrap long lines at the window edge (Alt+Z)"};
+
+double frame_time() {
+  const gui::FrameContext* frame = gui::current_frame();
+  return frame ? frame->time() : ImGui::GetTime();
+}
+
+// Row items are centred on the 30-point row.
+void next_in_row(float height) {
+  ImGui::SameLine();
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (ROW_HEIGHT - height) * 0.5f);
+}
+
+void separator() {
+  next_in_row(22.0f);
+  toolbar_separator();
+}
+
+bool command_button(const char* glyph, std::string_view hover, bool enabled) {
+  next_in_row(ROW_HEIGHT);
+  ImGui::BeginDisabled(!enabled);
+  const bool clicked = icon_button(glyph, hover);
+  ImGui::EndDisabled();
+  return clicked && enabled;
+}
+
+// A button with the toolkit's selected look while `selected`, its frame otherwise only
+// while hovered.
+bool selectable_button(const char* id, const char* glyph, std::string_view label, bool selected,
+                       std::string_view hover) {
+  next_in_row(ROW_HEIGHT);
+  const ImU32 fill = selected ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
+  const bool clicked = filled_rich_button(id, icon_text(glyph, label, kTextColor), ImVec2(32.0f, 30.0f), fill);
+  item_hover_text(hover);
+  return clicked;
+}
+
+void menu_button(App& app) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  bool clicked = false;
+  if (app.logo) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 3.0f));
+    clicked = ImGui::ImageButton(gui::texture_id(*app.logo), ImVec2(24.0f, 24.0f));
+    ImGui::PopStyleVar();
+  } else {
+    clicked = gui::rich_button("##main-menu-button", icon_text("\uE700", "", kTextColor), ImVec2(36.0f, 30.0f));
+  }
+  item_hover_text(kMenu.get());
+  if (clicked) ImGui::OpenPopup("##main-menu");
+  ImGui::SetNextWindowPos(ImVec2(at.x, ImGui::GetItemRectMax().y), ImGuiCond_Appearing);
+  if (ImGui::BeginPopup("##main-menu")) {
+    ImGui::Dummy(ImVec2(260.0f - ImGui::GetStyle().WindowPadding.x * 2.0f, 0.0f));
+    main_menu_ui(app);
+    ImGui::EndPopup();
+  }
+}
+
+void wrap_toggle(bool& wrap, bool compact) {
+  const gui::RichText text = icon_text("\uE751", compact ? "" : kWrap.get(), kTextColor);
+  const ImVec2 min_size(32.0f, 30.0f);
+  const ImVec2 size = rich_button_size(text, min_size);
+  const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
+  ImGui::SameLine();
+  const ImVec2 cursor = ImGui::GetCursorScreenPos();
+  ImGui::SetCursorScreenPos(ImVec2(std::max(cursor.x, right - size.x), cursor.y + (ROW_HEIGHT - size.y) * 0.5f));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  ImGui::PushStyleColor(ImGuiCol_Border, kLineColor);
+  if (filled_rich_button("##wrap", text, min_size, wrap ? kAccentFill : IM_COL32(0, 0, 0, 0))) wrap = !wrap;
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  item_hover_text(kWrapHover.get());
+}
+
+}  // namespace
+
+bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }
+
+void save_all_tabs(App& app) {
+  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    if (!app.tabs[i].modified) continue;
+    if (save_tab(app, i, false)) continue;
+    if (i < app.tabs.size() && app.active != i) {
+      app.active = i;
+      app.tabs[i].focus_request = true;
+      app.session_dirty = true;
+    }
+    return;
+  }
+}
+
+void toggle_find_bar(App& app, bool replace) {
+  if (app.find.open && app.find.replace_mode == replace)
+    app.find.open = false;
+  else
+    open_find_bar(app, replace);
+}
+
+void toolbar_ui(App& app) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));
+  menu_button(app);
+  ImGui::SameLine(0.0f, 4.0f);
+  ImGui::Dummy(ImVec2(0.0f, 0.0f));
+
+  const std::size_t modified = static_cast<std::size_t>(
+      std::count_if(app.tabs.begin(), app.tabs.end(), [](const Tab& tab) { return tab.modified; }));
+  if (command_button("\uE8A5", kNew.get(), true)) new_tab(app);
+  if (command_button("\uE8E5", kOpen.get(), true)) open_dialog(app);
+  if (command_button("\uE74E", kSave.get(), true)) save_tab(app, app.active, false);
+  if (command_button("\uEA35", kSaveAll.get(), modified >= 2)) save_all_tabs(app);
+  if (command_button("\uE749", kPrint.get(), true)) print_active_tab(app, frame_time());
+  separator();
+  if (command_button("\uE7A7", kUndo.get(), can_undo_redo(app, false))) undo_redo(app, false);
+  if (command_button("\uE7A6", kRedo.get(), can_undo_redo(app, true))) undo_redo(app, true);
+  separator();
+
+  ImGui::SameLine();
+  const bool compact = toolbar_is_compact(ImGui::GetContentRegionAvail().x);
+  const bool find_selected = app.find.open && !app.find.replace_mode;
+  const bool replace_selected = app.find.open && app.find.replace_mode;
+  if (selectable_button("##toggle-find", "\uE721", compact ? "" : kFind.get(), find_selected, kFindHover.get()))
+    toggle_find_bar(app, false);
+  if (selectable_button("##toggle-replace", "\uE8AB", compact ? "" : kReplace.get(), replace_selected,
+                        kReplaceHover.get()))
+    toggle_find_bar(app, true);
+  if (command_button("\uE8FD", kGotoLine.get(), true)) app.goto_line = std::string();
+  wrap_toggle(app.settings.wrap, compact);
+  ImGui::PopStyleVar();
+}
+
+}  // namespace qn

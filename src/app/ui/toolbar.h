@@ -1,0 +1,26 @@
+// The toolbar row at the top of the window: the menu button, the document commands as
+// glyph buttons, the find and replace toggles, go to line and the word-wrap toggle.
+#pragma once
+
+#include "app/app.h"
+
+namespace qn {
+
+// Below this width after the second separator the labels of Find, Replace and Word
+// wrap are dropped.
+inline constexpr float TOOLBAR_COMPACT_WIDTH = 380.0f;
+
+bool toolbar_is_compact(float available_width);
+
+// Saves every modified tab in order; stops at the first that is not saved and makes it
+// the active tab.
+void save_all_tabs(App& app);
+
+// What the Find and Replace toggles do when clicked: close the bar when it is shown in
+// their mode, else open it in their mode.
+void toggle_find_bar(App& app, bool replace);
+
+// The toolbar's content in its panel.
+void toolbar_ui(App& app);
+
+}  // namespace qn
