@@ -44,7 +44,9 @@ void draw_rich_text(ImDrawList* draw_list, ImVec2 pos, const RichText& text, flo
     if (font.font != nullptr && !section.text.empty()) {
       const float y = pos.y + (row_height - size.y) * 0.5f;
       const char* begin = section.text.data();
-      draw_list->AddText(font.font, font.draw_size, ImVec2(x, y), section.color, begin, begin + section.text.size());
+      // Faded by the style's alpha, so that text in a disabled area looks disabled too.
+      draw_list->AddText(font.font, font.draw_size, ImVec2(x, y), ImGui::GetColorU32(section.color), begin,
+                         begin + section.text.size());
     }
     x += size.x;
   }

@@ -93,10 +93,39 @@ bool replace_button(std::string_view label) {
   return add_button(button);
 }
 
-void leading_glyph(const char* glyph) {
-  gui::rich_label(gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false},
-                                       kSecondaryTextColor));
-  ImGui::SameLine();
+constexpr float ROW_HEIGHT = 26.0f;
+
+// The items of one row, each centred on the row's height.
+struct SearchRow {
+  float top = ImGui::GetCursorPosY();
+  void first(float height) const { ImGui::SetCursorPosY(top + (ROW_HEIGHT - height) * 0.5f); }
+  void next(float height, float extra_space = 0.0f) const {
+    ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + extra_space);
+    first(height);
+  }
+  void end() const {
+    ImGui::SetCursorPosY(top);
+    ImGui::Dummy(ImVec2(0.0f, ROW_HEIGHT));
+  }
+};
+
+void leading_glyph(const SearchRow& row, const char* glyph) {
+  const gui::RichText text =
+      gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false},
+                           kSecondaryTextColor);
+  row.first(gui::rich_text_size(text).y);
+  gui::rich_label(text);
+}
+
+// The field's frame is as tall as the row.
+FieldResult row_field(const SearchRow& row, const char* id, std::string& text, std::string_view hint, float width,
+                      bool focus, bool select_all) {
+  row.next(ROW_HEIGHT);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x, (ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f));
+  const FieldResult result = search_field(id, text, hint, width, focus, select_all);
+  ImGui::PopStyleVar();
+  return result;
 }
 
 void close_search_button(App& app) {
@@ -105,55 +134,60 @@ void close_search_button(App& app) {
 
 void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   FindState& find = app.find;
-  leading_glyph("\uE721");
+  const SearchRow row;
+  leading_glyph(row, "\uE721");
   const bool focus = find.focus_query;
   find.focus_query = false;
-  const FieldResult query = search_field("##find-query", find.query, kFindHint.get(), field_width, focus, focus);
+  const FieldResult query = row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus, focus);
   if (query.changed) find.message.clear();
   if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   if (glyph_button("##find-previous", "\uE74A", ImVec2(28.0f, 26.0f), kPrevious.get(), true))
     find_match(app, false, request_repaint);
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   if (glyph_button("##find-next", "\uE74B", ImVec2(28.0f, 26.0f), kNext.get(), true))
     find_match(app, true, request_repaint);
-  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 6.0f);
+  row.next(ROW_HEIGHT, 6.0f);
   option_toggle("##opt-case", app.settings.match_case, "Aa", kMatchCase.get());
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   option_toggle("##opt-word", app.settings.whole_word, "ab", kWholeWord.get());
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   option_toggle("##opt-regex", app.settings.regex, ".*", kRegex.get());
-  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 8.0f);
   const SearchLabel label = search_status_label(find, count);
   if (!label.text.empty()) {
-    gui::rich_label(gui::plain_rich_text(label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
-                                         label.error ? kErrorRed : kSecondaryTextColor));
-    ImGui::SameLine();
+    const gui::RichText text = gui::plain_rich_text(
+        label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false}, label.error ? kErrorRed : kSecondaryTextColor);
+    row.next(gui::rich_text_size(text).y, 8.0f);
+    gui::rich_label(text);
   }
   // The close button at the right end of the row.
+  row.next(ROW_HEIGHT);
   const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
   const float x = std::max(ImGui::GetCursorScreenPos().x, right - 26.0f);
   ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
   close_search_button(app);
+  row.end();
 }
 
 void replace_bar_ui(App& app, float field_width) {
   FindState& find = app.find;
-  leading_glyph("\uE8AB");
+  const SearchRow row;
+  leading_glyph(row, "\uE8AB");
   const FieldResult field =
-      search_field("##replace-with", find.replacement, kReplaceHint.get(), field_width, false, false);
+      row_field(row, "##replace-with", find.replacement, kReplaceHint.get(), field_width, false, false);
   if (field.enter) replace_one(app, request_repaint);
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   if (replace_button(kReplace.get())) replace_one(app, request_repaint);
   item_hover_text(kReplaceHover.get());
-  ImGui::SameLine();
+  row.next(ROW_HEIGHT);
   if (replace_button(kReplaceAll.get())) replace_all(app, frame_time());
   if (app.settings.regex) {
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    gui::rich_label(gui::plain_rich_text(std::string(kGroups.get()),
-                                         gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor));
+    const gui::RichText hint = gui::plain_rich_text(
+        std::string(kGroups.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor);
+    row.next(gui::rich_text_size(hint).y);
+    gui::rich_label(hint);
   }
+  row.end();
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "app/ui/search_bars.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/shortcuts.h"
+#include "app/ui/tab_strip.h"
 #include "app/ui/tab_strip_actions.h"
 #include "app/ui/tab_strip_response.h"
+#include "app/ui/toolbar.h"
 #include "app/ui/text_area.h"
 #include "app/ui/widgets.h"
 #include "gui/frame_context.h"
@@ -99,12 +101,16 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
 
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
 
+  edge_panel(area, "##quillnote-toolbar", PanelEdge::Top, PanelFrame{10.0f, 7.0f, kPanelFill, 0, true},
+             [&] { toolbar_ui(app); });
+
   // The tab bar, with the live reordering of a dragged tab and the strip's report.
   const ImGuiIO& io = ImGui::GetIO();
   const std::optional<float> pointer_x =
       ImGui::IsMousePosValid(&io.MousePos) ? std::optional<float>(io.MousePos.x) : std::nullopt;
   TabStripResponse strip;
-  edge_panel(area, "##quillnote-tabs", PanelEdge::Top, PanelFrame{8.0f, 0.0f, kPanelFill, 0, false}, [&] {});
+  edge_panel(area, "##quillnote-tabs", PanelEdge::Top, PanelFrame{8.0f, 0.0f, kPanelFill, 0, false},
+             [&] { tab_bar_panel(app.tabs, app.active, app.tab_drag, strip); });
   if (drag_tab(app, pointer_x, ImGui::IsAnyMouseDown(), strip.tab_rects)) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   }
