@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -277,8 +278,11 @@ struct Measurer {
   }
 
   // Byte offsets inside [b, e) where word wrapping at `wrap` starts new rows.
-  void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap,
-                 std::vector<std::uint32_t>& breaks) const {
+  // `stop`, when given, is asked after each break whether the rest is known already.
+  template <class Stop = bool (*)(std::size_t)>
+  void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap, std::vector<std::uint32_t>& breaks,
+                 Stop stop = nullptr) const {
+    bool done = false;
     std::size_t row_start = b;
     std::size_t candidate = 0;  // byte after the last run of blanks in this row, 0: none
     double x = 0.0;
@@ -294,8 +298,9 @@ struct Measurer {
       row_start = brk;
       candidate = 0;
       x = width(text, brk, at);
+      if constexpr (!std::is_pointer_v<Stop>) done = stop(brk);
     };
-    while (p < e) {
+    while (p < e && !done) {
       if (ascii_alike) {
         // Printable ASCII: as many characters as fit are taken at once.
         if (p >= run_end) run_end = p + printable_run(s + p, end);
@@ -707,7 +712,42 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
   g->row_height = m.row_height;
 
   LineScan scan;
-  scan_lines(m, job.text, region_begin, new_region_end, job.wrap_width, scan);
+  const std::size_t line_breaks = k1 - k0;
+  const bool within_one_line = l0 == l1 && count_byte(job.text.data() + change.pos,
+                                                      job.text.data() + change.pos + change.inserted, '\n') == 0;
+  if (within_one_line && line_breaks > 64 && std::isfinite(job.wrap_width) && job.wrap_width == g->wrap_width) {
+    // An edit inside a long wrapped line: rows before the edit keep their breaks (from
+    // the row before the edited one, whose end may depend on the first word after it),
+    // and wrapping stops once a break meets an old one again, since each row depends
+    // only on where it starts.
+    const auto old_begin = g->wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0);
+    const auto old_end = g->wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k1);
+    // Row r of the line starts at region_begin (r = 0) or at old break r - 1.
+    const std::size_t edited_row =
+        static_cast<std::size_t>(std::upper_bound(old_begin, old_end, static_cast<std::uint32_t>(change.pos)) - old_begin);
+    const std::size_t restart_row = edited_row == 0 ? 0 : edited_row - 1;
+    const std::size_t from = restart_row == 0 ? region_begin : old_begin[static_cast<std::ptrdiff_t>(restart_row) - 1];
+    scan.breaks.assign(old_begin, old_begin + static_cast<std::ptrdiff_t>(restart_row));
+    const std::size_t edit_end = change.pos + change.inserted;
+    std::size_t resync = k1;  // index of the old break met again
+    m.wrap_line(job.text, from, new_region_end, job.wrap_width, scan.breaks, [&](std::size_t brk) {
+      if (brk < edit_end) return false;
+      const auto old_pos = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(brk) - delta);
+      const auto it = std::lower_bound(old_begin, old_end, old_pos);
+      if (it == old_end || *it != old_pos) return false;
+      resync = static_cast<std::size_t>(it - g->wrap_breaks.begin()) + 1;
+      return true;
+    });
+    for (std::size_t k = resync; k < k1; ++k)
+      scan.breaks.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g->wrap_breaks[k]) + delta));
+    scan.widths.push_back(static_cast<float>(m.width(job.text, region_begin, new_region_end)));
+    const std::size_t chars = count_chars(job.text, region_begin, new_region_end);
+    scan.ascii = chars == new_region_end - region_begin;
+    scan.chars.push_back(static_cast<std::uint32_t>(chars));
+    scan.rows.push_back(static_cast<std::uint32_t>(scan.breaks.size() + 1));
+  } else {
+    scan_lines(m, job.text, region_begin, new_region_end, job.wrap_width, scan);
+  }
   const std::size_t new_region_lines = scan.widths.size();
 
   // A text that was ASCII up to now had its character starts at its byte starts.

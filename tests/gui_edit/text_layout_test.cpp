@@ -201,6 +201,8 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
     const double a = advance();
     struct Case { const char* name; std::string before, after; float wrap; };
     const std::string longline = "word word word word word word word word";
+    std::string many_words;
+    for (int i = 0; i < 300; ++i) many_words += std::string(1 + i % 9, static_cast<char>('a' + i % 26)) + " ";
     const Case cases[] = {
         {"type a character", "abc\ndef\nghi", "abc\ndeXf\nghi", INFINITY},
         {"insert a line break", "abc\ndef\nghi", "abc\nd\nef\nghi", INFINITY},
@@ -215,6 +217,12 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
         {"wrap: wrapped line shrinks", "x\n" + longline + "\n" + longline, "x\nword\n" + longline, static_cast<float>(12 * a)},
         {"wrap: edit after wrapped lines", longline + "\nab", longline + "\naXb", static_cast<float>(12 * a)},
         {"empty to text", "", "hello\nthere", INFINITY},
+        {"long wrapped line: type at its start", "x\n" + many_words + "\ny", "x\nQ" + many_words + "\ny", static_cast<float>(12 * a)},
+        {"long wrapped line: type in the middle", many_words, many_words.substr(0, 700) + "QQQQ" + many_words.substr(700), static_cast<float>(12 * a)},
+        {"long wrapped line: join two words", many_words, many_words.substr(0, 504) + many_words.substr(505), static_cast<float>(12 * a)},
+        {"long wrapped line: blank splits a word", many_words, many_words.substr(0, 902) + " " + many_words.substr(902), static_cast<float>(12 * a)},
+        {"long wrapped line: cut a stretch", many_words + "\nz", many_words.substr(0, 300) + many_words.substr(600) + "\nz", static_cast<float>(12 * a)},
+        {"long wrapped line: type at its end", many_words, many_words + " tail", static_cast<float>(12 * a)},
         {"text to empty", "hello\nthere", "", INFINITY},
     };
     for (const Case& c : cases) {
