@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/search.h"
+#include "app/ui/dialogs.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/shortcuts.h"
@@ -126,6 +127,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
              [&] { status_bar_panel(app); });
 
   central_panel(app, area);
+  show_dialogs(app, dialogs);
 }
 
 }  // namespace qn

@@ -1,0 +1,424 @@
+// Modal dialogs drawn as windows above a dimmed backdrop that takes every click meant
+// for the window beneath; several can be open at once, the latest on top.
+#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 arithmetic from imgui_internal.h
+#include "app/ui/dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "app/char_positions.h"
+#include "app/documents.h"
+#include "app/messages.h"
+#include "app/save_reload.h"
+#include "app/ui/text_area.h"
+#include "app/ui/widgets.h"
+#include "gui/hyperlink.h"
+#include "gui/key_input.h"
+#include "gui/right_to_left_row.h"
+#include "gui/texture.h"
+#include "imgui_internal.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view kSiteHost = "quillnote.app";
+constexpr std::string_view kSiteUrl = "https://quillnote.app/";
+
+constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                                          ImGuiWindowFlags_NoScrollbar;
+
+std::string_view tr(std::string_view de, std::string_view en) { return pick_text(de, en); }
+
+// A key of this frame that answers a dialog; taken, so that one press answers one.
+bool dialog_key(int imgui_key) {
+  const int key = gui::named_key(imgui_key);
+  if (!gui::key_pressed(key)) return false;
+  gui::mark_key_consumed(key);
+  return true;
+}
+
+bool enter_key() { return dialog_key(ImGuiKey_Enter) || dialog_key(ImGuiKey_KeyPadEnter); }
+bool escape_key() { return dialog_key(ImGuiKey_Escape); }
+
+// The dimmed layer under the dialogs; drawn once per frame before the first dialog.
+void backdrop() {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(viewport->Pos);
+  ImGui::SetNextWindowSize(viewport->Size);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetColorU32(ImGuiCol_ModalWindowDimBg));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::Begin("##quillnote-dialog-backdrop", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                   ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+  ImGui::PopStyleColor();
+}
+
+// One dialog window, centred, `width` points of content, above the backdrop and every
+// dialog shown before it in this frame.
+void dialog_window(const char* id, float width, bool& backdrop_drawn, const std::function<void()>& rows) {
+  if (!backdrop_drawn) {
+    backdrop();
+    backdrop_drawn = true;
+  }
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowContentSize(ImVec2(width, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 16.0f));
+  if (ImGui::Begin(id, nullptr, kDialogFlags)) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
+    if (ImGui::GetCurrentContext()->NavWindow != window && window->Appearing) ImGui::FocusWindow(window);
+    rows();
+  }
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+// Space between two rows, in points.
+void gap(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + points); }
+
+void body_text(std::string_view text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, kTextColor);
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+}
+
+// A row of buttons from the right edge leftwards, centred on the tallest; true per
+// button clicked, in the order given.
+std::vector<bool> button_row(const std::vector<DialogButton>& buttons) {
+  gui::RightToLeftRow row = gui::begin_right_to_left_row();
+  float height = 0.0f;
+  for (const DialogButton& b : buttons) height = std::max(height, button_size(b).y);
+  std::vector<bool> clicked;
+  for (const DialogButton& b : buttons) {
+    const ImVec2 size = button_size(b);
+    const float left = row.take(size.x);
+    ImGui::SetCursorScreenPos(ImVec2(left, row.y + (height - size.y) * 0.5f));
+    clicked.push_back(add_button(b));
+  }
+  return clicked;
+}
+
+std::optional<std::size_t> confirm_tab(const App& app) { return tab_index_by_id(app, app.confirm->tab_id); }
+
+// 1. The message box.
+void message_box(App& app, bool& backdrop_drawn) {
+  bool done = false;
+  dialog_window("##quillnote-message", 460.0f, backdrop_drawn, [&] {
+    gui::rich_label(dialog_heading("Quillnote"));
+    gap(6.0f);
+    body_text(*app.message);
+    gap(10.0f);
+    const std::vector<bool> clicked = button_row({primary_button("OK")});
+    done = clicked[0];
+  });
+  if (enter_key()) done = true;
+  if (escape_key()) done = true;
+  if (done) app.message.reset();
+}
+
+enum class ConfirmAnswer : std::uint8_t { None, Cancel, Save, Discard };
+
+// 2. The confirmation; false when its tab is gone (the rest of the dialogs wait).
+bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
+  const std::optional<std::size_t> index = confirm_tab(app);
+  if (!index) {
+    app.confirm.reset();
+    return false;
+  }
+  const bool close = app.confirm->kind == ConfirmKind::CloseTab;
+  ConfirmAnswer answer = ConfirmAnswer::None;
+  dialog_window("##quillnote-confirm", 420.0f, backdrop_drawn, [&] {
+    gui::rich_label(dialog_heading(close ? tr("\xC3\x84nderungen speichern?", "Save changes?")
+                                         : tr("Neu laden?", "Reload?")));
+    gap(6.0f);
+    const std::string_view what =
+        close ? tr("wurde ge\xC3\xA4ndert. Vor dem Schlie\xC3\x9F" "en speichern?", "has changed. Save before closing?")
+              : tr("hat ungespeicherte \xC3\x84nderungen. Diese gehen beim Neu laden verloren.",
+                   "has unsaved changes. They will be lost when reloading.");
+    body_text("\xC2\xAB" + display_name(app.tabs[*index]) + "\xC2\xBB " + std::string(what));
+    gap(12.0f);
+    std::vector<DialogButton> buttons = {secondary_button(tr("Abbrechen", "Cancel"))};
+    if (close) {
+      buttons.push_back(secondary_button(tr("Nicht speichern", "Don't save")));
+      buttons.push_back(primary_button(tr("Speichern", "Save")));
+    } else {
+      buttons.push_back(primary_button(tr("Neu laden", "Reload")));
+    }
+    const std::vector<bool> clicked = button_row(buttons);
+    if (clicked[0]) answer = ConfirmAnswer::Cancel;
+    if (clicked[1]) answer = ConfirmAnswer::Discard;
+    if (close && clicked[2]) answer = ConfirmAnswer::Save;
+  });
+  // Keys in the order of the buttons: Escape with Cancel, Enter with Save.
+  if (escape_key()) answer = ConfirmAnswer::Cancel;
+  if (close && enter_key()) answer = ConfirmAnswer::Save;
+
+  const ConfirmKind kind = app.confirm->kind;
+  switch (answer) {
+    case ConfirmAnswer::None: break;
+    case ConfirmAnswer::Cancel: app.confirm.reset(); break;
+    case ConfirmAnswer::Save:
+      app.confirm.reset();
+      if (save_tab(app, *index, false, dialogs)) close_tab(app, *index);
+      break;
+    case ConfirmAnswer::Discard:
+      app.confirm.reset();
+      if (kind == ConfirmKind::CloseTab) {
+        close_tab(app, *index);
+      } else {
+        reload_tab(app, *index, std::nullopt);
+      }
+      break;
+  }
+  return true;
+}
+
+// 3. The Windows-1252 warning.
+void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
+  bool cancel = false;
+  bool as_utf8 = false;
+  dialog_window("##quillnote-ansi", 440.0f, backdrop_drawn, [&] {
+    gui::rich_label(dialog_heading(tr("Zeichen passen nicht in ANSI", "Characters don't fit into ANSI")));
+    gap(6.0f);
+    body_text(std::string(tr("Diese Zeichen lassen sich in der Kodierung ANSI (Windows-1252) nicht speichern:",
+                             "These characters cannot be saved in the ANSI (Windows-1252) encoding:")) +
+              "\n\n" + app.ansi_warning->chars);
+    gap(12.0f);
+    const std::vector<bool> clicked = button_row(
+        {secondary_button(tr("Abbrechen", "Cancel")), primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))});
+    cancel = clicked[0];
+    as_utf8 = clicked[1];
+  });
+  if (escape_key()) {
+    cancel = true;
+    as_utf8 = false;
+  }
+  if (!cancel && !as_utf8) return;
+  const std::uint64_t tab_id = app.ansi_warning->tab_id;
+  app.ansi_warning.reset();
+  if (!as_utf8) return;
+  if (const std::optional<std::size_t> index = tab_index_by_id(app, tab_id)) {
+    app.tabs[*index].encoding = Encoding::Utf8;
+    save_tab(app, *index, false, dialogs);
+  }
+}
+
+// The go-to-line field: what was typed this frame as typed, while the field itself
+// keeps only digits.
+struct GotoEdit {
+  std::string typed;
+};
+
+int keep_digits(ImGuiInputTextCallbackData* data) {
+  auto* edit = static_cast<GotoEdit*>(data->UserData);
+  edit->typed.assign(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+  for (int i = data->BufTextLen - 1; i >= 0; --i) {
+    if (data->Buf[i] < '0' || data->Buf[i] > '9') data->DeleteChars(i, 1);
+  }
+  return 0;
+}
+
+std::string digits_of(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  return digits;
+}
+
+// 4. Go to line.
+void go_to_line(App& app, bool& backdrop_drawn) {
+  Tab& tab = active_tab(app);
+  const std::uint64_t line_count = cached_line_count(tab);
+  GotoEdit edit{*app.goto_line};
+  bool go = false;
+  bool cancel = false;
+  dialog_window("##quillnote-goto", 300.0f, backdrop_drawn, [&] {
+    gui::rich_label(dialog_heading(tr("Gehe zu Zeile", "Go to line")));
+    gap(6.0f);
+    std::array<char, 32> buffer{};
+    const std::string shown = digits_of(*app.goto_line).substr(0, buffer.size() - 1);
+    std::memcpy(buffer.data(), shown.data(), shown.size());
+    const std::string hint = "1 \xE2\x80\x93 " + std::to_string(line_count);
+    const ImGuiID field = ImGui::GetID("##goto-line");
+    if (ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputTextWithHint("##goto-line", hint.c_str(), buffer.data(), buffer.size(),
+                             ImGuiInputTextFlags_CallbackEdit, keep_digits, &edit);
+    gap(10.0f);
+    const std::vector<bool> clicked =
+        button_row({primary_button("OK"), secondary_button(tr("Abbrechen", "Cancel"))});
+    go = clicked[0];
+    cancel = clicked[1];
+  });
+  if (enter_key()) {
+    go = true;
+    cancel = false;
+  }
+  if (escape_key()) {
+    cancel = true;
+    go = false;
+  }
+  if (!go && !cancel) {
+    app.goto_line = digits_of(edit.typed);
+    return;
+  }
+  app.goto_line.reset();
+  if (cancel) return;
+  const std::optional<std::uint64_t> number = parse_line_number(edit.typed);
+  if (!number) return;
+  const std::uint64_t line = std::clamp<std::uint64_t>(*number, 1, line_count);
+  const std::size_t p = line_start_char(tab.text, line);
+  tab.pending_selection = CharRange{p, p};
+  tab.scroll_to_cursor = true;
+  tab.focus_request = true;
+}
+
+struct ShortcutRow {
+  std::string_view key;
+  TextPair action;
+};
+
+constexpr std::array<ShortcutRow, 10> kShortcutRows = {{
+    {"Strg+N / O / S", {"Neu / \xC3\x96" "ffnen / Speichern", "New / Open / Save"}},
+    {"Strg+Umschalt+S", {"Speichern unter", "Save as"}},
+    {"Strg+W / Strg+Tab", {"Tab schlie\xC3\x9F" "en / wechseln", "Close / switch tab"}},
+    {"Strg+Umschalt+T", {"Geschlossenen Tab wieder \xC3\xB6" "ffnen", "Reopen closed tab"}},
+    {"Strg+F / H / G", {"Suchen / Ersetzen / Gehe zu Zeile", "Find / Replace / Go to line"}},
+    {"F3 / Umschalt+F3", {"Weitersuchen / zur\xC3\xBC" "ck", "Find next / previous"}},
+    {"Strg+D", {"Zeile duplizieren", "Duplicate line"}},
+    {"Strg+Z / Y", {"R\xC3\xBC" "ckg\xC3\xA4ngig / Wiederholen", "Undo / Redo"}},
+    {"Alt+Z", {"Zeilenumbruch", "Word wrap"}},
+    {"Strg+Mausrad", {"Schriftgr\xC3\xB6\xC3\x9F" "e", "Font size"}},
+}};
+
+// Places the next item of `width` in the middle of the content width.
+void centre_next(float width) {
+  const float avail = ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (avail - width) * 0.5f));
+}
+
+// 5. The about box.
+void about_box(App& app, bool& backdrop_drawn) {
+  bool close = false;
+  dialog_window("##quillnote-about", 400.0f, backdrop_drawn, [&] {
+    if (app.logo && app.logo->id != 0) {
+      centre_next(72.0f);
+      ImGui::Image(gui::texture_id(*app.logo), ImVec2(72.0f, 72.0f));
+    }
+    gui::RichText title = dialog_heading("Quillnote 1.0.1");
+    title.sections[0].style.size = 19.0f;
+    centre_next(gui::rich_text_size(title).x);
+    gui::rich_label(title);
+    const gui::RichText tagline =
+        gui::plain_rich_text(std::string(tr("Schneller, schlanker Texteditor", "Fast, lean text editor")),
+                             gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, kSecondaryTextColor);
+    centre_next(gui::rich_text_size(tagline).x);
+    gui::rich_label(tagline);
+    gap(12.0f);
+
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 2.5f));
+    if (ImGui::BeginTable("##shortcuts", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+      for (const ShortcutRow& row : kShortcutRows) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        gui::rich_label(gui::plain_rich_text(shortcut_key_text(row.key),
+                                             gui::FontStyle{gui::FontFamily::Strong, 12.5f, false}, kTextColor));
+        ImGui::TableNextColumn();
+        gui::rich_label(gui::plain_rich_text(std::string(row.action.get()),
+                                             gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
+                                             kSecondaryTextColor));
+      }
+      ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    gap(10.0f);
+    ImGui::PushTextWrapPos(0.0f);
+    gui::rich_label(gui::plain_rich_text(
+        std::string(tr("Offene Tabs \xE2\x80\x93 auch ungespeicherte \xE2\x80\x93 sind beim n\xC3\xA4" "chsten Start "
+                       "wieder da.",
+                       "Open tabs \xE2\x80\x93 even unsaved ones \xE2\x80\x93 are back on the next start.")),
+        gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor));
+    ImGui::PopTextWrapPos();
+    gap(8.0f);
+    gui::RightToLeftRow row = gui::begin_right_to_left_row();
+    const DialogButton close_button = primary_button(tr("Schlie\xC3\x9F" "en", "Close"));
+    const ImVec2 size = button_size(close_button);
+    ImGui::SetCursorScreenPos(ImVec2(row.take(size.x), row.y));
+    close = add_button(close_button);
+    const gui::FontStyle link_style{gui::FontFamily::Proportional, 14.0f, false};
+    const float link_width = ImGui::CalcTextSize(kSiteHost.data(), kSiteHost.data() + kSiteHost.size()).x;
+    const float link_height = ImGui::GetTextLineHeight();
+    ImGui::SetCursorScreenPos(ImVec2(row.take(link_width), row.y + (size.y - link_height) * 0.5f));
+    gui::hyperlink(kSiteHost, kSiteUrl, link_style, kAmber);
+  });
+  if (escape_key()) close = true;
+  if (close) app.about_open = false;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_line_number(std::string_view text) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::size_t line_start_char(std::string_view text, std::uint64_t line) {
+  std::size_t byte = 0;
+  for (std::uint64_t l = 1; l < line; ++l) {
+    const std::size_t lf = text.find('\n', byte);
+    if (lf == std::string_view::npos) break;
+    byte = lf + 1;
+  }
+  return char_index_of_byte(text, byte);
+}
+
+std::string shortcut_key_text(std::string_view german) {
+  std::string text(german);
+  if (ui_language() == Lang::De) return text;
+  const auto replace_all = [&text](std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  };
+  replace_all("Strg", "Ctrl");
+  replace_all("Umschalt", "Shift");
+  replace_all("Mausrad", "wheel");
+  return text;
+}
+
+void show_dialogs(App& app, FileDialogs& dialogs) {
+  bool backdrop_drawn = false;
+  if (app.message) message_box(app, backdrop_drawn);
+  if (app.confirm && !confirmation(app, dialogs, backdrop_drawn)) return;
+  if (app.ansi_warning) ansi_warning(app, dialogs, backdrop_drawn);
+  if (app.goto_line) go_to_line(app, backdrop_drawn);
+  if (app.about_open) about_box(app, backdrop_drawn);
+}
+
+}  // namespace qn
