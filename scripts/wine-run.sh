@@ -37,8 +37,18 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   flock 8
   if [ ! -f "$WINEPREFIX/.qn-ready" ]; then
     rm -rf "$WINEPREFIX"
-    detached wineboot --init || true
-    detached wineserver -w || true
+    # The registry files are written when the server flushes; on a busy machine that
+    # can come after wineboot has returned, so wait for them, and try once more.
+    for attempt in 1 2; do
+      detached wineboot --init || true
+      detached wineserver -w || true
+      for _ in $(seq 120); do
+        [ -f "$WINEPREFIX/system.reg" ] && break
+        sleep 0.5
+      done
+      [ -f "$WINEPREFIX/system.reg" ] && break
+      echo "wine-run: the Wine prefix is not ready yet, starting wineboot again" >&2
+    done
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "wine-run: could not create the Wine prefix $WINEPREFIX" >&2
       exit 1
