@@ -425,9 +425,8 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   const ImVec2 size = galley_size(*e.galley);
   const ImRect bb(pos, ImVec2(pos.x + size.x, pos.y + size.y));
   ImGui::ItemSize(size);
-  if (!ImGui::ItemAdd(bb, id)) {
-    // Still keep focus and state alive while the item is clipped away.
-  }
+  // Clipped away or not, the edit keeps handling its keys while it has the focus.
+  ImGui::ItemAdd(bb, id);
   Point origin{pos.x, pos.y};
   const bool hovered = options.interactive && ImGui::ItemHoverable(bb, id);
   if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
