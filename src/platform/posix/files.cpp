@@ -108,6 +108,10 @@ Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) 
       ::close(fd);
       return error;
     }
+    if (n == 0) {  // a write that accepts nothing would otherwise be retried forever
+      ::close(fd);
+      return OsError{EIO};
+    }
     done += static_cast<std::size_t>(n);
   }
   if (durable && ::fsync(fd) != 0) {

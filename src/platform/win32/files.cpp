@@ -96,6 +96,7 @@ Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) 
     const DWORD want = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
     DWORD n = 0;
     if (!WriteFile(file.h, bytes.data() + done, want, &n, nullptr)) return last_error();
+    if (n == 0) return OsError{ERROR_WRITE_FAULT};  // accepting nothing would loop forever
     done += n;
   }
   if (durable && !FlushFileBuffers(file.h)) return last_error();
