@@ -4,7 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/frame_context.h"
+
 namespace qn {
+
+double ui_frame_time() {
+  const gui::FrameContext* frame = gui::current_frame();
+  return frame ? frame->time() : ImGui::GetTime();
+}
 
 void item_hover_text(std::string_view text) {
   if (text.empty() || !ImGui::IsItemHovered()) return;

@@ -10,6 +10,9 @@
 
 namespace qn {
 
+// The frame clock's time, for status messages set from a bar.
+double ui_frame_time();
+
 // Shows `text` as the hover text of the last item while it is hovered.
 void item_hover_text(std::string_view text);
 

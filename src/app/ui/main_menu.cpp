@@ -13,7 +13,6 @@
 #include "app/ui/bar_items.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
-#include "gui/frame_context.h"
 #include "imgui_internal.h"
 #include "platform/path.h"
 #include "platform/startup.h"
@@ -45,29 +44,43 @@ constexpr TextPair kAbout{"\xC3\x9C" "ber Quillnote", "About Quillnote"};
 constexpr TextPair kNoFiles{"Noch keine Dateien", "No files yet"};
 constexpr TextPair kSameAsWindows{"Wie Windows", "Same as Windows"};
 
-double frame_time() {
-  const gui::FrameContext* frame = gui::current_frame();
-  return frame ? frame->time() : ImGui::GetTime();
+// Menu entries are the toolkit's own menu items, which stay hoverable while a submenu is
+// open; the glyph is drawn into room that blanks before the label leave.
+std::string glyph_room(const char* glyph, const TextPair& label, const char* id) {
+  const ImVec2 icon_size = gui::rich_text_size(icon_text(glyph, "", kTextColor));
+  const float blank = std::max(1.0f, ImGui::CalcTextSize(" ").x);
+  const int blanks = static_cast<int>(std::ceil((icon_size.x + 7.0f) / blank));
+  return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(label.get()) + "###menu-" + id;
+}
+
+void draw_glyph(ImDrawList* draw, ImVec2 at, const char* glyph) {
+  gui::draw_rich_text(draw, at, icon_text(glyph, "", kTextColor), ImGui::GetTextLineHeight());
 }
 
 bool command(const char* glyph, const TextPair& label, const char* id) {
-  const std::string entry_id = std::string("##menu-") + id;
-  return rich_menu_entry(entry_id.c_str(), icon_text(glyph, label.get(), kTextColor));
+  const std::string text = glyph_room(glyph, label, id);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const bool clicked = ImGui::MenuItem(text.c_str());
+  draw_glyph(draw, at, glyph);
+  return clicked;
 }
 
-// A submenu entry with a glyph: the label is pushed right by blanks and the glyph drawn
-// in the room they leave, so the entry keeps the toolkit's nested-menu behaviour.
 bool submenu(const char* glyph, const TextPair& label, const char* id) {
-  const gui::RichText icon = icon_text(glyph, "", kTextColor);
-  const ImVec2 icon_size = gui::rich_text_size(icon);
-  const float blank = std::max(1.0f, ImGui::CalcTextSize(" ").x);
-  const int blanks = static_cast<int>(std::ceil((icon_size.x + 7.0f) / blank));
-  const std::string text = std::string(static_cast<std::size_t>(blanks), ' ') + std::string(label.get()) + "##" + id;
+  const std::string text = glyph_room(glyph, label, id);
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImDrawList* draw = ImGui::GetWindowDrawList();  // the menu's, before the submenu begins
   const bool open = ImGui::BeginMenu(text.c_str());
-  gui::draw_rich_text(draw, at, icon, ImGui::GetTextLineHeight());
+  draw_glyph(draw, at, glyph);
   return open;
+}
+
+// A checkbox entry: flips the flag and leaves the menu open.
+void check_entry(const TextPair& label, const char* id, bool& flag) {
+  const std::string text = std::string(label.get()) + "###menu-" + id;
+  ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+  ImGui::MenuItem(text.c_str(), nullptr, &flag);
+  ImGui::PopItemFlag();
 }
 
 void recent_files_menu(App& app) {
@@ -81,7 +94,7 @@ void recent_files_menu(App& app) {
     const std::string whole = path_to_text_lossy(path);
     const std::string name = path_has_file_name(path) ? file_name_text_lossy(path) : whole;
     const std::string label = name + "##recent" + std::to_string(i);
-    if (ImGui::Selectable(label.c_str())) chosen = path;
+    if (ImGui::MenuItem(label.c_str())) chosen = path;
     item_hover_text(whole);
   }
   if (chosen) {
@@ -109,24 +122,24 @@ void choose_ui_language(App& app, std::optional<Lang> lang) {
   app.window_title.clear();
 }
 
-void main_menu_ui(App& app) {
+void main_menu_ui(App& app, FileDialogs& dialogs) {
   if (command("\uE8A5", kNew, "new")) new_tab(app);
-  if (command("\uE8E5", kOpen, "open")) open_dialog(app);
+  if (command("\uE8E5", kOpen, "open")) open_dialog(app, dialogs);
   if (submenu("\uE81C", kRecent, "recent")) {
     recent_files_menu(app);
     ImGui::EndMenu();
   }
-  if (command("\uE74E", kSave, "save")) save_tab(app, app.active, false);
-  if (command("\uE792", kSaveAs, "save-as")) save_tab(app, app.active, true);
-  if (command("\uEA35", kSaveAll, "save-all")) save_all_tabs(app);
-  if (command("\uE749", kPrint, "print")) print_active_tab(app, frame_time());
+  if (command("\uE74E", kSave, "save")) save_tab(app, app.active, false, dialogs);
+  if (command("\uE792", kSaveAs, "save-as")) save_tab(app, app.active, true, dialogs);
+  if (command("\uEA35", kSaveAll, "save-all")) save_all_tabs(app, dialogs);
+  if (command("\uE749", kPrint, "print")) print_active_tab(app, ui_frame_time());
   ImGui::Separator();
   if (command("\uE721", kFind, "find")) open_find_bar(app, false);
   if (command("\uE8AB", kReplace, "replace")) open_find_bar(app, true);
   if (command("\uE8FD", kGotoLine, "goto")) app.goto_line = std::string();
   ImGui::Separator();
-  ImGui::Checkbox(std::string(kWrap.get()).c_str(), &app.settings.wrap);
-  ImGui::Checkbox(std::string(kLineNumbers.get()).c_str(), &app.settings.line_numbers);
+  check_entry(kWrap, "wrap", app.settings.wrap);
+  check_entry(kLineNumbers, "line-numbers", app.settings.line_numbers);
   if (submenu("\uF2B7", kLanguage, "language")) {
     ui_language_menu(app);
     ImGui::EndMenu();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app.h"
+#include "app/file_dialogs.h"
 
 namespace qn {
 
@@ -12,6 +13,6 @@ namespace qn {
 void choose_ui_language(App& app, std::optional<Lang> lang);
 
 // The menu's content inside its popup; runs the entry clicked in this frame.
-void main_menu_ui(App& app);
+void main_menu_ui(App& app, FileDialogs& dialogs);
 
 }  // namespace qn

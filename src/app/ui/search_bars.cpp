@@ -37,11 +37,6 @@ void request_repaint() {
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
 }
 
-double frame_time() {
-  const gui::FrameContext* frame = gui::current_frame();
-  return frame ? frame->time() : ImGui::GetTime();
-}
-
 int resize_string(ImGuiInputTextCallbackData* data) {
   if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
     auto* text = static_cast<std::string*>(data->UserData);
@@ -180,7 +175,7 @@ void replace_bar_ui(App& app, float field_width) {
   if (replace_button(kReplace.get())) replace_one(app, request_repaint);
   item_hover_text(kReplaceHover.get());
   row.next(ROW_HEIGHT);
-  if (replace_button(kReplaceAll.get())) replace_all(app, frame_time());
+  if (replace_button(kReplaceAll.get())) replace_all(app, ui_frame_time());
   if (app.settings.regex) {
     const gui::RichText hint = gui::plain_rich_text(
         std::string(kGroups.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor);

@@ -12,6 +12,7 @@
 #include "app/documents.h"
 #include "app/save_reload.h"
 #include "app/search.h"
+#include "app/ui/toolbar.h"
 #include "gui/frame_context.h"
 #include "gui/key_input.h"
 #include "imgui.h"
@@ -71,16 +72,6 @@ void activate_tab(App& app, std::size_t index) {
   app.session_dirty = true;
 }
 
-void save_all(App& app, FileDialogs& dialogs) {
-  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-    if (!app.tabs[i].modified) continue;
-    if (!save_tab(app, i, false, dialogs)) {
-      activate_tab(app, i);
-      return;
-    }
-  }
-}
-
 void duplicate_lines(App& app) {
   const Tab& tab = active_tab(app);
   const std::string& text = tab.text;
@@ -110,7 +101,7 @@ void handle_shortcuts(App& app, FileDialogs& dialogs) {
   if (chord(GLFW_KEY_S, ctrl, true)) {
     save_tab(app, app.active, true, dialogs);
   } else if (chord(GLFW_KEY_S, ctrl, false, true)) {
-    save_all(app, dialogs);
+    save_all_tabs(app, dialogs);
   } else if (chord(GLFW_KEY_S, ctrl)) {
     save_tab(app, app.active, false, dialogs);
   }

@@ -12,9 +12,9 @@
 #include "app/search.h"
 #include "app/ui/bar_items.h"
 #include "app/ui/main_menu.h"
+#include "app/ui/shortcuts.h"
 #include "app/ui/text_area.h"
 #include "app/ui/widgets.h"
-#include "gui/frame_context.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
 #include "winsys/print.h"
@@ -41,11 +41,6 @@ constexpr TextPair kGotoLine{"Gehe zu Zeile (Strg+G)", "Go to line (Ctrl+G)"};
 constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
 constexpr TextPair kWrapHover{"Lange Zeilen am Fensterrand umbrechen (Alt+Z)",
                               "Wrap long lines at the window edge (Alt+Z)"};
-
-double frame_time() {
-  const gui::FrameContext* frame = gui::current_frame();
-  return frame ? frame->time() : ImGui::GetTime();
-}
 
 // Row items are centred on the 30-point row.
 void next_in_row(float height) {
@@ -77,7 +72,7 @@ bool selectable_button(const char* id, const char* glyph, std::string_view label
   return clicked;
 }
 
-void menu_button(App& app) {
+void menu_button(App& app, FileDialogs& dialogs) {
   const ImVec2 at = ImGui::GetCursorScreenPos();
   bool clicked = false;
   if (app.logo) {
@@ -87,14 +82,17 @@ void menu_button(App& app) {
   } else {
     clicked = gui::rich_button("##main-menu-button", icon_text("\uE700", "", kTextColor), ImVec2(36.0f, 30.0f));
   }
+  const float below = ImGui::GetItemRectMax().y;
   item_hover_text(kMenu.get());
   if (clicked) ImGui::OpenPopup("##main-menu");
-  ImGui::SetNextWindowPos(ImVec2(at.x, ImGui::GetItemRectMax().y), ImGuiCond_Appearing);
+  if (ImGui::IsPopupOpen("##main-menu")) ImGui::SetNextWindowPos(ImVec2(at.x, below + 2.0f), ImGuiCond_Appearing);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 7.0f));
   if (ImGui::BeginPopup("##main-menu")) {
     ImGui::Dummy(ImVec2(260.0f - ImGui::GetStyle().WindowPadding.x * 2.0f, 0.0f));
-    main_menu_ui(app);
+    main_menu_ui(app, dialogs);
     ImGui::EndPopup();
   }
+  ImGui::PopStyleVar();
 }
 
 void wrap_toggle(bool& wrap, bool compact) {
@@ -117,15 +115,11 @@ void wrap_toggle(bool& wrap, bool compact) {
 
 bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }
 
-void save_all_tabs(App& app) {
+void save_all_tabs(App& app, FileDialogs& dialogs) {
   for (std::size_t i = 0; i < app.tabs.size(); ++i) {
     if (!app.tabs[i].modified) continue;
-    if (save_tab(app, i, false)) continue;
-    if (i < app.tabs.size() && app.active != i) {
-      app.active = i;
-      app.tabs[i].focus_request = true;
-      app.session_dirty = true;
-    }
+    if (save_tab(app, i, false, dialogs)) continue;
+    activate_tab(app, i);
     return;
   }
 }
@@ -137,19 +131,19 @@ void toggle_find_bar(App& app, bool replace) {
     open_find_bar(app, replace);
 }
 
-void toolbar_ui(App& app) {
+void toolbar_ui(App& app, FileDialogs& dialogs) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));
-  menu_button(app);
+  menu_button(app, dialogs);
   ImGui::SameLine(0.0f, 4.0f);
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
 
   const std::size_t modified = static_cast<std::size_t>(
       std::count_if(app.tabs.begin(), app.tabs.end(), [](const Tab& tab) { return tab.modified; }));
   if (command_button("\uE8A5", kNew.get(), true)) new_tab(app);
-  if (command_button("\uE8E5", kOpen.get(), true)) open_dialog(app);
-  if (command_button("\uE74E", kSave.get(), true)) save_tab(app, app.active, false);
-  if (command_button("\uEA35", kSaveAll.get(), modified >= 2)) save_all_tabs(app);
-  if (command_button("\uE749", kPrint.get(), true)) print_active_tab(app, frame_time());
+  if (command_button("\uE8E5", kOpen.get(), true)) open_dialog(app, dialogs);
+  if (command_button("\uE74E", kSave.get(), true)) save_tab(app, app.active, false, dialogs);
+  if (command_button("\uEA35", kSaveAll.get(), modified >= 2)) save_all_tabs(app, dialogs);
+  if (command_button("\uE749", kPrint.get(), true)) print_active_tab(app, ui_frame_time());
   separator();
   if (command_button("\uE7A7", kUndo.get(), can_undo_redo(app, false))) undo_redo(app, false);
   if (command_button("\uE7A6", kRedo.get(), can_undo_redo(app, true))) undo_redo(app, true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app.h"
+#include "app/file_dialogs.h"
 
 namespace qn {
 
@@ -14,13 +15,13 @@ bool toolbar_is_compact(float available_width);
 
 // Saves every modified tab in order; stops at the first that is not saved and makes it
 // the active tab.
-void save_all_tabs(App& app);
+void save_all_tabs(App& app, FileDialogs& dialogs);
 
 // What the Find and Replace toggles do when clicked: close the bar when it is shown in
 // their mode, else open it in their mode.
 void toggle_find_bar(App& app, bool replace);
 
 // The toolbar's content in its panel.
-void toolbar_ui(App& app);
+void toolbar_ui(App& app, FileDialogs& dialogs);
 
 }  // namespace qn

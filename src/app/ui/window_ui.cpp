@@ -103,7 +103,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
 
   edge_panel(area, "##quillnote-toolbar", PanelEdge::Top, PanelFrame{10.0f, 7.0f, kPanelFill, 0, true},
-             [&] { toolbar_ui(app); });
+             [&] { toolbar_ui(app, dialogs); });
 
   // The tab bar, with the live reordering of a dragged tab and the strip's report.
   const ImGuiIO& io = ImGui::GetIO();
