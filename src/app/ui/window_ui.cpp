@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/search.h"
+#include "app/ui/change_banner.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/status_bar.h"
@@ -22,9 +23,10 @@
 namespace qn {
 namespace {
 
+// Panels never overlap one another, so a click may bring one to the front; what must
+// stay above them (popups, dialogs) is brought there by its own code.
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                                          ImGuiWindowFlags_NoBackground;
 
 // A panel's height as measured in the frame before.
@@ -125,6 +127,14 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
   }
   edge_panel(area, "##quillnote-status", PanelEdge::Bottom, PanelFrame{10.0f, 2.0f, kPanelFill, 0, true},
              [&] { status_bar_panel(app); });
+
+  if (active_tab(app).disk_state != DiskState::Unchanged) {
+    const DiskState state = active_tab(app).disk_state;
+    BannerAnswer answer = BannerAnswer::None;
+    edge_panel(area, "##quillnote-banner", PanelEdge::Top, PanelFrame{12.0f, 6.0f, kBannerFill, 0, true},
+               [&] { answer = change_banner(state); });
+    apply_banner_answer(app, answer);
+  }
 
   central_panel(app, area);
   show_dialogs(app, dialogs);

@@ -1,0 +1,89 @@
+// The change banner's row and its two answers.
+#include "app/ui/change_banner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/messages.h"
+#include "app/save_reload.h"
+#include "app/ui/widgets.h"
+#include "gui/right_to_left_row.h"
+#include "imgui.h"
+#include "platform/files.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view kWarningGlyph = "\xEE\x9E\xBA";  // U+E7BA
+constexpr float kButtonHeight = 26.0f;
+
+constexpr TextPair kMissingText{"Die Datei existiert nicht mehr. Speichern legt sie neu an.",
+                                "The file no longer exists. Saving creates it again."};
+constexpr TextPair kChangedText{
+    "Die Datei wurde au\xC3\x9F" "erhalb von Quillnote ge\xC3\xA4ndert. Hier gibt es aber ungespeicherte "
+    "\xC3\x84nderungen.",
+    "The file was changed outside Quillnote, but there are unsaved changes here."};
+constexpr TextPair kKeep{"Behalten", "Keep"};
+constexpr TextPair kReload{"Neu laden", "Reload"};
+
+DialogButton banner_button(const TextPair& text) {
+  DialogButton button = secondary_button(text.get());
+  button.min_size = ImVec2(0.0f, kButtonHeight);
+  return button;
+}
+
+}  // namespace
+
+BannerAnswer change_banner(DiskState state) {
+  const bool changed = state == DiskState::Changed;
+  const gui::FontStyle body{gui::FontFamily::Proportional, 14.0f, false};
+  gui::RichText message;
+  message.sections.push_back(
+      gui::TextSection{std::string(kWarningGlyph), gui::FontStyle{gui::FontFamily::Icons, 14.0f, false},
+                       kWarningOrange, 0.0f});
+  message.sections.push_back(
+      gui::TextSection{std::string((changed ? kChangedText : kMissingText).get()), body, kTextColor, 8.0f});
+
+  const DialogButton keep = banner_button(kKeep);
+  const DialogButton reload = banner_button(kReload);
+  const float row_height = std::max(kButtonHeight, gui::rich_text_size(message).y);
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+
+  BannerAnswer answer = BannerAnswer::None;
+  gui::RightToLeftRow row = gui::begin_right_to_left_row();
+  ImGui::SetCursorScreenPos(ImVec2(row.take(button_size(keep).x), start.y + (row_height - kButtonHeight) * 0.5f));
+  if (add_button(keep)) answer = BannerAnswer::Keep;
+  if (changed) {
+    ImGui::SetCursorScreenPos(
+        ImVec2(row.take(button_size(reload).x), start.y + (row_height - kButtonHeight) * 0.5f));
+    if (add_button(reload)) answer = BannerAnswer::Reload;
+  }
+  ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + (row_height - gui::rich_text_size(message).y) * 0.5f));
+  gui::rich_label(message);
+  return answer;
+}
+
+void apply_banner_answer(App& app, BannerAnswer answer) {
+  Tab& tab = active_tab(app);
+  if (answer == BannerAnswer::Reload) {
+    reload_tab(app, app.active, std::nullopt);
+    return;
+  }
+  if (answer != BannerAnswer::Keep) return;
+  tab.disk_state = DiskState::Unchanged;
+  if (tab.path) {
+    if (const std::optional<DiskStamp> stamp = read_disk_stamp(*tab.path)) {
+      tab.disk_stamp = stamp;
+      return;
+    }
+  }
+  // Without a file to compare with, the text is all there is: it counts as unsaved.
+  tab.disk_stamp.reset();
+  tab.saved_hash = 0;
+  tab.revision += 1;
+  tab.modified = text_hash(tab.text) != 0;
+  tab.backup_pending = true;
+  tab.current_match.reset();
+}
+
+}  // namespace qn
