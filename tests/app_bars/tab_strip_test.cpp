@@ -151,10 +151,10 @@ TEST_F(TabStripTest, ContextMenuEntriesByPath) {
     const char* entry;
     bool shown;
   };
-  const Case cases[] = {{0, "Close##close", true},      {0, "Close others##others", true},
-                        {0, "Copy path##copy", false},  {0, "Reload##reload", false},
-                        {1, "Close all to the right##right", true}, {1, "Copy path##copy", true},
-                        {1, "Show in Explorer##explorer", true},    {1, "Reload##reload", true}};
+  const Case cases[] = {{0, "##close", true},      {0, "Close others##others", true},
+                        {0, "##copy", false},  {0, "##reload", false},
+                        {1, "Close all to the right##right", true}, {1, "##copy", true},
+                        {1, "##explorer", true},    {1, "##reload", true}};
   for (const Case& c : cases) {
     button_click(1, rect(c.tab).left + 14.0f, mid_y(c.tab));
     driver.frame(draw());

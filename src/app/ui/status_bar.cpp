@@ -91,11 +91,12 @@ bool menu_button(BarRow& bar, const char* id, std::string_view label, std::strin
   const gui::RichText text = small_text(label, kTextColor);
   const ImVec2 min_size(0.0f, ROW_HEIGHT);
   bar.place(rich_button_size(text, min_size));
-  const ImVec2 at = ImGui::GetCursorScreenPos();
   if (flat_rich_button(id, text, min_size)) ImGui::OpenPopup(id);
+  // Above the button, right edges aligned: the items sit at the window's right side.
+  const ImVec2 anchor(ImGui::GetItemRectMax().x, ImGui::GetItemRectMin().y);
   item_hover_text(hover);
   if (!ImGui::IsPopupOpen(id)) return false;
-  ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+  ImGui::SetNextWindowPos(anchor, ImGuiCond_Always, ImVec2(1.0f, 1.0f));
   ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
   return ImGui::BeginPopup(id);
 }

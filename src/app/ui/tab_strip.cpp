@@ -105,7 +105,8 @@ TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 co
 
 void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index, bool has_path) {
   auto entry = [&](const char* glyph, const TextPair& text, const char* id) {
-    const std::string label = std::string(text.get()) + "##" + id;
+    // Glyph entries draw their own label over an unlabelled entry.
+    const std::string label = (glyph != nullptr ? std::string() : std::string(text.get())) + "##" + id;
     const bool clicked = glyph != nullptr ? rich_menu_entry(label.c_str(), icon_text(glyph, text.get(), kTextColor))
                                           : ImGui::Selectable(label.c_str());
     if (clicked) action = TabContextAction{index, id};
@@ -169,10 +170,13 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
       ImGui::EndTooltip();
     }
     ImGui::SetNextWindowSizeConstraints(ImVec2(220.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 7.0f));
     if (ImGui::BeginPopup(menu.c_str())) {
       tab_context_menu(response.context_action, i, path.has_value());
       ImGui::EndPopup();
     }
+    ImGui::PopStyleVar(2);
     x = max.x + 2.0f;
   }
 
