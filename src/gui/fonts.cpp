@@ -140,6 +140,32 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
   return font;
 }
 
+std::string utf8_of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Points icon code points the font lacks at their stand-in glyphs.
+void substitute_missing_icons(ImFont& font, const std::vector<std::pair<char32_t, char32_t>>& substitutes) {
+  for (const auto& [icon, stand_in] : substitutes) {
+    if (icon > 0xFFFF || stand_in > 0xFFFF) continue;  // the atlas holds 16-bit code points
+    const auto icon_char = static_cast<ImWchar>(icon);
+    const auto stand_in_char = static_cast<ImWchar>(stand_in);
+    if (font.FindGlyphNoFallback(icon_char) == nullptr && font.FindGlyphNoFallback(stand_in_char) != nullptr)
+      font.AddRemapChar(icon_char, stand_in_char);
+  }
+}
+
 ImFont* nearest_built(const FontRegistry& reg, const FontKey& key) {
   ImFont* best = nullptr;
   int best_score = 0;
@@ -181,6 +207,8 @@ void install_fonts(FontSources sources) {
                  italic.end());
   }
   FontRegistry& reg = registry();
+  // The stand-ins must be in the atlas for the icons to be pointed at them.
+  for (const auto& [icon, stand_in] : sources.icon_substitutes) add_text_glyphs(reg.glyphs, utf8_of(stand_in));
   reg.sources = std::move(sources);
   reg.dirty = true;
 }
@@ -247,7 +275,10 @@ bool refresh_font_atlas(float pixels_per_point) {
     }
     atlas->Build();
   }
-  for (auto& [key, font] : reg.built) font->Scale = 1.0f / pixels_per_point;
+  for (auto& [key, font] : reg.built) {
+    font->Scale = 1.0f / pixels_per_point;
+    if (key.family == FontFamily::Icons) substitute_missing_icons(*font, reg.sources.icon_substitutes);
+  }
   const auto default_font = reg.built.find(key_of(kDefaultStyle));
   io.FontDefault = default_font != reg.built.end() ? default_font->second : nullptr;
 

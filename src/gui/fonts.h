@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ImFont;
@@ -35,6 +36,9 @@ struct FontSources {
   std::vector<std::string> monospace_italic;
   std::vector<std::string> strong;
   std::vector<std::string> icons;
+  // Icon code points the "icons" family draws with another glyph when its fonts lack
+  // them (no icon font installed): pairs of (icon, stand-in).
+  std::vector<std::pair<char32_t, char32_t>> icon_substitutes;
 };
 
 // Installs the families; until then (and for tests without font files) ImGui's

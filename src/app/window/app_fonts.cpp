@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/window/icon_substitutes.h"
 #include "gui/system_fonts.h"
 
 namespace qn {
@@ -35,7 +36,10 @@ gui::FontSources collect_font_sources(const Path& fonts_folder) {
   sources.strong = interface_fonts;
   if (auto strong = read_first_font(fonts_folder, kStrong)) sources.strong.insert(sources.strong.begin(), *strong);
   sources.icons = interface_fonts;
-  if (auto icons = read_first_font(fonts_folder, kIcons)) sources.icons.insert(sources.icons.begin(), *icons);
+  if (auto icons = read_first_font(fonts_folder, kIcons))
+    sources.icons.insert(sources.icons.begin(), *icons);
+  else
+    sources.icon_substitutes = icon_substitutes();
   for (const auto& fallback : {read_first_font(fonts_folder, kSymbols), read_first_font(fonts_folder, kCjk),
                                read_first_font(fonts_folder, kEmoji)}) {
     if (!fallback) continue;
