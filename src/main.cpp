@@ -9,6 +9,7 @@
 #include "app/ui_language.h"
 #include "app/window/build_app.h"
 #include "app/window/quillnote_app.h"
+#include "app/window/ui_language_choice.h"
 #include "embedded_icon.h"
 #include "gui/image.h"
 #include "gui/runner.h"
@@ -18,16 +19,6 @@
 #include "winsys/shell.h"
 
 namespace {
-
-qn::Lang choose_language() {
-  const qn::Settings settings = qn::load_settings();
-  qn::Lang lang = settings.lang ? *settings.lang : (qn::system_language_is_german() ? qn::Lang::De : qn::Lang::En);
-  if (const auto forced = qn::env_var_text("QUILLNOTE_LANG")) {
-    if (*forced == "de") lang = qn::Lang::De;
-    if (*forced == "en") lang = qn::Lang::En;
-  }
-  return lang;
-}
 
 qn::gui::WindowOptions window_options(bool demo) {
   qn::gui::WindowOptions options;
@@ -67,7 +58,9 @@ int main(int argc, char** argv) {
     qn::start_instance_server();
   }
   qn::become_dpi_aware();
-  qn::set_ui_language(choose_language());
+  // The settings are read here only for the language; the App reads them again.
+  qn::set_ui_language(qn::choose_ui_language(qn::load_settings().lang, qn::system_language_is_german(),
+                                             qn::env_var_text("QUILLNOTE_LANG")));
 
   const auto error = qn::gui::run_native("Quillnote", window_options(demo), [&files](qn::gui::CreationContext& context) {
     qn::App app = qn::build_app({.waker = context.waker, .with_renderer = true}, files);

@@ -10,6 +10,7 @@
 #include "app/window/build_app.h"
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
+#include "app/window/ui_language_choice.h"
 #include "start_tabs_fixture.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +154,33 @@ TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {
   const std::string suffix = "\n- Reorder cat food";
   ASSERT_GE(note.text.size(), suffix.size());
   EXPECT_EQ(note.text.substr(note.text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+TEST(UiLanguageChoice, SettingsThenSystemThenEnvironment) {
+  const struct {
+    std::optional<Lang> chosen;
+    bool system_german;
+    std::optional<std::string> forced;
+    Lang expected;
+  } cases[] = {
+      {std::nullopt, true, std::nullopt, Lang::De},
+      {std::nullopt, false, std::nullopt, Lang::En},
+      {Lang::En, true, std::nullopt, Lang::En},   // the user's choice beats a German system
+      {Lang::En, true, "de", Lang::De},           // the variable beats both
+      {Lang::De, false, "en", Lang::En},
+      {Lang::En, true, "DE", Lang::En},           // other letter case changes nothing
+      {Lang::En, true, "de ", Lang::En},          // nor a trailing blank
+      {std::nullopt, true, "fr", Lang::De},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(choose_ui_language(c.chosen, c.system_german, c.forced), c.expected) << c.forced.value_or("(unset)");
+  }
 }
 
 }  // namespace
