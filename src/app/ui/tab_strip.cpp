@@ -39,11 +39,15 @@ constexpr TextPair kReload{"Neu laden", "Reload"};
 
 const gui::FontStyle TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
 
-// Whether the strip was wider than its area last frame, so that room is kept for the
-// horizontal scroll bar.
-struct StripOverflow {
+// Between frames: whether the strip was wider than its area, so that room is kept for
+// the horizontal scroll bar, and which tab was active, so that a newly active header
+// is scrolled into view.
+struct StripMemo {
   bool overflow = false;
+  std::uint64_t active_id = 0;
 };
+
+constexpr float SCROLLBAR_SIZE = 6.0f;
 
 TabRect to_tab_rect(ImVec2 min, ImVec2 max) { return TabRect{min.x, min.y, max.x, max.y}; }
 
@@ -122,7 +126,7 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
 }
 
 void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optional<std::size_t>& tab_drag,
-                  TabStripResponse& response) {
+                  TabStripResponse& response, StripMemo& memo) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float top = ImGui::GetCursorScreenPos().y;
@@ -143,6 +147,10 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
     if (is_active) gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
     behind.to_front();
     response.tab_rects.push_back(to_tab_rect(min, max));
+    if (is_active && memo.active_id != tab.id) {
+      memo.active_id = tab.id;
+      ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(min, max));
+    }
     if (is_active)
       draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline, 2.5f);
 
@@ -213,17 +221,18 @@ void tab_bar_panel(const std::vector<Tab>& tabs, std::size_t active, std::option
   const float right = panel->WorkRect.Max.x;
 
   const ImGuiID scroll_id = ImGui::GetID("##tab-strip");
-  StripOverflow& memo = gui::widget_state<StripOverflow>(scroll_id);
-  const float height = HEADER_HEIGHT + (memo.overflow ? ImGui::GetStyle().ScrollbarSize : 0.0f);
+  StripMemo& memo = gui::widget_state<StripMemo>(scroll_id);
+  const float height = HEADER_HEIGHT + (memo.overflow ? SCROLLBAR_SIZE : 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, SCROLLBAR_SIZE);
   ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
   ImGui::BeginChild(scroll_id, ImVec2(right - start.x, height), false,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  tab_strip_ui(tabs, active, tab_drag, response);
+  tab_strip_ui(tabs, active, tab_drag, response, memo);
   memo.overflow = ImGui::GetScrollMaxX() > 0.0f;
   ImGui::EndChild();
   ImGui::PopStyleColor();
-  ImGui::PopStyleVar();
+  ImGui::PopStyleVar(2);
 
   // The bar's bottom line across the whole panel, margins included, open under the
   // active header so that it looks joined to the text below.
