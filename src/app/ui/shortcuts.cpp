@@ -12,6 +12,8 @@
 #include "app/documents.h"
 #include "app/save_reload.h"
 #include "app/search.h"
+#include "app/ui/search_bars.h"
+#include "app/ui/toolbar.h"
 #include "app/ui/toolbar.h"
 #include "gui/frame_context.h"
 #include "gui/key_input.h"
@@ -139,11 +141,7 @@ void handle_shortcuts(App& app, FileDialogs& dialogs) {
     }
   }
 
-  if (app.find.open && chord(GLFW_KEY_ESCAPE, false)) {
-    app.find.open = false;
-    active_tab(app).current_match.reset();
-    active_tab(app).focus_request = true;
-  }
+  if (app.find.open && chord(GLFW_KEY_ESCAPE, false)) close_search_bar(app);
 
   // Plus is the keypad's or the main keyboard's (Shift with the equals key there).
   if (any_chord({{GLFW_KEY_KP_ADD, ctrl}, {GLFW_KEY_EQUAL, ctrl}, {GLFW_KEY_KP_ADD, ctrl, true}})) {

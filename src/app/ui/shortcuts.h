@@ -1,5 +1,5 @@
 // The window's keyboard shortcuts and the commands only they (and the toolbar) run:
-// switching tabs, saving every modified tab and duplicating the selected lines.
+// switching tabs and duplicating the selected lines.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +17,6 @@ bool dialog_pending(const App& app);
 
 // Makes tab i the active one (asking for the text's focus); nothing when it already is.
 void activate_tab(App& app, std::size_t index);
-
-// Saves every modified tab in order without asking for names; the first one that does
-// not save becomes active and the rest are left alone.
-void save_all(App& app, FileDialogs& dialogs = native_file_dialogs());
 
 // Copies the lines the active tab's selection touches below them, and moves the
 // selection into the copy.

@@ -10,6 +10,7 @@
 
 #include "app/ui/big_text.h"
 #include "app/ui/highlight_layouter.h"
+#include "app/ui/shortcuts.h"
 #include "gui/fonts.h"
 #include "gui/raw_input.h"
 #include "gui/scroll_area.h"
@@ -29,10 +30,6 @@ const ImU32 NUMBER_CURRENT = IM_COL32(176, 132, 20, 255);
 const ImU32 NUMBER_OTHER = IM_COL32(160, 165, 174, 255);
 const ImU32 BAND = IM_COL32(255, 252, 241, 255);
 const ImU32 MATCH = IM_COL32(255, 204, 160, 255);
-
-bool dialog_pending(const App& app) {
-  return app.confirm || app.goto_line || app.message || app.ansi_warning || app.about_open;
-}
 
 std::uint64_t count_lines(std::string_view text) { return gui::count_line_breaks(text) + 1; }
 
