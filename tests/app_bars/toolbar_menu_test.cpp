@@ -7,6 +7,7 @@
 
 #include "app/fake_dialogs.h"
 #include "app/ui/main_menu.h"
+#include "app/ui/text_area.h"
 #include "app/ui/toolbar.h"
 #include "app/ui_language.h"
 #include "bar_probe.h"
@@ -199,6 +200,44 @@ TEST_F(ToolbarTest, RecentFileThatIsGoneIsListedAndReportedWhenOpened) {
   EXPECT_TRUE(app.message);
   EXPECT_EQ(app.tabs.size(), 2u);
   EXPECT_FALSE(menu_open());
+}
+
+TEST(ToolbarUndo, UndoAndRedoEnabledEachByItsOwnDirection) {
+  set_ui_language(Lang::En);
+  ::qn::testing::FakeDialogs dialogs;
+  App app;
+  app.tabs.push_back(make_tab(5, "", std::nullopt, false));
+  app.tabs[0].focus_request = true;
+  gui::HeadlessDriver driver{1100.0f, 500.0f};
+  const auto draw = [&] {
+    toolbar_ui(app, dialogs);
+    editor_area(app);
+  };
+  const std::string undo = std::string("##icon\uE7A7") + "Undo (Ctrl+Z)";
+  const std::string redo = std::string("##icon\uE7A6") + "Redo (Ctrl+Y)";
+  const auto click = [&](const std::string& label) {
+    const auto at = testing::locate(driver, draw, [&] { return testing::item_id("", label.c_str()); },
+                                    ImVec2(1.0f, 15.0f), ImVec2(700.0f, 15.0f), 350);
+    ASSERT_TRUE(at) << label;
+    driver.click(at->x, at->y, {}, 1, draw);
+  };
+  driver.frame(draw);
+  driver.frame(draw);
+  EXPECT_FALSE(can_undo_redo(app, false));
+  driver.type_text("hi");
+  driver.frame(draw);
+  ASSERT_EQ(app.tabs[0].text, "hi");
+  EXPECT_TRUE(can_undo_redo(app, false));
+  EXPECT_FALSE(can_undo_redo(app, true));
+  click(redo);  // disabled: nothing happens
+  EXPECT_EQ(app.tabs[0].text, "hi");
+  click(undo);
+  driver.frame(draw);
+  EXPECT_EQ(app.tabs[0].text, "");
+  EXPECT_TRUE(can_undo_redo(app, true));
+  click(redo);
+  driver.frame(draw);
+  EXPECT_EQ(app.tabs[0].text, "hi");
 }
 
 TEST(MainMenu, SameAsWindowsFollowsTheSystemNotTheVariable) {
