@@ -30,7 +30,8 @@ inline std::string popup_name(const char* str_id) {
 // Walks from `from` to `to` in `steps` points and returns the first point where the
 // item is hovered.
 inline std::optional<ImVec2> locate(gui::HeadlessDriver& driver, const std::function<void()>& body,
-                                    const std::function<ImGuiID()>& id, ImVec2 from, ImVec2 to, int steps = 400) {
+                                    const std::function<ImGuiID()>& id, ImVec2 from, ImVec2 to,
+                                    int steps = 400) {
   // Away first, so that nothing is left hovered from an earlier click.
   driver.move_mouse(-100.0f, -100.0f);
   driver.frame(body);

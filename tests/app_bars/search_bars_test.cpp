@@ -40,7 +40,11 @@ TEST(SearchBars, StatusLabelTextAndColour) {
       {Lang::De, "a", "Nicht gefunden", MatchCount::counted(3), {"Nicht gefunden", true}},
       // Set in the other language: shown grey.
       {Lang::En, "a", "Nicht gefunden", MatchCount::counted(3), {"Nicht gefunden", false}},
-      {Lang::En, "a", "Wrapped to the beginning", MatchCount::counted(3), {"Wrapped to the beginning", false}},
+      {Lang::En,
+       "a",
+       "Wrapped to the beginning",
+       MatchCount::counted(3),
+       {"Wrapped to the beginning", false}},
   };
   for (const Case& c : cases) {
     set_ui_language(c.lang);
@@ -78,8 +82,8 @@ class SearchBarsTest : public ::testing::Test {
     };
   }
   bool click_item(const char* label, float y) {
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id("", label); }, ImVec2(1.0f, y),
-                                    ImVec2(999.0f, y), 500);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id("", label); }, ImVec2(1.0f, y), ImVec2(999.0f, y), 500);
     if (!at) return false;
     driver.click(at->x, at->y, {}, 1, draw());
     return true;

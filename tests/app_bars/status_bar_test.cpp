@@ -35,9 +35,9 @@ TEST(StatusPosition, LineColumnAndLineCount) {
   const Case cases[] = {
       {"", 0, {1, 1}, 1},
       {"a\n", 2, {2, 1}, 2},
-      {"\xC3\xA4\tb", 3, {1, 4}, 1},              // a letter outside ASCII and a tab count one each
-      {"x\n\xF0\x9F\x98\x80y", 4, {2, 3}, 2},     // a character outside the BMP counts one
-      {"ab\ncd", 99, {2, 3}, 2},                  // a cursor beyond the end is the end
+      {"\u00e4\tb", 3, {1, 4}, 1},       // a letter outside ASCII and a tab count one each
+      {"x\n\U0001f600y", 4, {2, 3}, 2},  // a character outside the BMP counts one
+      {"ab\ncd", 99, {2, 3}, 2},         // a cursor beyond the end is the end
       {"one\ntwo\nthree\n", 9, {3, 2}, 4},
   };
   for (const Case& c : cases) {
@@ -69,12 +69,12 @@ TEST(StatusTexts, PositionAndZoomInBothLanguages) {
   EXPECT_EQ(position_text({12, 5}, 0), "Ln 12, Col 5");
   EXPECT_EQ(position_text({12, 5}, 3), "Ln 12, Col 5  (3 selected)");
   set_ui_language(Lang::De);
-  EXPECT_EQ(position_text({12, 5}, 3), "Z 12, Sp 5  (3 ausgew\xC3\xA4hlt)");
+  EXPECT_EQ(position_text({12, 5}, 3), "Z 12, Sp 5  (3 ausgew\u00e4hlt)");
   EXPECT_EQ(syntax_menu_label(Syntax::Text), "Normaler Text");
   set_ui_language(Lang::En);
   EXPECT_EQ(syntax_menu_label(Syntax::Text), "Plain text");
-  const std::pair<float, const char*> zooms[] = {{14.0f, "100 %"}, {15.0f, "107 %"}, {6.0f, "43 %"},
-                                                 {72.0f, "514 %"}, {7.0f, "50 %"}};
+  const std::pair<float, const char*> zooms[] = {
+      {14.0f, "100 %"}, {15.0f, "107 %"}, {6.0f, "43 %"}, {72.0f, "514 %"}, {7.0f, "50 %"}};
   for (const auto& [size, want] : zooms) EXPECT_EQ(zoom_percent_text(size), want) << size;
 }
 
@@ -122,8 +122,9 @@ class StatusBarTest : public ::testing::Test {
   }
   // Clicks the item `label` of the root window, found along the bar's row.
   bool click_bar_item(const char* label) {
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id("", label); },
-                                    ImVec2(1099.0f, BAR_TOP + 11.0f), ImVec2(1.0f, BAR_TOP + 11.0f), 550);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id("", label); }, ImVec2(1099.0f, BAR_TOP + 11.0f),
+        ImVec2(1.0f, BAR_TOP + 11.0f), 550);
     if (!at) return false;
     driver.click(at->x, at->y, {}, 1, draw());
     return true;
@@ -134,9 +135,10 @@ class StatusBarTest : public ::testing::Test {
     const std::string popup = testing::popup_name(button);
     const auto rect = testing::window_rect(popup);
     if (!rect) return false;
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id(popup, label); },
-                                    ImVec2(rect->Min.x + 12.0f, rect->Min.y + 1.0f),
-                                    ImVec2(rect->Min.x + 12.0f, rect->Max.y - 1.0f), 200);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id(popup, label); },
+        ImVec2(rect->Min.x + 12.0f, rect->Min.y + 1.0f), ImVec2(rect->Min.x + 12.0f, rect->Max.y - 1.0f),
+        200);
     if (!at) return false;
     driver.click(at->x, at->y, {}, 1, draw());
     return true;
@@ -152,8 +154,10 @@ TEST_F(StatusBarTest, ZoomButtonsClampAndReset) {
     float from;
     float want;
   };
-  const Case cases[] = {{"##zoom-larger", 71.5f, 72.0f}, {"##zoom-larger", 72.0f, 72.0f},
-                        {"##zoom-smaller", 6.5f, 6.0f},  {"##zoom-smaller", 14.0f, 13.0f},
+  const Case cases[] = {{"##zoom-larger", 71.5f, 72.0f},
+                        {"##zoom-larger", 72.0f, 72.0f},
+                        {"##zoom-smaller", 6.5f, 6.0f},
+                        {"##zoom-smaller", 14.0f, 13.0f},
                         {"##zoom-reset", 40.0f, 14.0f}};
   for (const Case& c : cases) {
     app.settings.font_size = c.from;
@@ -188,7 +192,7 @@ TEST_F(StatusBarTest, EncodingPopupAndItsReopenSection) {
   Tab& tab = app.tabs[0];
   tab.path = dir.write("latin.txt", "caf\xE9\r\n");
   ASSERT_TRUE(click_popup_entry("##status-encoding", reopen_ansi));
-  EXPECT_EQ(tab.text, "caf\xC3\xA9\n");
+  EXPECT_EQ(tab.text, "caf\u00e9\n");
   EXPECT_EQ(tab.encoding, Encoding::Ansi);
   EXPECT_FALSE(tab.modified);
 

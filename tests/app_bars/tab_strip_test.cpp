@@ -19,8 +19,8 @@ TEST(TabStrip, CloseAreaIsTheButtonGrownByFourPoints) {
     float x, y;
     bool closes;
   };
-  const Case cases[] = {{110.0f, 20.0f, true},  {96.0f, 20.0f, true},   {95.5f, 20.0f, false},
-                        {126.0f, 36.0f, true},  {126.5f, 20.0f, false}, {110.0f, 5.5f, false},
+  const Case cases[] = {{110.0f, 20.0f, true}, {96.0f, 20.0f, true},   {95.5f, 20.0f, false},
+                        {126.0f, 36.0f, true}, {126.5f, 20.0f, false}, {110.0f, 5.5f, false},
                         {110.0f, 6.0f, true}};
   for (const Case& c : cases) EXPECT_EQ(click_closes_tab(close, c.x, c.y), c.closes) << c.x << "," << c.y;
 }
@@ -151,10 +151,14 @@ TEST_F(TabStripTest, ContextMenuEntriesByPath) {
     const char* entry;
     bool shown;
   };
-  const Case cases[] = {{0, "##close", true},      {0, "Close others##others", true},
-                        {0, "##copy", false},  {0, "##reload", false},
-                        {1, "Close all to the right##right", true}, {1, "##copy", true},
-                        {1, "##explorer", true},    {1, "##reload", true}};
+  const Case cases[] = {{0, "##close", true},
+                        {0, "Close others##others", true},
+                        {0, "##copy", false},
+                        {0, "##reload", false},
+                        {1, "Close all to the right##right", true},
+                        {1, "##copy", true},
+                        {1, "##explorer", true},
+                        {1, "##reload", true}};
   for (const Case& c : cases) {
     button_click(1, rect(c.tab).left + 14.0f, mid_y(c.tab));
     driver.frame(draw());
@@ -162,9 +166,9 @@ TEST_F(TabStripTest, ContextMenuEntriesByPath) {
     const std::string popup = menu_popup_name(menu_id);
     const auto box = testing::window_rect(popup);
     ASSERT_TRUE(box);
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id(popup, c.entry); },
-                                    ImVec2(box->Min.x + 30.0f, box->Min.y + 1.0f),
-                                    ImVec2(box->Min.x + 30.0f, box->Max.y - 1.0f), 150);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id(popup, c.entry); },
+        ImVec2(box->Min.x + 30.0f, box->Min.y + 1.0f), ImVec2(box->Min.x + 30.0f, box->Max.y - 1.0f), 150);
     ASSERT_EQ(at.has_value(), c.shown) << c.entry;
     if (!at) {
       click(450.0f, 300.0f);  // outside: the menu closes

@@ -106,22 +106,27 @@ class ToolbarTest : public ::testing::Test {
     return [this] { toolbar_ui(app, dialogs); };
   }
   bool click_in_row(const std::string& label) {
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id("", label.c_str()); },
-                                    ImVec2(1.0f, 15.0f), ImVec2(1099.0f, 15.0f), 550);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id("", label.c_str()); }, ImVec2(1.0f, 15.0f),
+        ImVec2(1099.0f, 15.0f), 550);
     if (!at) return false;
     driver.click(at->x, at->y, {}, 1, draw());
     return true;
   }
-  bool click_in_menu(const std::string& popup, const char* label) { return point_in_menu(popup, label, true); }
+  bool click_in_menu(const std::string& popup, const char* label) {
+    return point_in_menu(popup, label, true);
+  }
   // Pointing at a submenu entry opens the submenu.
-  bool hover_in_menu(const std::string& popup, const char* label) { return point_in_menu(popup, label, false); }
+  bool hover_in_menu(const std::string& popup, const char* label) {
+    return point_in_menu(popup, label, false);
+  }
   bool point_in_menu(const std::string& popup, const char* label, bool click) {
     driver.frame(draw());
     const auto box = testing::window_rect(popup);
     if (!box) return false;
-    const auto at = testing::locate(driver, draw(), [&] { return testing::item_id(popup, label); },
-                                    ImVec2(box->Min.x + 40.0f, box->Min.y + 1.0f),
-                                    ImVec2(box->Min.x + 40.0f, box->Max.y - 1.0f), 300);
+    const auto at = testing::locate(
+        driver, draw(), [&] { return testing::item_id(popup, label); },
+        ImVec2(box->Min.x + 40.0f, box->Min.y + 1.0f), ImVec2(box->Min.x + 40.0f, box->Max.y - 1.0f), 300);
     if (!at) return false;
     if (click) driver.click(at->x, at->y, {}, 1, draw());
     return true;
@@ -182,7 +187,7 @@ TEST_F(ToolbarTest, MenuCommandClosesTheMenuCheckboxKeepsItOpen) {
 
 TEST_F(ToolbarTest, LanguageChoiceSwitchesAtOnceAndResendsTheTitle) {
   set_ui_language(Lang::De);
-  app.window_title = "one.txt \xE2\x80\x93 Quillnote";
+  app.window_title = "one.txt \u2013 Quillnote";
   ASSERT_TRUE(click_in_row("##main-menu-button"));
   ASSERT_TRUE(hover_in_menu(menu(), "###menu-language"));
   ASSERT_TRUE(click_in_menu("##Menu_00", "English"));
@@ -216,8 +221,9 @@ TEST(ToolbarUndo, UndoAndRedoEnabledEachByItsOwnDirection) {
   const std::string undo = std::string("##icon\uE7A7") + "Undo (Ctrl+Z)";
   const std::string redo = std::string("##icon\uE7A6") + "Redo (Ctrl+Y)";
   const auto click = [&](const std::string& label) {
-    const auto at = testing::locate(driver, draw, [&] { return testing::item_id("", label.c_str()); },
-                                    ImVec2(1.0f, 15.0f), ImVec2(700.0f, 15.0f), 350);
+    const auto at = testing::locate(
+        driver, draw, [&] { return testing::item_id("", label.c_str()); }, ImVec2(1.0f, 15.0f),
+        ImVec2(700.0f, 15.0f), 350);
     ASSERT_TRUE(at) << label;
     driver.click(at->x, at->y, {}, 1, draw);
   };

@@ -23,24 +23,24 @@ namespace qn {
 namespace {
 
 constexpr TextPair kNew{"Neu", "New"};
-constexpr TextPair kOpen{"\xC3\x96" "ffnen \xE2\x80\xA6", "Open \xE2\x80\xA6"};
-constexpr TextPair kRecent{"Zuletzt ge\xC3\xB6" "ffnet", "Recent files"};
+constexpr TextPair kOpen{"\u00d6ffnen \u2026", "Open \u2026"};
+constexpr TextPair kRecent{"Zuletzt ge\u00f6ffnet", "Recent files"};
 constexpr TextPair kSave{"Speichern", "Save"};
-constexpr TextPair kSaveAs{"Speichern unter \xE2\x80\xA6", "Save as \xE2\x80\xA6"};
+constexpr TextPair kSaveAs{"Speichern unter \u2026", "Save as \u2026"};
 constexpr TextPair kSaveAll{"Alle speichern", "Save all"};
 constexpr TextPair kPrint{"Drucken", "Print"};
-constexpr TextPair kFind{"Suchen \xE2\x80\xA6", "Find \xE2\x80\xA6"};
-constexpr TextPair kReplace{"Ersetzen \xE2\x80\xA6", "Replace \xE2\x80\xA6"};
-constexpr TextPair kGotoLine{"Gehe zu Zeile \xE2\x80\xA6", "Go to line \xE2\x80\xA6"};
+constexpr TextPair kFind{"Suchen \u2026", "Find \u2026"};
+constexpr TextPair kReplace{"Ersetzen \u2026", "Replace \u2026"};
+constexpr TextPair kGotoLine{"Gehe zu Zeile \u2026", "Go to line \u2026"};
 constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
 constexpr TextPair kLineNumbers{"Zeilennummern", "Line numbers"};
 constexpr TextPair kLanguage{"Sprache", "Language"};
 constexpr TextPair kIsDefault{"Quillnote ist Standard-Editor", "Quillnote is the default editor"};
-constexpr TextPair kSetDefault{"Als Standard-Editor festlegen \xE2\x80\xA6", "Set as default editor \xE2\x80\xA6"};
+constexpr TextPair kSetDefault{"Als Standard-Editor festlegen \u2026", "Set as default editor \u2026"};
 constexpr TextPair kDefaultHover{
-    "\xC3\x96" "ffnet die Windows-Einstellungen: dort Quillnote f\xC3\xBCr .txt, .log, .csv, .xml usw. w\xC3\xA4hlen",
+    "\u00d6ffnet die Windows-Einstellungen: dort Quillnote f\u00fcr .txt, .log, .csv, .xml usw. w\u00e4hlen",
     "Opens Windows Settings: choose Quillnote there for .txt, .log, .csv, .xml etc."};
-constexpr TextPair kAbout{"\xC3\x9C" "ber Quillnote", "About Quillnote"};
+constexpr TextPair kAbout{"\u00dcber Quillnote", "About Quillnote"};
 constexpr TextPair kNoFiles{"Noch keine Dateien", "No files yet"};
 constexpr TextPair kSameAsWindows{"Wie Windows", "Same as Windows"};
 

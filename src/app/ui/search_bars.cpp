@@ -16,20 +16,20 @@ namespace {
 
 constexpr TextPair kFindHint{"Suchen", "Find"};
 constexpr TextPair kPrevious{"Vorheriger Treffer (Umschalt+F3)", "Previous match (Shift+F3)"};
-constexpr TextPair kNext{"N\xC3\xA4" "chster Treffer (F3 / Enter)", "Next match (F3 / Enter)"};
-constexpr TextPair kMatchCase{"Gro\xC3\x9F-/Kleinschreibung beachten", "Match case"};
-constexpr TextPair kWholeWord{"Nur ganze W\xC3\xB6rter", "Whole words only"};
-constexpr TextPair kRegex{"Regul\xC3\xA4rer Ausdruck", "Regular expression"};
+constexpr TextPair kNext{"N\u00e4chster Treffer (F3 / Enter)", "Next match (F3 / Enter)"};
+constexpr TextPair kMatchCase{"Gro\u00df-/Kleinschreibung beachten", "Match case"};
+constexpr TextPair kWholeWord{"Nur ganze W\u00f6rter", "Whole words only"};
+constexpr TextPair kRegex{"Regul\u00e4rer Ausdruck", "Regular expression"};
 constexpr TextPair kOneMatch{"1 Treffer", "1 match"};
 constexpr TextPair kMatches{"Treffer", "matches"};
 constexpr TextPair kNoMatches{"Keine Treffer", "No matches"};
 constexpr TextPair kNotWord{"Nicht", "Not"};
-constexpr TextPair kClose{"Schlie\xC3\x9F" "en (Esc)", "Close (Esc)"};
+constexpr TextPair kClose{"Schlie\u00dfen (Esc)", "Close (Esc)"};
 constexpr TextPair kReplaceHint{"Ersetzen durch", "Replace with"};
 constexpr TextPair kReplace{"Ersetzen", "Replace"};
 constexpr TextPair kReplaceHover{"Treffer ersetzen und weitersuchen", "Replace match and find next"};
 constexpr TextPair kReplaceAll{"Alle ersetzen", "Replace all"};
-constexpr TextPair kGroups{"$1, $2 \xE2\x80\xA6 = Gruppen", "$1, $2 \xE2\x80\xA6 = groups"};
+constexpr TextPair kGroups{"$1, $2 \u2026 = Gruppen", "$1, $2 \u2026 = groups"};
 
 const ImU32 kToggleOff = IM_COL32(232, 234, 238, 255);
 
@@ -59,8 +59,8 @@ FieldResult search_field(const char* id, std::string& text, std::string_view hin
   if (select_all) flags |= ImGuiInputTextFlags_AutoSelectAll;
   ImGui::SetNextItemWidth(width);
   FieldResult result;
-  result.enter = ImGui::InputTextWithHint(id, std::string(hint).c_str(), text.data(), text.capacity() + 1, flags,
-                                          resize_string, &text);
+  result.enter = ImGui::InputTextWithHint(id, std::string(hint).c_str(), text.data(), text.capacity() + 1,
+                                          flags, resize_string, &text);
   result.changed = ImGui::IsItemEdited();
   // Enter ends the editing; the field takes the keyboard back so that Enter can repeat.
   if (result.enter) ImGui::SetKeyboardFocusHere(-1);
@@ -105,16 +105,15 @@ struct SearchRow {
 };
 
 void leading_glyph(const SearchRow& row, const char* glyph) {
-  const gui::RichText text =
-      gui::plain_rich_text(glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false},
-                           kSecondaryTextColor);
+  const gui::RichText text = gui::plain_rich_text(
+      glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false}, kSecondaryTextColor);
   row.first(gui::rich_text_size(text).y);
   gui::rich_label(text);
 }
 
 // The field's frame is as tall as the row.
-FieldResult row_field(const SearchRow& row, const char* id, std::string& text, std::string_view hint, float width,
-                      bool focus, bool select_all) {
+FieldResult row_field(const SearchRow& row, const char* id, std::string& text, std::string_view hint,
+                      float width, bool focus, bool select_all) {
   row.next(ROW_HEIGHT);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(ImGui::GetStyle().FramePadding.x, (ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f));
@@ -124,7 +123,8 @@ FieldResult row_field(const SearchRow& row, const char* id, std::string& text, s
 }
 
 void close_search_button(App& app) {
-  if (glyph_button("##find-close", "\uE711", ImVec2(26.0f, 26.0f), kClose.get(), false)) close_search_bar(app);
+  if (glyph_button("##find-close", "\uE711", ImVec2(26.0f, 26.0f), kClose.get(), false))
+    close_search_bar(app);
 }
 
 void find_bar_ui(App& app, float field_width, const MatchCount& count) {
@@ -133,7 +133,8 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   leading_glyph(row, "\uE721");
   const bool focus = find.focus_query;
   find.focus_query = false;
-  const FieldResult query = row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus, focus);
+  const FieldResult query =
+      row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus, focus);
   if (query.changed) find.message.clear();
   if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
   row.next(ROW_HEIGHT);
@@ -150,8 +151,9 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   option_toggle("##opt-regex", app.settings.regex, ".*", kRegex.get());
   const SearchLabel label = search_status_label(find, count);
   if (!label.text.empty()) {
-    const gui::RichText text = gui::plain_rich_text(
-        label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false}, label.error ? kErrorRed : kSecondaryTextColor);
+    const gui::RichText text =
+        gui::plain_rich_text(label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
+                             label.error ? kErrorRed : kSecondaryTextColor);
     row.next(gui::rich_text_size(text).y, 8.0f);
     gui::rich_label(text);
   }
@@ -178,7 +180,8 @@ void replace_bar_ui(App& app, float field_width) {
   if (replace_button(kReplaceAll.get())) replace_all(app, ui_frame_time());
   if (app.settings.regex) {
     const gui::RichText hint = gui::plain_rich_text(
-        std::string(kGroups.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor);
+        std::string(kGroups.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false},
+        kSecondaryTextColor);
     row.next(gui::rich_text_size(hint).y);
     gui::rich_label(hint);
   }
@@ -192,9 +195,12 @@ float search_field_width(float available) { return std::min(available * 0.35f, 2
 SearchLabel search_status_label(const FindState& find, const MatchCount& count) {
   if (!find.message.empty()) return {find.message, find.message.starts_with(kNotWord.get())};
   switch (count.kind) {
-    case MatchCount::Kind::PatternError: return {count.error, true};
-    case MatchCount::Kind::NotComputed: return {};
-    case MatchCount::Kind::Count: break;
+    case MatchCount::Kind::PatternError:
+      return {count.error, true};
+    case MatchCount::Kind::NotComputed:
+      return {};
+    case MatchCount::Kind::Count:
+      break;
   }
   if (count.count == 1) return {std::string(kOneMatch.get()), false};
   if (count.count >= 2) return {std::to_string(count.count) + " " + std::string(kMatches.get()), false};

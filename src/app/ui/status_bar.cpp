@@ -30,10 +30,10 @@ constexpr float ZOOM_DEFAULT = 14.0f;
 constexpr float ROW_HEIGHT = 22.0f;
 const gui::FontStyle SMALL{gui::FontFamily::Proportional, 12.0f, false};
 
-constexpr TextPair kLarger{"Gr\xC3\xB6\xC3\x9F" "er (Strg++)", "Larger (Ctrl++)"};
+constexpr TextPair kLarger{"Gr\u00f6\u00dfer (Strg++)", "Larger (Ctrl++)"};
 constexpr TextPair kSmaller{"Kleiner (Strg+-)", "Smaller (Ctrl+-)"};
-constexpr TextPair kZoomHover{"Schriftgr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 Klick setzt auf 100 % (Strg+0)",
-                              "Font size \xE2\x80\x93 click resets to 100% (Ctrl+0)"};
+constexpr TextPair kZoomHover{"Schriftgr\u00f6\u00dfe \u2013 Klick setzt auf 100 % (Strg+0)",
+                              "Font size \u2013 click resets to 100% (Ctrl+0)"};
 constexpr TextPair kLineEnding{"Zeilenende", "Line ending"};
 constexpr TextPair kEncoding{"Zeichenkodierung", "Character encoding"};
 constexpr TextPair kHighlighting{"Hervorhebung", "Highlighting"};
@@ -42,10 +42,11 @@ constexpr TextPair kSaveAs{"Speichern als", "Save as"};
 constexpr TextPair kReopenAs{"Datei neu laden als", "Reopen file as"};
 constexpr TextPair kLine{"Z", "Ln"};
 constexpr TextPair kColumn{"Sp", "Col"};
-constexpr TextPair kSelected{"ausgew\xC3\xA4hlt", "selected"};
+constexpr TextPair kSelected{"ausgew\u00e4hlt", "selected"};
 constexpr TextPair kLines{"Zeilen", "lines"};
 constexpr TextPair kNotSaved{"Noch nicht gespeichert", "Not saved yet"};
-constexpr TextPair kLargeFile{"\xC2\xB7 gro\xC3\x9F" "e Datei: ohne Hervorhebung", "\xC2\xB7 large file: no highlighting"};
+constexpr TextPair kLargeFile{"\u00b7 gro\u00dfe Datei: ohne Hervorhebung",
+                              "\u00b7 large file: no highlighting"};
 
 constexpr std::array<Eol, 3> EOL_ORDER{Eol::CrLf, Eol::Lf, Eol::Cr};
 constexpr std::array<Encoding, 5> ENCODING_ORDER{Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le,
@@ -87,7 +88,8 @@ bool glyph_button(BarRow& bar, const char* id, const char* glyph, ImVec2 min_siz
 }
 
 // A button that opens the popup `id` above itself; true while the popup is open.
-bool menu_button(BarRow& bar, const char* id, std::string_view label, std::string_view hover, float min_width) {
+bool menu_button(BarRow& bar, const char* id, std::string_view label, std::string_view hover,
+                 float min_width) {
   const gui::RichText text = small_text(label, kTextColor);
   const ImVec2 min_size(0.0f, ROW_HEIGHT);
   bar.place(rich_button_size(text, min_size));
@@ -214,8 +216,8 @@ void status_bar_ui(App& app) {
   // A reload above may have replaced the tab's text; the counts read it afresh.
   Tab& current = app.tabs[active];
   const CursorPosition position = tab_cursor_position(current);
-  const std::uint64_t selected = current.cursor > current.anchor ? current.cursor - current.anchor
-                                                                 : current.anchor - current.cursor;
+  const std::uint64_t selected =
+      current.cursor > current.anchor ? current.cursor - current.anchor : current.anchor - current.cursor;
   {
     const gui::RichText text = small_text(position_text(position, selected), kTextColor);
     bar.place(gui::rich_text_size(text));
@@ -235,29 +237,40 @@ void status_bar_ui(App& app) {
 
 std::string_view eol_short_name(Eol eol) {
   switch (eol) {
-    case Eol::CrLf: return "CRLF";
-    case Eol::Lf: return "LF";
-    case Eol::Cr: return "CR";
+    case Eol::CrLf:
+      return "CRLF";
+    case Eol::Lf:
+      return "LF";
+    case Eol::Cr:
+      return "CR";
   }
   return "CRLF";
 }
 
 std::string_view eol_menu_label(Eol eol) {
   switch (eol) {
-    case Eol::CrLf: return "Windows (CRLF)";
-    case Eol::Lf: return "Unix (LF)";
-    case Eol::Cr: return "Mac (CR)";
+    case Eol::CrLf:
+      return "Windows (CRLF)";
+    case Eol::Lf:
+      return "Unix (LF)";
+    case Eol::Cr:
+      return "Mac (CR)";
   }
   return "Windows (CRLF)";
 }
 
 std::string_view encoding_short_name(Encoding encoding) {
   switch (encoding) {
-    case Encoding::Utf8: return "UTF-8";
-    case Encoding::Utf8Bom: return "UTF-8 BOM";
-    case Encoding::Utf16Le: return "UTF-16 LE";
-    case Encoding::Utf16Be: return "UTF-16 BE";
-    case Encoding::Ansi: return "ANSI";
+    case Encoding::Utf8:
+      return "UTF-8";
+    case Encoding::Utf8Bom:
+      return "UTF-8 BOM";
+    case Encoding::Utf16Le:
+      return "UTF-16 LE";
+    case Encoding::Utf16Be:
+      return "UTF-16 BE";
+    case Encoding::Ansi:
+      return "ANSI";
   }
   return "UTF-8";
 }
@@ -268,7 +281,9 @@ std::string_view encoding_menu_label(Encoding encoding) {
 
 std::string_view syntax_short_name(Syntax syntax) { return syntax_status_name(syntax); }
 
-std::string_view syntax_menu_label(Syntax syntax) { return syntax_popup_label(syntax, ui_language() == Lang::De); }
+std::string_view syntax_menu_label(Syntax syntax) {
+  return syntax_popup_label(syntax, ui_language() == Lang::De);
+}
 
 CursorPosition tab_cursor_position(Tab& tab) {
   if (tab.position_revision == tab.revision && tab.position_cursor == tab.cursor)
@@ -316,7 +331,9 @@ void choose_tab_syntax(App& app, std::size_t index, Syntax syntax) {
   app.session_dirty = true;
 }
 
-bool shows_large_file_note(const Tab& tab) { return tab.text.size() > HIGHLIGHT_LIMIT && tab.syntax != Syntax::Text; }
+bool shows_large_file_note(const Tab& tab) {
+  return tab.text.size() > HIGHLIGHT_LIMIT && tab.syntax != Syntax::Text;
+}
 
 void status_bar_panel(App& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));

@@ -29,10 +29,10 @@ constexpr float ROW_HEIGHT = CLOSE_SIZE;  // the tallest item of a header
 constexpr float HEADER_HEIGHT = ROW_HEIGHT + 2.0f * PAD_Y;
 
 constexpr TextPair kNewTab{"Neuer Tab (Strg+N)", "New tab (Ctrl+N)"};
-constexpr TextPair kCloseTab{"Tab schlie\xC3\x9F" "en (Strg+W)", "Close tab (Ctrl+W)"};
-constexpr TextPair kClose{"Schlie\xC3\x9F" "en", "Close"};
-constexpr TextPair kCloseOthers{"Andere schlie\xC3\x9F" "en", "Close others"};
-constexpr TextPair kCloseRight{"Alle rechts davon schlie\xC3\x9F" "en", "Close all to the right"};
+constexpr TextPair kCloseTab{"Tab schlie\u00dfen (Strg+W)", "Close tab (Ctrl+W)"};
+constexpr TextPair kClose{"Schlie\u00dfen", "Close"};
+constexpr TextPair kCloseOthers{"Andere schlie\u00dfen", "Close others"};
+constexpr TextPair kCloseRight{"Alle rechts davon schlie\u00dfen", "Close all to the right"};
 constexpr TextPair kCopyPath{"Pfad kopieren", "Copy path"};
 constexpr TextPair kShowInExplorer{"Im Explorer zeigen", "Show in Explorer"};
 constexpr TextPair kReload{"Neu laden", "Reload"};
@@ -70,7 +70,8 @@ TabRect close_glyph(ImU32 color) {
   ImGui::ItemAdd(ImRect(min, max), 0);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   if (ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered()) {
-    draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_ButtonHovered), ImGui::GetStyle().FrameRounding);
+    draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_ButtonHovered),
+                        ImGui::GetStyle().FrameRounding);
     ImGui::SetTooltip("%s", std::string(kCloseTab.get()).c_str());
   }
   const ImVec2 size = gui::rich_text_size(glyph);
@@ -82,8 +83,8 @@ TabRect close_glyph(ImU32 color) {
 TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 color, bool modified) {
   float x = origin.x;
   const float top = origin.y;
-  const gui::RichText doc = gui::plain_rich_text("\uE7C3", gui::FontStyle{gui::FontFamily::Icons, 13.0f, false},
-                                                 active ? kAmber : kSecondaryTextColor);
+  const gui::RichText doc = gui::plain_rich_text(
+      "\uE7C3", gui::FontStyle{gui::FontFamily::Icons, 13.0f, false}, active ? kAmber : kSecondaryTextColor);
   const ImVec2 doc_size = gui::rich_text_size(doc);
   place(x, top, doc_size.x, doc_size.y);
   gui::rich_label(doc);
@@ -111,8 +112,9 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
   auto entry = [&](const char* glyph, const TextPair& text, const char* id) {
     // Glyph entries draw their own label over an unlabelled entry.
     const std::string label = (glyph != nullptr ? std::string() : std::string(text.get())) + "##" + id;
-    const bool clicked = glyph != nullptr ? rich_menu_entry(label.c_str(), icon_text(glyph, text.get(), kTextColor))
-                                          : ImGui::Selectable(label.c_str());
+    const bool clicked = glyph != nullptr
+                             ? rich_menu_entry(label.c_str(), icon_text(glyph, text.get(), kTextColor))
+                             : ImGui::Selectable(label.c_str());
     if (clicked) action = TabContextAction{index, id};
   };
   entry("\uE711", kClose, "close");
@@ -144,7 +146,8 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
     const ImVec2 min(x, top);
     const ImVec2 max(close.right + PAD_RIGHT, top + HEADER_HEIGHT);
     behind.to_back();
-    if (is_active) gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
+    if (is_active)
+      gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
     behind.to_front();
     response.tab_rects.push_back(to_tab_rect(min, max));
     if (is_active && memo.active_id != tab.id) {
@@ -152,7 +155,8 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
       ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(min, max));
     }
     if (is_active)
-      draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline, 2.5f);
+      draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline,
+                    2.5f);
 
     ImGui::SetCursorScreenPos(min);
     ImGui::ItemSize(max - min);
@@ -171,7 +175,10 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
     if (hit.middle_clicked) response.close_requested = i;
     const std::string menu = id + "-menu";
     if (hit.secondary_clicked) ImGui::OpenPopup(menu.c_str());
-    if (hit.hovered && !ImGui::IsPopupOpen(menu.c_str())) {
+    // Over the close glyph its own hover text shows instead.
+    const bool over_close =
+        ImGui::IsMouseHoveringRect(ImVec2(close.left, close.top), ImVec2(close.right, close.bottom));
+    if (hit.hovered && !over_close && !ImGui::IsPopupOpen(menu.c_str())) {
       ImGui::BeginTooltip();
       const std::string hover = path ? path_to_text_lossy(*path) : name;
       ImGui::TextUnformatted(hover.c_str());
@@ -199,7 +206,8 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
   // The free area: a double click there opens a new tab as well.
   const float right = ImGui::GetCurrentWindow()->InnerRect.Max.x;
   if (right - x > 0.0f) {
-    const gui::Interaction free = gui::interact("##tab-free", ImVec2(x, top), ImVec2(right, top + HEADER_HEIGHT));
+    const gui::Interaction free =
+        gui::interact("##tab-free", ImVec2(x, top), ImVec2(right, top + HEADER_HEIGHT));
     if (free.double_clicked) response.new_tab_requested = true;
   }
   ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCurrentWindow()->ContentRegionRect.Min.x, top + HEADER_HEIGHT));

@@ -24,14 +24,16 @@ namespace {
 
 constexpr float ROW_HEIGHT = 30.0f;
 
-constexpr TextPair kMenu{"Men\xC3\xBC", "Menu"};
+constexpr TextPair kMenu{"Men\u00fc", "Menu"};
 constexpr TextPair kNew{"Neu (Strg+N)", "New (Ctrl+N)"};
-constexpr TextPair kOpen{"\xC3\x96" "ffnen (Strg+O) \xE2\x80\x93 mehrere m\xC3\xB6glich",
-                         "Open (Ctrl+O) \xE2\x80\x93 several at once"};
-constexpr TextPair kSave{"Speichern (Strg+S)\nSpeichern unter: Strg+Umschalt+S", "Save (Ctrl+S)\nSave as: Ctrl+Shift+S"};
+constexpr TextPair kOpen{"\u00d6ffnen (Strg+O) \u2013 mehrere m\u00f6glich",
+                         "Open (Ctrl+O) \u2013 several at once"};
+constexpr TextPair kSave{"Speichern (Strg+S)\nSpeichern unter: Strg+Umschalt+S",
+                         "Save (Ctrl+S)\nSave as: Ctrl+Shift+S"};
 constexpr TextPair kSaveAll{"Alle speichern (Strg+Alt+S)", "Save all (Ctrl+Alt+S)"};
-constexpr TextPair kPrint{"Drucken auf dem Standarddrucker (Strg+P)", "Print on the default printer (Ctrl+P)"};
-constexpr TextPair kUndo{"R\xC3\xBC" "ckg\xC3\xA4ngig (Strg+Z)", "Undo (Ctrl+Z)"};
+constexpr TextPair kPrint{"Drucken auf dem Standarddrucker (Strg+P)",
+                          "Print on the default printer (Ctrl+P)"};
+constexpr TextPair kUndo{"R\u00fcckg\u00e4ngig (Strg+Z)", "Undo (Ctrl+Z)"};
 constexpr TextPair kRedo{"Wiederholen (Strg+Y)", "Redo (Ctrl+Y)"};
 constexpr TextPair kFind{"Suchen", "Find"};
 constexpr TextPair kFindHover{"Suchen (Strg+F), weitersuchen mit F3", "Find (Ctrl+F), find next with F3"};
@@ -67,7 +69,8 @@ bool selectable_button(const char* id, const char* glyph, std::string_view label
                        std::string_view hover) {
   next_in_row(ROW_HEIGHT);
   const ImU32 fill = selected ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
-  const bool clicked = filled_rich_button(id, icon_text(glyph, label, kTextColor), ImVec2(32.0f, 30.0f), fill);
+  const bool clicked =
+      filled_rich_button(id, icon_text(glyph, label, kTextColor), ImVec2(32.0f, 30.0f), fill);
   item_hover_text(hover);
   return clicked;
 }
@@ -80,12 +83,14 @@ void menu_button(App& app, FileDialogs& dialogs) {
     clicked = ImGui::ImageButton(gui::texture_id(*app.logo), ImVec2(24.0f, 24.0f));
     ImGui::PopStyleVar();
   } else {
-    clicked = gui::rich_button("##main-menu-button", icon_text("\uE700", "", kTextColor), ImVec2(36.0f, 30.0f));
+    clicked =
+        gui::rich_button("##main-menu-button", icon_text("\uE700", "", kTextColor), ImVec2(36.0f, 30.0f));
   }
   const float below = ImGui::GetItemRectMax().y;
   item_hover_text(kMenu.get());
   if (clicked) ImGui::OpenPopup("##main-menu");
-  if (ImGui::IsPopupOpen("##main-menu")) ImGui::SetNextWindowPos(ImVec2(at.x, below + 2.0f), ImGuiCond_Appearing);
+  if (ImGui::IsPopupOpen("##main-menu"))
+    ImGui::SetNextWindowPos(ImVec2(at.x, below + 2.0f), ImGuiCond_Appearing);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 7.0f));
   if (ImGui::BeginPopup("##main-menu")) {
     ImGui::Dummy(ImVec2(260.0f - ImGui::GetStyle().WindowPadding.x * 2.0f, 0.0f));
@@ -102,7 +107,8 @@ void wrap_toggle(bool& wrap, bool compact) {
   const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
   ImGui::SameLine();
   const ImVec2 cursor = ImGui::GetCursorScreenPos();
-  ImGui::SetCursorScreenPos(ImVec2(std::max(cursor.x, right - size.x), cursor.y + (ROW_HEIGHT - size.y) * 0.5f));
+  ImGui::SetCursorScreenPos(
+      ImVec2(std::max(cursor.x, right - size.x), cursor.y + (ROW_HEIGHT - size.y) * 0.5f));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   ImGui::PushStyleColor(ImGuiCol_Border, kLineColor);
   if (filled_rich_button("##wrap", text, min_size, wrap ? kAccentFill : IM_COL32(0, 0, 0, 0))) wrap = !wrap;
@@ -153,7 +159,8 @@ void toolbar_ui(App& app, FileDialogs& dialogs) {
   const bool compact = toolbar_is_compact(ImGui::GetContentRegionAvail().x);
   const bool find_selected = app.find.open && !app.find.replace_mode;
   const bool replace_selected = app.find.open && app.find.replace_mode;
-  if (selectable_button("##toggle-find", "\uE721", compact ? "" : kFind.get(), find_selected, kFindHover.get()))
+  if (selectable_button("##toggle-find", "\uE721", compact ? "" : kFind.get(), find_selected,
+                        kFindHover.get()))
     toggle_find_bar(app, false);
   if (selectable_button("##toggle-replace", "\uE8AB", compact ? "" : kReplace.get(), replace_selected,
                         kReplaceHover.get()))
