@@ -15,6 +15,7 @@
 #include "app/ui/tab_strip_actions.h"
 #include "gui/headless_driver.h"
 #include "gui/key_input.h"
+#include "imgui_internal.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -282,6 +283,70 @@ TEST_F(WindowUi, TabCommands) {
 
   press(GLFW_KEY_G, kCtrl);
   EXPECT_EQ(app.goto_line, std::string());
+}
+
+TEST_F(WindowUi, PanelsStackFromTheEdgesInwards) {
+  add_tabs(1);
+  app.find.open = true;
+  app.find.replace_mode = true;
+  app.tabs[0].disk_state = DiskState::Missing;
+  frame();
+  frame();  // the panels know their heights
+  struct Placed {
+    float top, bottom;
+  };
+  const auto placed = [](const char* name) {
+    const ImGuiWindow* w = ImGui::FindWindowByName(name);
+    EXPECT_TRUE(w != nullptr && w->Active) << name;
+    return w != nullptr ? Placed{w->Pos.y, w->Pos.y + w->Size.y} : Placed{0, 0};
+  };
+  const Placed toolbar = placed("##quillnote-toolbar");
+  const Placed tabs = placed("##quillnote-tabs");
+  const Placed find = placed("##quillnote-find");
+  const Placed banner = placed("##quillnote-banner");
+  const Placed central = placed("##quillnote-central");
+  const Placed status = placed("##quillnote-status");
+  EXPECT_EQ(toolbar.top, 0.0f);
+  EXPECT_EQ(tabs.top, toolbar.bottom);
+  EXPECT_EQ(find.top, tabs.bottom);
+  EXPECT_EQ(banner.top, find.bottom) << "the banner sits under the find bars";
+  EXPECT_EQ(central.top, banner.bottom) << "directly above the text area";
+  EXPECT_EQ(central.bottom, status.top);
+  EXPECT_EQ(status.bottom, 700.0f);
+  EXPECT_GT(find.bottom - find.top, banner.bottom - banner.top) << "two rows of find and replace";
+
+  // Closed bars and an unchanged file give their room to the text area.
+  app.find.open = false;
+  app.tabs[0].disk_state = DiskState::Unchanged;
+  frame();
+  EXPECT_EQ(placed("##quillnote-central").top, tabs.bottom);
+}
+
+TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {
+  add_tabs(3);
+  app.active = 1;
+  frame();
+  frame();
+  ASSERT_EQ(app.tab_rects.size(), 3u);
+  const TabRect first = app.tab_rects[0];
+  const TabRect last = app.tab_rects[2];
+  const float y = (first.top + first.bottom) * 0.5f;
+  driver.move_mouse(first.left + 10.0f, y);
+  frame();
+  driver.mouse_button(true);
+  frame();
+  for (float x = first.left + 10.0f; x <= (last.left + last.right) * 0.5f; x += 20.0f) {
+    driver.move_mouse(x, y);
+    frame();
+  }
+  EXPECT_TRUE(app.tab_drag);
+  std::vector<std::uint64_t> order;
+  for (const Tab& t : app.tabs) order.push_back(t.id);
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 3, 1}));
+  EXPECT_EQ(app.tabs[app.active].id, 1u) << "the dragged tab, clicked first, stays the active document";
+  driver.mouse_button(false);
+  frame();
+  EXPECT_FALSE(app.tab_drag) << "releasing the button ends the drag";
 }
 
 TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
