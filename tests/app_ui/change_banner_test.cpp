@@ -24,7 +24,9 @@ class ChangeBanner : public ::testing::Test {
     set_ui_language(Lang::En);
     app.demo = true;
   }
-  void frame() { driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}); }); }
+  void frame() {
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}); });
+  }
   bool banner_shown() {
     const ImGuiWindow* w = ImGui::FindWindowByName("##quillnote-banner");
     return w != nullptr && w->Active;

@@ -26,7 +26,9 @@ class Dialogs : public ::testing::Test {
     set_ui_language(Lang::En);
     app.demo = true;
   }
-  void frame() { driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); }); }
+  void frame() {
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -84,8 +86,8 @@ TEST_F(Dialogs, MessageBoxClosesByOkEnterOrEscapeAndTakesEscapeFirst) {
 TEST_F(Dialogs, ConfirmCloseAnswers) {
   struct Case {
     const char* name;
-    int key;          // or -1 for a click
-    int button;       // from the right: 0 Cancel, 1 Don't save, 2 Save
+    int key;     // or -1 for a click
+    int button;  // from the right: 0 Cancel, 1 Don't save, 2 Save
     bool tab_closed;
     bool file_saved;
   };
@@ -246,7 +248,8 @@ TEST_F(Dialogs, AboutBoxClosesAndTranslatesItsKeys) {
 TEST(LineNumbers, ParseAndLineStarts) {
   EXPECT_EQ(parse_line_number("18446744073709551615"), 18446744073709551615ull);
   EXPECT_EQ(parse_line_number("+12"), 12u);
-  for (const char* bad : {"", " ", "+", "-1", "1 2", "0x10", "++1"}) EXPECT_FALSE(parse_line_number(bad)) << bad;
+  for (const char* bad : {"", " ", "+", "-1", "1 2", "0x10", "++1"})
+    EXPECT_FALSE(parse_line_number(bad)) << bad;
   EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 2), 2u);
   EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 3), 4u) << "the empty line after the last LF";
   EXPECT_EQ(line_start_char("ab", 1), 0u);

@@ -45,13 +45,16 @@ class WindowUi : public ::testing::Test {
     set_ui_language(Lang::En);
     app.demo = true;
   }
-  void frame() { driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); }); }
+  void frame() {
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
+  }
   void press(int key, gui::Modifiers mods = {}) {
     driver.press_native_key(key, mods);
     frame();
   }
   void add_tabs(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) app.tabs.push_back(make_tab(i + 1, "tab " + std::to_string(i + 1)));
+    for (std::size_t i = 0; i < count; ++i)
+      app.tabs.push_back(make_tab(i + 1, "tab " + std::to_string(i + 1)));
     app.next_tab_id = count + 1;
   }
   // A tab of a real file whose text was edited.
@@ -100,7 +103,7 @@ TEST_F(WindowUi, SaveShortcutsRunOneCommandEach) {
 }
 
 TEST_F(WindowUi, SaveAllStopsAtTheFirstTabThatDoesNotSave) {
-  add_tabs(1);                     // unmodified: skipped
+  add_tabs(1);  // unmodified: skipped
   app.tabs.push_back(make_tab(5, "untitled"));
   app.tabs.back().modified = true;  // untitled: the dialog is cancelled
   add_edited_file("c.txt");
@@ -121,8 +124,9 @@ TEST_F(WindowUi, TabSwitchingWrapsAround) {
     std::size_t expected;
   };
   const Case cases[] = {
-      {3, 0, GLFW_KEY_TAB, kCtrlShift, 2}, {3, 2, GLFW_KEY_TAB, kCtrl, 0},   {3, 1, GLFW_KEY_PAGE_UP, kCtrl, 0},
-      {3, 1, GLFW_KEY_PAGE_DOWN, kCtrl, 2}, {1, 0, GLFW_KEY_TAB, kCtrl, 0}, {1, 0, GLFW_KEY_TAB, kCtrlShift, 0},
+      {3, 0, GLFW_KEY_TAB, kCtrlShift, 2}, {3, 2, GLFW_KEY_TAB, kCtrl, 0},
+      {3, 1, GLFW_KEY_PAGE_UP, kCtrl, 0},  {3, 1, GLFW_KEY_PAGE_DOWN, kCtrl, 2},
+      {1, 0, GLFW_KEY_TAB, kCtrl, 0},      {1, 0, GLFW_KEY_TAB, kCtrlShift, 0},
       {3, 1, GLFW_KEY_TAB, {}, 1},
   };
   for (const Case& c : cases) {
@@ -172,7 +176,7 @@ TEST_F(WindowUi, ZoomShortcutsKeepTheirLimits) {
     float expected;
   };
   const Case cases[] = {
-      {72.0f, GLFW_KEY_EQUAL, kCtrl, 72.0f},   {20.0f, GLFW_KEY_EQUAL, kCtrl, 21.0f},
+      {72.0f, GLFW_KEY_EQUAL, kCtrl, 72.0f},       {20.0f, GLFW_KEY_EQUAL, kCtrl, 21.0f},
       {20.0f, GLFW_KEY_KP_ADD, kCtrlShift, 21.0f}, {6.0f, GLFW_KEY_MINUS, kCtrl, 6.0f},
       {20.0f, GLFW_KEY_KP_SUBTRACT, kCtrl, 19.0f}, {30.0f, GLFW_KEY_0, kCtrl, 14.0f},
       {20.0f, GLFW_KEY_EQUAL, {}, 20.0f},
@@ -197,11 +201,21 @@ TEST_F(WindowUi, NoShortcutWhileADialogIsPending) {
     a.goto_line.reset();
     a.about_open = false;
     switch (which) {
-      case 0: a.message = "failed"; break;
-      case 1: a.confirm = PendingConfirm{ConfirmKind::CloseTab, 1}; break;
-      case 2: a.ansi_warning = AnsiWarning{1, "\xE2\x82\xAC"}; break;
-      case 3: a.goto_line = "1"; break;
-      default: a.about_open = true; break;
+      case 0:
+        a.message = "failed";
+        break;
+      case 1:
+        a.confirm = PendingConfirm{ConfirmKind::CloseTab, 1};
+        break;
+      case 2:
+        a.ansi_warning = AnsiWarning{1, "\xE2\x82\xAC"};
+        break;
+      case 3:
+        a.goto_line = "1";
+        break;
+      default:
+        a.about_open = true;
+        break;
     }
   };
   for (int which = 0; which < 5; ++which) {
@@ -351,7 +365,8 @@ TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {
 
 TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
   // Four headers 100 points wide.
-  const std::vector<TabRect> rects = {{0, 0, 100, 30}, {100, 0, 200, 30}, {200, 0, 300, 30}, {300, 0, 400, 30}};
+  const std::vector<TabRect> rects = {
+      {0, 0, 100, 30}, {100, 0, 200, 30}, {200, 0, 300, 30}, {300, 0, 400, 30}};
   struct Case {
     std::size_t dragged, active;
     float x;

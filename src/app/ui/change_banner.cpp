@@ -20,7 +20,8 @@ constexpr float kButtonHeight = 26.0f;
 constexpr TextPair kMissingText{"Die Datei existiert nicht mehr. Speichern legt sie neu an.",
                                 "The file no longer exists. Saving creates it again."};
 constexpr TextPair kChangedText{
-    "Die Datei wurde au\xC3\x9F" "erhalb von Quillnote ge\xC3\xA4ndert. Hier gibt es aber ungespeicherte "
+    "Die Datei wurde au\xC3\x9F"
+    "erhalb von Quillnote ge\xC3\xA4ndert. Hier gibt es aber ungespeicherte "
     "\xC3\x84nderungen.",
     "The file was changed outside Quillnote, but there are unsaved changes here."};
 constexpr TextPair kKeep{"Behalten", "Keep"};
@@ -38,9 +39,9 @@ BannerAnswer change_banner(DiskState state) {
   const bool changed = state == DiskState::Changed;
   const gui::FontStyle body{gui::FontFamily::Proportional, 14.0f, false};
   gui::RichText message;
-  message.sections.push_back(
-      gui::TextSection{std::string(kWarningGlyph), gui::FontStyle{gui::FontFamily::Icons, 14.0f, false},
-                       kWarningOrange, 0.0f});
+  message.sections.push_back(gui::TextSection{std::string(kWarningGlyph),
+                                              gui::FontStyle{gui::FontFamily::Icons, 14.0f, false},
+                                              kWarningOrange, 0.0f});
   message.sections.push_back(
       gui::TextSection{std::string((changed ? kChangedText : kMissingText).get()), body, kTextColor, 8.0f});
 
@@ -51,7 +52,8 @@ BannerAnswer change_banner(DiskState state) {
 
   BannerAnswer answer = BannerAnswer::None;
   gui::RightToLeftRow row = gui::begin_right_to_left_row();
-  ImGui::SetCursorScreenPos(ImVec2(row.take(button_size(keep).x), start.y + (row_height - kButtonHeight) * 0.5f));
+  ImGui::SetCursorScreenPos(
+      ImVec2(row.take(button_size(keep).x), start.y + (row_height - kButtonHeight) * 0.5f));
   if (add_button(keep)) answer = BannerAnswer::Keep;
   if (changed) {
     ImGui::SetCursorScreenPos(

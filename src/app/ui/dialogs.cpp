@@ -30,8 +30,8 @@ constexpr std::string_view kSiteUrl = "https://quillnote.app/";
 
 constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                                          ImGuiWindowFlags_NoScrollbar;
+                                          ImGuiWindowFlags_AlwaysAutoResize |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
 
 std::string_view tr(std::string_view de, std::string_view en) { return pick_text(de, en); }
 
@@ -86,7 +86,9 @@ void dialog_window(const char* id, float width, bool& backdrop_drawn, const std:
 }
 
 // Space between two rows, in points.
-void gap(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + points); }
+void gap(float points) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + points);
+}
 
 void body_text(std::string_view text) {
   ImGui::PushStyleColor(ImGuiCol_Text, kTextColor);
@@ -146,7 +148,9 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
                                          : tr("Neu laden?", "Reload?")));
     gap(6.0f);
     const std::string_view what =
-        close ? tr("wurde ge\xC3\xA4ndert. Vor dem Schlie\xC3\x9F" "en speichern?", "has changed. Save before closing?")
+        close ? tr("wurde ge\xC3\xA4ndert. Vor dem Schlie\xC3\x9F"
+                   "en speichern?",
+                   "has changed. Save before closing?")
               : tr("hat ungespeicherte \xC3\x84nderungen. Diese gehen beim Neu laden verloren.",
                    "has unsaved changes. They will be lost when reloading.");
     body_text("\xC2\xAB" + display_name(app.tabs[*index]) + "\xC2\xBB " + std::string(what));
@@ -169,8 +173,11 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
 
   const ConfirmKind kind = app.confirm->kind;
   switch (answer) {
-    case ConfirmAnswer::None: break;
-    case ConfirmAnswer::Cancel: app.confirm.reset(); break;
+    case ConfirmAnswer::None:
+      break;
+    case ConfirmAnswer::Cancel:
+      app.confirm.reset();
+      break;
     case ConfirmAnswer::Save:
       app.confirm.reset();
       if (save_tab(app, *index, false, dialogs)) close_tab(app, *index);
@@ -194,12 +201,14 @@ void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   dialog_window("##quillnote-ansi", 440.0f, backdrop_drawn, [&] {
     gui::rich_label(dialog_heading(tr("Zeichen passen nicht in ANSI", "Characters don't fit into ANSI")));
     gap(6.0f);
-    body_text(std::string(tr("Diese Zeichen lassen sich in der Kodierung ANSI (Windows-1252) nicht speichern:",
-                             "These characters cannot be saved in the ANSI (Windows-1252) encoding:")) +
-              "\n\n" + app.ansi_warning->chars);
+    body_text(
+        std::string(tr("Diese Zeichen lassen sich in der Kodierung ANSI (Windows-1252) nicht speichern:",
+                       "These characters cannot be saved in the ANSI (Windows-1252) encoding:")) +
+        "\n\n" + app.ansi_warning->chars);
     gap(12.0f);
-    const std::vector<bool> clicked = button_row(
-        {secondary_button(tr("Abbrechen", "Cancel")), primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))});
+    const std::vector<bool> clicked =
+        button_row({secondary_button(tr("Abbrechen", "Cancel")),
+                    primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))});
     cancel = clicked[0];
     as_utf8 = clicked[1];
   });
@@ -294,16 +303,34 @@ struct ShortcutRow {
 };
 
 constexpr std::array<ShortcutRow, 10> kShortcutRows = {{
-    {"Strg+N / O / S", {"Neu / \xC3\x96" "ffnen / Speichern", "New / Open / Save"}},
+    {"Strg+N / O / S",
+     {"Neu / \xC3\x96"
+      "ffnen / Speichern",
+      "New / Open / Save"}},
     {"Strg+Umschalt+S", {"Speichern unter", "Save as"}},
-    {"Strg+W / Strg+Tab", {"Tab schlie\xC3\x9F" "en / wechseln", "Close / switch tab"}},
-    {"Strg+Umschalt+T", {"Geschlossenen Tab wieder \xC3\xB6" "ffnen", "Reopen closed tab"}},
+    {"Strg+W / Strg+Tab",
+     {"Tab schlie\xC3\x9F"
+      "en / wechseln",
+      "Close / switch tab"}},
+    {"Strg+Umschalt+T",
+     {"Geschlossenen Tab wieder \xC3\xB6"
+      "ffnen",
+      "Reopen closed tab"}},
     {"Strg+F / H / G", {"Suchen / Ersetzen / Gehe zu Zeile", "Find / Replace / Go to line"}},
-    {"F3 / Umschalt+F3", {"Weitersuchen / zur\xC3\xBC" "ck", "Find next / previous"}},
+    {"F3 / Umschalt+F3",
+     {"Weitersuchen / zur\xC3\xBC"
+      "ck",
+      "Find next / previous"}},
     {"Strg+D", {"Zeile duplizieren", "Duplicate line"}},
-    {"Strg+Z / Y", {"R\xC3\xBC" "ckg\xC3\xA4ngig / Wiederholen", "Undo / Redo"}},
+    {"Strg+Z / Y",
+     {"R\xC3\xBC"
+      "ckg\xC3\xA4ngig / Wiederholen",
+      "Undo / Redo"}},
     {"Alt+Z", {"Zeilenumbruch", "Word wrap"}},
-    {"Strg+Mausrad", {"Schriftgr\xC3\xB6\xC3\x9F" "e", "Font size"}},
+    {"Strg+Mausrad",
+     {"Schriftgr\xC3\xB6\xC3\x9F"
+      "e",
+      "Font size"}},
 }};
 
 // Places the next item of `width` in the middle of the content width.
@@ -324,9 +351,9 @@ void about_box(App& app, bool& backdrop_drawn) {
     title.sections[0].style.size = 19.0f;
     centre_next(gui::rich_text_size(title).x);
     gui::rich_label(title);
-    const gui::RichText tagline =
-        gui::plain_rich_text(std::string(tr("Schneller, schlanker Texteditor", "Fast, lean text editor")),
-                             gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, kSecondaryTextColor);
+    const gui::RichText tagline = gui::plain_rich_text(
+        std::string(tr("Schneller, schlanker Texteditor", "Fast, lean text editor")),
+        gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, kSecondaryTextColor);
     centre_next(gui::rich_text_size(tagline).x);
     gui::rich_label(tagline);
     gap(12.0f);
@@ -336,8 +363,8 @@ void about_box(App& app, bool& backdrop_drawn) {
       for (const ShortcutRow& row : kShortcutRows) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        gui::rich_label(gui::plain_rich_text(shortcut_key_text(row.key),
-                                             gui::FontStyle{gui::FontFamily::Strong, 12.5f, false}, kTextColor));
+        gui::rich_label(gui::plain_rich_text(
+            shortcut_key_text(row.key), gui::FontStyle{gui::FontFamily::Strong, 12.5f, false}, kTextColor));
         ImGui::TableNextColumn();
         gui::rich_label(gui::plain_rich_text(std::string(row.action.get()),
                                              gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
@@ -349,14 +376,18 @@ void about_box(App& app, bool& backdrop_drawn) {
     gap(10.0f);
     ImGui::PushTextWrapPos(0.0f);
     gui::rich_label(gui::plain_rich_text(
-        std::string(tr("Offene Tabs \xE2\x80\x93 auch ungespeicherte \xE2\x80\x93 sind beim n\xC3\xA4" "chsten Start "
+        std::string(tr("Offene Tabs \xE2\x80\x93 auch ungespeicherte \xE2\x80\x93 sind beim n\xC3\xA4"
+                       "chsten Start "
                        "wieder da.",
                        "Open tabs \xE2\x80\x93 even unsaved ones \xE2\x80\x93 are back on the next start.")),
         gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor));
     ImGui::PopTextWrapPos();
     gap(8.0f);
     gui::RightToLeftRow row = gui::begin_right_to_left_row();
-    const DialogButton close_button = primary_button(tr("Schlie\xC3\x9F" "en", "Close"));
+    const DialogButton close_button =
+        primary_button(tr("Schlie\xC3\x9F"
+                          "en",
+                          "Close"));
     const ImVec2 size = button_size(close_button);
     ImGui::SetCursorScreenPos(ImVec2(row.take(size.x), row.y));
     close = add_button(close_button);

@@ -14,7 +14,6 @@
 #include "app/search.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/toolbar.h"
-#include "app/ui/toolbar.h"
 #include "gui/frame_context.h"
 #include "gui/key_input.h"
 #include "imgui.h"
@@ -54,7 +53,9 @@ void reopen_closed_tab(App& app) {
   open_path(app, path);
 }
 
-void set_font_size(App& app, float size) { app.settings.font_size = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE); }
+void set_font_size(App& app, float size) {
+  app.settings.font_size = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
+}
 
 }  // namespace
 

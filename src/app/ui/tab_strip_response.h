@@ -19,9 +19,9 @@ struct TabContextAction {
 };
 
 struct TabStripResponse {
-  std::vector<TabRect> tab_rects;           // every tab's header, in tab order
+  std::vector<TabRect> tab_rects;  // every tab's header, in tab order
   std::optional<std::size_t> close_requested;
-  std::optional<std::size_t> clicked_tab;   // also the tab whose drag starts
+  std::optional<std::size_t> clicked_tab;  // also the tab whose drag starts
   std::optional<TabContextAction> context_action;
   bool new_tab_requested = false;
 };

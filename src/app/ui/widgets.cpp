@@ -24,12 +24,11 @@ ImU32 shaded(ImU32 color, float amount) {
 
 gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color) {
   gui::RichText text;
-  text.sections.push_back(
-      gui::TextSection{std::string(glyph), gui::FontStyle{gui::FontFamily::Icons, 15.0f, false}, color, 0.0f});
+  text.sections.push_back(gui::TextSection{
+      std::string(glyph), gui::FontStyle{gui::FontFamily::Icons, 15.0f, false}, color, 0.0f});
   if (!label.empty()) {
-    text.sections.push_back(gui::TextSection{std::string(label),
-                                             gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, color,
-                                             7.0f});
+    text.sections.push_back(gui::TextSection{
+        std::string(label), gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, color, 7.0f});
   }
   return text;
 }
@@ -53,7 +52,8 @@ void toolbar_separator() {
 }
 
 gui::RichText dialog_heading(std::string_view text) {
-  return gui::plain_rich_text(std::string(text), gui::FontStyle{gui::FontFamily::Strong, 17.0f, false}, kTextColor);
+  return gui::plain_rich_text(std::string(text), gui::FontStyle{gui::FontFamily::Strong, 17.0f, false},
+                              kTextColor);
 }
 
 DialogButton primary_button(std::string_view text) {
@@ -83,7 +83,9 @@ bool add_button(const DialogButton& button) {
   bool hovered = false;
   bool held = false;
   const bool pressed = ImGui::ButtonBehavior(bounds, id, &hovered, &held);
-  const ImU32 fill = held && hovered ? shaded(button.fill, 0.08f) : hovered ? shaded(button.fill, 0.04f) : button.fill;
+  const ImU32 fill = held && hovered ? shaded(button.fill, 0.08f)
+                     : hovered       ? shaded(button.fill, 0.04f)
+                                     : button.fill;
   ImGui::RenderNavHighlight(bounds, id);
   window->DrawList->AddRectFilled(bounds.Min, bounds.Max, fill, style.FrameRounding);
   // The outline runs half a point inside, so that it never bleeds into a neighbour.

@@ -8,13 +8,13 @@
 #include "app/ui/change_banner.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/search_bars.h"
-#include "app/ui/status_bar.h"
 #include "app/ui/shortcuts.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/tab_strip.h"
 #include "app/ui/tab_strip_actions.h"
 #include "app/ui/tab_strip_response.h"
-#include "app/ui/toolbar.h"
 #include "app/ui/text_area.h"
+#include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
 #include "gui/frame_context.h"
 #include "gui/widget_memory.h"
@@ -26,8 +26,8 @@ namespace {
 // Panels never overlap one another, so a click may bring one to the front; what must
 // stay above them (popups, dialogs) is brought there by its own code.
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                                         ImGuiWindowFlags_NoBackground;
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                         ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBackground;
 
 // A panel's height as measured in the frame before.
 struct PanelHeight {
@@ -89,7 +89,8 @@ void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFram
     if ((frame.border & IM_COL32_A_MASK) != 0) fill->AddRect(min, max, frame.border, 0.0f, 0, 1.0f);
     if (frame.separator) {
       const float line_y = edge == PanelEdge::Top ? max.y - 1.0f : min.y;
-      fill->AddRectFilled(ImVec2(min.x, line_y), ImVec2(max.x, line_y + 1.0f), ImGui::GetColorU32(ImGuiCol_Separator));
+      fill->AddRectFilled(ImVec2(min.x, line_y), ImVec2(max.x, line_y + 1.0f),
+                          ImGui::GetColorU32(ImGuiCol_Separator));
     }
   }
   if (edge == PanelEdge::Top) {
