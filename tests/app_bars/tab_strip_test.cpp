@@ -92,6 +92,16 @@ TEST_F(TabStripTest, OneRectanglePerTabInOrder) {
   EXPECT_FLOAT_EQ(rect(0).bottom - rect(0).top, 34.0f);
 }
 
+TEST_F(TabStripTest, LongNamesAreCutToTheTitleWidth) {
+  const float short_width = rect(1).right - rect(1).left;
+  tabs[1].path = Path("/tmp/" + std::string(300, 'x') + ".txt");
+  driver.frame(draw());
+  const float long_width = rect(1).right - rect(1).left;
+  EXPECT_GT(long_width, short_width);
+  // Margins, document glyph, 200-point title, close glyph and the spacing between them.
+  EXPECT_LE(long_width, 12.0f + 20.0f + 6.0f + 200.0f + 6.0f + 22.0f + 4.0f);
+}
+
 TEST_F(TabStripTest, ClickSelectsAndClickNearTheCloseButtonCloses) {
   struct Case {
     float dx;  // from the close button's left edge
