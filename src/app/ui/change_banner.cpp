@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/save_reload.h"
 #include "app/ui/widgets.h"
+#include "gui/elided_label.h"
 #include "gui/right_to_left_row.h"
 #include "imgui.h"
 #include "platform/files.h"
@@ -38,16 +39,14 @@ DialogButton banner_button(const TextPair& text) {
 BannerAnswer change_banner(DiskState state) {
   const bool changed = state == DiskState::Changed;
   const gui::FontStyle body{gui::FontFamily::Proportional, 14.0f, false};
-  gui::RichText message;
-  message.sections.push_back(gui::TextSection{std::string(kWarningGlyph),
-                                              gui::FontStyle{gui::FontFamily::Icons, 14.0f, false},
-                                              kWarningOrange, 0.0f});
-  message.sections.push_back(
-      gui::TextSection{std::string((changed ? kChangedText : kMissingText).get()), body, kTextColor, 8.0f});
+  const gui::RichText glyph = gui::plain_rich_text(
+      std::string(kWarningGlyph), gui::FontStyle{gui::FontFamily::Icons, 14.0f, false}, kWarningOrange);
+  const std::string_view message = (changed ? kChangedText : kMissingText).get();
 
   const DialogButton keep = banner_button(kKeep);
   const DialogButton reload = banner_button(kReload);
-  const float row_height = std::max(kButtonHeight, gui::rich_text_size(message).y);
+  const float text_height = std::max(gui::rich_text_size(glyph).y, ImGui::GetTextLineHeight());
+  const float row_height = std::max(kButtonHeight, text_height);
   const ImVec2 start = ImGui::GetCursorScreenPos();
 
   BannerAnswer answer = BannerAnswer::None;
@@ -60,8 +59,13 @@ BannerAnswer change_banner(DiskState state) {
         ImVec2(row.take(button_size(reload).x), start.y + (row_height - kButtonHeight) * 0.5f));
     if (add_button(reload)) answer = BannerAnswer::Reload;
   }
-  ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + (row_height - gui::rich_text_size(message).y) * 0.5f));
-  gui::rich_label(message);
+  const float text_y = start.y + (row_height - text_height) * 0.5f;
+  ImGui::SetCursorScreenPos(ImVec2(start.x, text_y));
+  gui::rich_label(glyph);
+  // In a narrow window the message gives way to the buttons, cut with an ellipsis.
+  const float message_x = start.x + gui::rich_text_size(glyph).x + 8.0f;
+  ImGui::SetCursorScreenPos(ImVec2(message_x, text_y));
+  gui::elided_label(message, std::max(0.0f, row.right - message_x), body, kTextColor);
   return answer;
 }
 
