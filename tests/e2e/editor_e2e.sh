@@ -63,6 +63,7 @@ printf 'handed over\n' > "$work/docs/handed.txt"
 start=$(date +%s%N)
 (cd "$work/docs" && "$program" handed.txt) || fail "the later start did not exit 0"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "later start: ${elapsed_ms} ms"
 [ "$elapsed_ms" -lt 1000 ] || fail "the later start took ${elapsed_ms} ms"
 wait_for_title "$win" "handed.txt ($work/docs) – Quillnote" 5 || fail "the running window did not open the file"
 [ "$(xdotool search --name Quillnote 2>/dev/null | wc -l)" -ge 1 ] || fail "window gone"
