@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #define GLFW_INCLUDE_NONE
@@ -13,6 +14,7 @@
 #include "app/fake_dialogs.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/tab_strip_actions.h"
+#include "gui/fonts.h"
 #include "gui/headless_driver.h"
 #include "gui/key_input.h"
 #include "imgui_internal.h"
@@ -334,6 +336,87 @@ TEST_F(WindowUi, PanelsStackFromTheEdgesInwards) {
   app.tabs[0].disk_state = DiskState::Unchanged;
   frame();
   EXPECT_EQ(placed("##quillnote-central").top, tabs.bottom);
+}
+
+// Whether a quad of the text area's painters samples the glyph `c` of `font` as it lies
+// in the atlas now (a glyph of an older atlas would sample another place).
+bool text_area_draws_glyph(ImFont* font, ImWchar c) {
+  const ImFontGlyph* glyph = font->FindGlyphNoFallback(c);
+  if (glyph == nullptr) return false;
+  const ImGuiWindow* central = ImGui::FindWindowByName("##quillnote-central");
+  if (central == nullptr) return false;
+  for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+    if (!w->Active || w->RootWindow != central) continue;
+    for (const ImDrawCmd& cmd : w->DrawList->CmdBuffer) {
+      if (cmd.ElemCount == 0 || cmd.UserCallback != nullptr) continue;
+      if (cmd.TextureId != ImGui::GetIO().Fonts->TexID) continue;
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+        const ImDrawVert& v = w->DrawList->VtxBuffer[w->DrawList->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+        if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0) return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(WindowUi, TextAndLineNumbersStayWhileTheMainMenuIsOpen) {
+  app.tabs.push_back(make_tab(1, "Quillnote\nZebra\nQuay"));
+  app.next_tab_id = 2;
+  const auto text_font = [&] {
+    return gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size, false}).font;
+  };
+  const auto number_font = [&] {
+    return gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size * 0.86f, false}).font;
+  };
+  bool text_drawn = false;
+  bool numbers_drawn = false;
+  const auto check = [&] {
+    text_drawn = text_area_draws_glyph(text_font(), 'Z');
+    numbers_drawn = text_area_draws_glyph(number_font(), '3');
+  };
+  for (int i = 0; i < 3; ++i) frame();  // the fonts of the window are in the atlas
+  driver.frame([&] {
+    update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
+    check();
+  });
+  ASSERT_TRUE(text_drawn);
+  ASSERT_TRUE(numbers_drawn);
+
+  // Open the menu with its button; the atlas takes the menu's glyphs and sizes between
+  // the frames that follow.
+  const ImGuiID button = [] {
+    ImGuiWindow* toolbar = ImGui::FindWindowByName("##quillnote-toolbar");
+    return toolbar ? toolbar->GetID("##main-menu-button") : 0;
+  }();
+  ASSERT_NE(button, 0u);
+  std::optional<ImVec2> at;
+  for (float x = 2.0f; x < 120.0f && !at; x += 2.0f) {
+    driver.move_mouse(x, 22.0f);
+    bool hovered = false;
+    driver.frame([&] {
+      update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
+      hovered = ImGui::GetHoveredID() == button;
+    });
+    if (hovered) at = ImVec2(x, 22.0f);
+  }
+  ASSERT_TRUE(at) << "the menu button was not found";
+  driver.click(at->x, at->y, {}, 1, [&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
+  driver.move_mouse(600.0f, 400.0f);
+  const std::uint64_t generation = gui::font_atlas_generation();
+  for (int i = 0; i < 4; ++i) {
+    bool menu_open = false;
+    driver.frame([&] {
+      update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
+      check();
+      ImGuiWindow* toolbar = ImGui::FindWindowByName("##quillnote-toolbar");
+      menu_open = toolbar != nullptr && ImGui::IsPopupOpen(toolbar->GetID("##main-menu"), ImGuiPopupFlags_None);
+    });
+    ASSERT_TRUE(menu_open) << "frame " << i;
+    EXPECT_TRUE(text_drawn) << "frame " << i << " with the menu open";
+    EXPECT_TRUE(numbers_drawn) << "frame " << i << " with the menu open";
+  }
+  EXPECT_GT(gui::font_atlas_generation(), generation) << "the menu's glyphs rebuild the atlas";
+  EXPECT_LE(gui::font_atlas_generation(), generation + 1) << "once, not every frame";
 }
 
 TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {
