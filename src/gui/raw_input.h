@@ -1,7 +1,8 @@
 // The frame's raw input as the window delivered it, in order, before it reaches ImGui:
 // the runner fills it from GLFW, tests and the headless driver fill it by hand, and
-// the application may filter it. Key codes are GLFW key codes, which are also the
-// indices of ImGui's KeysDown (see install_key_map).
+// the application may filter it. Key codes are GLFW key codes (a printable key by its
+// character in the user's layout, see layout_key.h), which are also the indices of
+// ImGui's KeysDown (see install_key_map).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "gui/fonts.h"
 #include "gui/frame_context.h"
 #include "gui/ime_window.h"
+#include "gui/layout_key.h"
 #include "gui/repaint_schedule.h"
 #include "gui/window_state.h"
 #include "imgui.h"
@@ -29,6 +30,7 @@ struct Runner {
   RepaintSchedule schedule;
   AutosaveClock autosave;
   InputCarry carry;
+  HeldKeys held_keys;
   std::shared_ptr<UiWaker> waker = std::make_shared<UiWaker>();
   GLFWcursor* cursors[ImGuiMouseCursor_COUNT] = {};
   ImGuiMouseCursor shown_cursor = ImGuiMouseCursor_Arrow;
@@ -59,9 +61,13 @@ void update_point_scale(Runner& runner) {
 
 void push(GLFWwindow* window, InputEvent event) { runner_of(window).pending.events.push_back(event); }
 
-void on_key(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+// Printable keys arrive as the key of their character in the current layout, so that
+// Ctrl+Z is the key labelled Z on a German keyboard too.
+void on_key(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
   if (key == GLFW_KEY_UNKNOWN) return;
-  InputEvent event{InputEvent::Kind::Key, key, action != GLFW_RELEASE};
+  const bool down = action != GLFW_RELEASE;
+  const int code = key_event_code(runner_of(window).held_keys, key, glfwGetKeyName(key, scancode), down);
+  InputEvent event{InputEvent::Kind::Key, code, down};
   event.repeat = action == GLFW_REPEAT;
   push(window, event);
 }

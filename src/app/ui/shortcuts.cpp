@@ -144,7 +144,8 @@ void handle_shortcuts(App& app, FileDialogs& dialogs) {
 
   if (app.find.open && chord(GLFW_KEY_ESCAPE, false)) close_search_bar(app);
 
-  // Plus is the keypad's or the main keyboard's (Shift with the equals key there).
+  // Plus is the keypad's or the main keyboard's: the runner delivers the layout's plus
+  // key (and its equals key, on which US keyboards carry the plus) as the equals key.
   if (any_chord({{GLFW_KEY_KP_ADD, ctrl}, {GLFW_KEY_EQUAL, ctrl}, {GLFW_KEY_KP_ADD, ctrl, true}})) {
     set_font_size(app, app.settings.font_size + 1.0f);
   }
