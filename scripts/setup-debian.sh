@@ -22,7 +22,7 @@ linux_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   ripgrep source-highlight highlight
   zenity cups-client xdg-utils
 )

@@ -11,29 +11,7 @@ export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLN
 unset QUILLNOTE_DEMO
 config=$APPDATA/Quillnote
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits up to $2 seconds for a window of process $1 and prints its id.
-wait_for_window() {
-  local pid=$1 seconds=$2 id=""
-  for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --pid "$pid" --onlyvisible --name Quillnote 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_title() {
-  local id=$1 want=$2 seconds=$3 title=""
-  for _ in $(seq $((seconds * 10))); do
-    title=$(xdotool getwindowname "$id" 2>/dev/null || true)
-    [[ "$title" == $want ]] && return 0
-    sleep 0.1
-  done
-  echo "last title: $title" >&2
-  return 1
-}
+source "$(dirname "$0")/window_helpers.sh"
 
 echo "--- typing survives a kill"
 "$program" & pid=$!

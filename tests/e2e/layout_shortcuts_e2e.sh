@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# On a German (QWERTZ) keyboard layout the shortcuts follow the printed letters: Ctrl+Z
+# on the key labelled Z undoes, Ctrl+Y redoes, Alt+Z wraps, and the main keyboard's plus
+# and minus keys zoom. xdotool presses the key that carries a character in the current
+# layout, so "ctrl+z" is the physical key that US keyboards label Y.
+# Usage: layout_shortcuts_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
+unset QUILLNOTE_DEMO
+settings=$APPDATA/Quillnote/settings.json
+
+source "$(dirname "$0")/window_helpers.sh"
+
+# Prints settings.json's value of field $1, empty while there is none.
+setting() { grep -o "\"$1\": *[^,}]*" "$settings" 2>/dev/null | sed 's/.*: *//' || true; }
+
+# Waits up to 5 seconds for setting $1 to read $2.
+wait_for_setting() {
+  for _ in $(seq 50); do
+    [ "$(setting "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "last $1: $(setting "$1")" >&2
+  return 1
+}
+
+"$program" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window"
+# Set while the editor is connected: the X server resets its keymap once the last
+# client leaves.
+setxkbmap de
+setxkbmap -query | grep -q '^layout: *de$' || fail "the German layout could not be set"
+sleep 1
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+sleep 0.3
+
+echo "--- Ctrl+Z and Ctrl+Y on the keys labelled Z and Y"
+xdotool type --delay 30 "Hallo"
+wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "the typed tab is not marked modified"
+xdotool key ctrl+z
+wait_for_title "$win" "new 1 – Quillnote" 5 || fail "Ctrl+Z did not undo the typing"
+xdotool key ctrl+y
+wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "Ctrl+Y did not redo the typing"
+
+echo "--- Ctrl+Plus and Ctrl+Minus of the main keyboard zoom"
+xdotool key ctrl+plus
+wait_for_setting font_size 15.0 || fail "Ctrl+Plus did not zoom in"
+xdotool key ctrl+minus
+wait_for_setting font_size 14.0 || fail "Ctrl+Minus did not zoom out"
+
+echo "--- Alt+Z on the key labelled Z wraps"
+xdotool key alt+z
+wait_for_setting wrap true || fail "Alt+Z did not turn word wrap on"
+kill $pid; wait $pid 2>/dev/null || true
+echo "all layout shortcut checks passed"
