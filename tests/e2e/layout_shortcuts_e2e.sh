@@ -14,6 +14,18 @@ settings=$APPDATA/Quillnote/settings.json
 
 source "$(dirname "$0")/window_helpers.sh"
 
+# Presses key $2 while modifier $1 is held. The modifier is held a while on both sides:
+# a modifier let go within the same frame as the key's tap is not seen with it (each
+# frame sees one state of the keys), which a busy machine would otherwise turn into a
+# missed shortcut.
+chord() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool key "$2"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+
 # Prints settings.json's value of field $1, empty while there is none.
 setting() { grep -o "\"$1\": *[^,}]*" "$settings" 2>/dev/null | sed 's/.*: *//' || true; }
 
@@ -40,19 +52,19 @@ sleep 0.3
 echo "--- Ctrl+Z and Ctrl+Y on the keys labelled Z and Y"
 xdotool type --delay 30 "Hallo"
 wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "the typed tab is not marked modified"
-xdotool key ctrl+z
+chord ctrl z
 wait_for_title "$win" "new 1 – Quillnote" 5 || fail "Ctrl+Z did not undo the typing"
-xdotool key ctrl+y
+chord ctrl y
 wait_for_title "$win" "• new 1 – Quillnote" 5 || fail "Ctrl+Y did not redo the typing"
 
 echo "--- Ctrl+Plus and Ctrl+Minus of the main keyboard zoom"
-xdotool key ctrl+plus
+chord ctrl plus
 wait_for_setting font_size 15.0 || fail "Ctrl+Plus did not zoom in"
-xdotool key ctrl+minus
+chord ctrl minus
 wait_for_setting font_size 14.0 || fail "Ctrl+Minus did not zoom out"
 
 echo "--- Alt+Z on the key labelled Z wraps"
-xdotool key alt+z
+chord alt z
 wait_for_setting wrap true || fail "Alt+Z did not turn word wrap on"
 kill $pid; wait $pid 2>/dev/null || true
 echo "all layout shortcut checks passed"
