@@ -75,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qn::MatchScanner skipping(*built.regex, text);
   std::vector<qn::ByteRange> skipped;
   while (skipping.next_nonempty()) skipped.push_back(skipping.match());
-  // \K can end a match before it starts; such matches follow no rule worth checking.
-  const bool plain = query.find("\\K") == std::string_view::npos;
+  // \K can end a match before it starts, and \G ties a match to where each search
+  // began, so two walks that start their searches at different places may rightly
+  // differ; such patterns follow no rule worth checking.
+  const bool plain = query.find("\\K") == std::string_view::npos && query.find("\\G") == std::string_view::npos;
   if (skipping.error().empty() && plain && skipped != nonempty) std::abort();
 
   const qn::ReplaceAllResult mine = qn::replace_all_matches(*built.regex, text, replacement, true);

@@ -17,7 +17,7 @@ for target in "$build"/fuzz/fuzz_*; do
   [ -d "$seeds" ] && dirs+=("$seeds")
   echo "--- $name for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "${dirs[@]}" >"$work.log" 2>&1 || { tail -n 60 "$work.log"; exit 1; }
+    -print_final_stats=0 -artifact_prefix="$work/" "${dirs[@]}" >"$work.log" 2>&1 || { tail -n 60 "$work.log"; exit 1; }
   tail -n 1 "$work.log"
   rm -rf "$work" "$work.log"
 done

@@ -32,6 +32,7 @@ std::vector<std::pair<char32_t, char32_t>> icon_substitutes() {
       {0xE8E5, 0x2197},  // open: arrow out
       {0xE8FD, 0x2261},  // go to line: three lines
       {0xE946, 0x2139},  // about: information
+      {0xF2B7, 0x2691},  // language: flag
   };
 }
 
