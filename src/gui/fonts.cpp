@@ -3,6 +3,8 @@
 #include "gui/fonts.h"
 
 #include <ft2build.h>
+
+#include "textcodec/utf8.h"
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -120,8 +122,8 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.FontBuilderFlags = chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0;
-    ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                               pixels, &config, ranges);
+    ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), pixels, &config, ranges);
     if (font == nullptr) font = added;
   };
   if (chain.front != nullptr) {
@@ -141,18 +143,8 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
 }
 
 std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  char bytes[4];
+  return std::string(bytes, write_utf8(c, bytes));
 }
 
 // Points icon code points the font lacks at their stand-in glyphs.
@@ -201,14 +193,15 @@ void install_fonts(FontSources sources) {
     auto& italic = sources.monospace_italic;
     italic.erase(std::remove_if(italic.begin() + 1, italic.end(),
                                 [&](const std::string& bytes) {
-                                  return std::find(sources.monospace.begin() + 1, sources.monospace.end(), bytes) !=
-                                         sources.monospace.end();
+                                  return std::find(sources.monospace.begin() + 1, sources.monospace.end(),
+                                                   bytes) != sources.monospace.end();
                                 }),
                  italic.end());
   }
   FontRegistry& reg = registry();
   // The stand-ins must be in the atlas for the icons to be pointed at them.
-  for (const auto& [icon, stand_in] : sources.icon_substitutes) add_text_glyphs(reg.glyphs, utf8_of(stand_in));
+  for (const auto& [icon, stand_in] : sources.icon_substitutes)
+    add_text_glyphs(reg.glyphs, utf8_of(stand_in));
   reg.sources = std::move(sources);
   reg.dirty = true;
 }
@@ -247,7 +240,8 @@ bool refresh_font_atlas(float pixels_per_point) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas* atlas = io.Fonts;
   const bool same_atlas = atlas == reg.atlas && atlas->IsBuilt() && !reg.built.empty();
-  if (same_atlas && !reg.dirty && reg.wanted.empty() && pixels_per_point == reg.pixels_per_point) return false;
+  if (same_atlas && !reg.dirty && reg.wanted.empty() && pixels_per_point == reg.pixels_per_point)
+    return false;
 
   std::set<FontKey> keys = reg.kept;
   if (same_atlas) keys.insert(reg.used.begin(), reg.used.end());
@@ -261,7 +255,8 @@ bool refresh_font_atlas(float pixels_per_point) {
 
   reg.built.clear();
   for (const FontKey& key : keys) {
-    ImFont* font = add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data());
+    ImFont* font =
+        add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data());
     reg.built[key] = font;
   }
   if (!atlas->Build()) {
@@ -271,7 +266,8 @@ bool refresh_font_atlas(float pixels_per_point) {
     reg.built.clear();
     const FontSources none;
     for (const FontKey& key : keys) {
-      reg.built[key] = add_family(*atlas, chain_for(none, key), key.points() * pixels_per_point, reg.ranges.data());
+      reg.built[key] =
+          add_family(*atlas, chain_for(none, key), key.points() * pixels_per_point, reg.ranges.data());
     }
     atlas->Build();
   }

@@ -2,6 +2,8 @@
 // the visible rows, the selection and the cursor.
 #include "gui/text_edit.h"
 
+#include "textcodec/utf8.h"
+
 // GCC 12 warns about std::string::replace with overlap sizes it invents (GCC bug 105329).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -96,21 +98,8 @@ std::pair<std::size_t, std::size_t> word_around(std::string_view t, std::size_t 
 }
 
 void append_utf8(std::string& out, unsigned c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, write_utf8(static_cast<char32_t>(c), bytes));
 }
 
 // The frame's typed text (IME commits arrive the same way), surrogate pairs joined,
@@ -287,12 +276,16 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
   }
 
   if (take_key(ImGuiKey_LeftArrow)) {
-    if (!shift && e.p != e.s) e.move_to(std::min(e.p, e.s), false);
-    else e.move_to(ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p), shift);
+    if (!shift && e.p != e.s)
+      e.move_to(std::min(e.p, e.s), false);
+    else
+      e.move_to(ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p), shift);
   }
   if (take_key(ImGuiKey_RightArrow)) {
-    if (!shift && e.p != e.s) e.move_to(std::max(e.p, e.s), false);
-    else e.move_to(ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p), shift);
+    if (!shift && e.p != e.s)
+      e.move_to(std::max(e.p, e.s), false);
+    else
+      e.move_to(ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p), shift);
   }
   if (take_key(ImGuiKey_UpArrow)) e.move_rows(-1, shift);
   if (take_key(ImGuiKey_DownArrow)) e.move_rows(1, shift);
@@ -300,8 +293,10 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
   if (take_key(ImGuiKey_PageUp)) e.move_rows(-page, shift);
   if (take_key(ImGuiKey_PageDown)) e.move_rows(page, shift);
   if (take_key(ImGuiKey_Home)) {
-    if (ctrl) e.move_to(0, shift);
-    else e.move_to(e.g().row(e.text, e.g().row_of_byte(e.p)).begin, shift);
+    if (ctrl)
+      e.move_to(0, shift);
+    else
+      e.move_to(e.g().row(e.text, e.g().row_of_byte(e.p)).begin, shift);
   }
   if (take_key(ImGuiKey_End)) {
     if (ctrl) {
@@ -345,7 +340,9 @@ GalleyPtr default_layout(const TextEditOptions& options, std::string_view text, 
 
 TextEditState* load_text_edit_state(std::uint32_t id) { return find_widget_state<TextEditState>(id); }
 
-void store_text_edit_state(std::uint32_t id, TextEditState state) { widget_state<TextEditState>(id) = std::move(state); }
+void store_text_edit_state(std::uint32_t id, TextEditState state) {
+  widget_state<TextEditState>(id) = std::move(state);
+}
 
 bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo) {
   const TextEditState* state = load_text_edit_state(id);
@@ -356,7 +353,8 @@ bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo) {
 bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
   TextEditState* state = load_text_edit_state(id);
   if (!state) return false;
-  const std::optional<CursorRange> sel = redo ? apply_redo(state->history, text) : apply_undo(state->history, text);
+  const std::optional<CursorRange> sel =
+      redo ? apply_redo(state->history, text) : apply_undo(state->history, text);
   if (!sel) return false;
   auto chars_before = [&](std::size_t byte) {
     byte = std::min(byte, text.size());
@@ -390,7 +388,9 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
 
   Layouter fallback;
   if (!options.layouter)
-    fallback = [&options](std::string_view t, float w, const TextChange*) { return default_layout(options, t, w); };
+    fallback = [&options](std::string_view t, float w, const TextChange*) {
+      return default_layout(options, t, w);
+    };
   const Layouter& layouter = options.layouter ? *options.layouter : fallback;
   const float wrap = std::isfinite(options.desired_width) ? options.desired_width : INFINITY;
 
@@ -490,7 +490,9 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   // Scrolling: the cursor stays in view while the keyboard moves it; a centring request
   // wins.
   const Rect cursor = g.cursor_rect(text, g.char_of_byte(text, e.p));
-  auto screen = [&](Rect r) { return Rect{r.min_x + origin.x, r.min_y + origin.y, r.max_x + origin.x, r.max_y + origin.y}; };
+  auto screen = [&](Rect r) {
+    return Rect{r.min_x + origin.x, r.min_y + origin.y, r.max_x + origin.x, r.max_y + origin.y};
+  };
   if (options.center_cursor) {
     Rect r = screen(cursor);
     r.min_x -= options.center_margin_x;
@@ -511,7 +513,8 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   // Paint: selection below the text, the cursor above it.
   ImDrawList* draw = window->DrawList;
   const ImRect clip_rect = window->ClipRect;
-  const Rect clip{std::max<double>(clip_rect.Min.x, bb.Min.x), clip_rect.Min.y, clip_rect.Max.x, clip_rect.Max.y};
+  const Rect clip{std::max<double>(clip_rect.Min.x, bb.Min.x), clip_rect.Min.y, clip_rect.Max.x,
+                  clip_rect.Max.y};
   const std::size_t lo = std::min(e.p, e.s);
   const std::size_t hi = std::max(e.p, e.s);
   if (lo < hi) {
@@ -526,16 +529,18 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
       double x1 = hi < row.end ? g.x_of_byte(text, row, hi) : row.rect.max_x;
       if (hi > row.end && row.ends_with_newline) x1 += g.row_height * 0.4;
       if (x1 <= x0) continue;
-      draw->AddRectFilled(ImVec2(static_cast<float>(origin.x + x0), static_cast<float>(origin.y + row.rect.min_y)),
-                          ImVec2(static_cast<float>(origin.x + x1), static_cast<float>(origin.y + row.rect.max_y)),
-                          options.selection_color);
+      draw->AddRectFilled(
+          ImVec2(static_cast<float>(origin.x + x0), static_cast<float>(origin.y + row.rect.min_y)),
+          ImVec2(static_cast<float>(origin.x + x1), static_cast<float>(origin.y + row.rect.max_y)),
+          options.selection_color);
     }
   }
   draw_galley(draw, g, text, origin, clip);
   if (focused && options.interactive) {
     const Rect c = screen(cursor);
     draw->AddRectFilled(ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
-                        ImVec2(static_cast<float>(c.min_x) + 1.5f, static_cast<float>(c.max_y)), options.text_color);
+                        ImVec2(static_cast<float>(c.min_x) + 1.5f, static_cast<float>(c.max_y)),
+                        options.text_color);
     ImGuiContext& ctx = *ImGui::GetCurrentContext();
     ctx.PlatformImePos = ImVec2(static_cast<float>(c.min_x) - 1.0f, static_cast<float>(c.min_y));
     ctx.WantTextInputNextFrame = 1;
@@ -548,7 +553,8 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   out.has_focus = focused;
   out.galley = e.galley;
   out.galley_pos = origin;
-  out.rect = Rect{origin.x, origin.y, origin.x + std::max(size.x, new_size.x), origin.y + std::max(size.y, new_size.y)};
+  out.rect = Rect{origin.x, origin.y, origin.x + std::max(size.x, new_size.x),
+                  origin.y + std::max(size.y, new_size.y)};
   out.text_clip_rect = Rect{std::max(clip.min_x, out.rect.min_x), std::max(clip.min_y, out.rect.min_y),
                             std::min(clip.max_x, out.rect.max_x), std::min(clip.max_y, out.rect.max_y)};
   if (focused && options.interactive) out.selection = state.selection;

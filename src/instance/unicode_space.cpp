@@ -2,26 +2,10 @@
 // U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
 #include "instance/unicode_space.h"
 
-#include <cstdint>
+#include "textcodec/utf8.h"
 
 namespace qn {
 namespace {
-
-char32_t decode_at(std::string_view s, std::size_t i, std::size_t& length) {
-  const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  const std::uint8_t b0 = b(i);
-  length = 1;
-  if (b0 < 0x80) return b0;
-  std::size_t need = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-  if (need == 0 || i + need >= s.size()) return 0xFFFD;
-  char32_t c = b0 & (0x3F >> need);
-  for (std::size_t k = 1; k <= need; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (b(i + k) & 0x3F);
-  }
-  length = need + 1;
-  return c;
-}
 
 bool is_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -32,7 +16,9 @@ bool is_space(char32_t c) {
 }  // namespace
 
 bool unicode_space_at(std::string_view text, std::size_t i, std::size_t& length) {
-  return is_space(decode_at(text, i, length));
+  const Utf8Char c = utf8_char_at(text, i);
+  length = c.length;
+  return is_space(c.ch);
 }
 
 std::string_view trim_unicode_space(std::string_view text) {

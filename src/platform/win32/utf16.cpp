@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/utf8_lossy.h"
+#include "textcodec/utf8.h"
 
 namespace qn::win32 {
 namespace {
@@ -13,21 +14,8 @@ bool is_high(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, write_utf8(c, bytes));
 }
 
 }  // namespace
@@ -69,7 +57,9 @@ std::wstring utf8_to_utf16(std::string_view utf8) {
   std::size_t i = 0;
   while (i < valid.size()) {
     const auto b0 = static_cast<std::uint8_t>(valid[i]);
-    const auto cont = [&](std::size_t k) { return static_cast<char32_t>(static_cast<std::uint8_t>(valid[i + k]) & 0x3F); };
+    const auto cont = [&](std::size_t k) {
+      return static_cast<char32_t>(static_cast<std::uint8_t>(valid[i + k]) & 0x3F);
+    };
     char32_t c;
     std::size_t n;
     if (b0 < 0x80) {
