@@ -3,17 +3,8 @@
 # same files in the same run (the page cache is warm for all of them).
 # Usage: bench/app/run.sh   (QN_BENCH_DATA: folder of the inputs, /tmp/qn-bench)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-data=${QN_BENCH_DATA:-/tmp/qn-bench}
-gen=${QN_GEN_DATA:-}
-for candidate in "$root/../shared/bench/gen_data.sh" /work/shared/bench/gen_data.sh; do
-  [ -z "$gen" ] && [ -x "$candidate" ] && gen=$candidate
-done
-[ -n "$gen" ] || { echo "gen_data.sh not found; set QN_GEN_DATA" >&2; exit 1; }
-
-cmake --preset linux-release -S "$root" >/dev/null
-cmake --build "$root/build/linux-release" --target qn_bench_open >/dev/null
-"$gen" "$data" >/dev/null
+source "$(dirname "$0")/../common.sh"
+bench_prepare qn_bench_open
 
 files=("$data/code_64m.c" "$data/crlf_64m.txt" "$data/cp1252_64m.txt" "$data/utf16le_32m.txt")
 "$root/build/linux-release/bench/app/qn_bench_open" "${files[@]}"

@@ -7,19 +7,10 @@
 # Usage: bench/search/run.sh   (QN_BENCH_DATA: folder of the inputs, /tmp/qn-bench;
 #        QN_BENCH_RUNS: runs per case, median taken, default 5)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-data=${QN_BENCH_DATA:-/tmp/qn-bench}
+source "$(dirname "$0")/../common.sh"
 runs=${QN_BENCH_RUNS:-5}
-gen=${QN_GEN_DATA:-}
-for candidate in "$root/../shared/bench/gen_data.sh" /work/shared/bench/gen_data.sh; do
-  [ -z "$gen" ] && [ -x "$candidate" ] && gen=$candidate
-done
-[ -n "$gen" ] || { echo "gen_data.sh not found; set QN_GEN_DATA" >&2; exit 1; }
 command -v rg >/dev/null || { echo "ripgrep (rg) is not installed" >&2; exit 1; }
-
-cmake --preset linux-release -S "$root" >/dev/null
-cmake --build "$root/build/linux-release" --target qn_bench_search >/dev/null
-"$gen" "$data" >/dev/null
+bench_prepare qn_bench_search
 
 # file, then per case: name, query, our flags, ripgrep flags ("-": none)
 code_cases=(

@@ -4,17 +4,8 @@
 # Our figures are medians of thread CPU time, beside memchr over the same buffer.
 # Usage: bench/syntax/run.sh   (QN_BENCH_DATA: folder of the inputs, /tmp/qn-bench)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-data=${QN_BENCH_DATA:-/tmp/qn-bench}
-gen=${QN_GEN_DATA:-}
-for candidate in "$root/../shared/bench/gen_data.sh" /work/shared/bench/gen_data.sh; do
-  [ -z "$gen" ] && [ -x "$candidate" ] && gen=$candidate
-done
-[ -n "$gen" ] || { echo "gen_data.sh not found; set QN_GEN_DATA" >&2; exit 1; }
-
-cmake --preset linux-release -S "$root" >/dev/null
-cmake --build "$root/build/linux-release" --target qn_bench_syntax >/dev/null
-"$gen" "$data" >/dev/null
+source "$(dirname "$0")/../common.sh"
+bench_prepare qn_bench_syntax
 python3 "$root/bench/syntax/gen_texts.py" "$data/syntax" "$data/log_64m.log"
 
 s=$data/syntax

@@ -4,17 +4,9 @@
 # allocation (every 64 MiB result lands on fresh 4 KiB pages) and with transparent huge
 # pages for large allocations, so the cost of first-touch page faults shows apart.
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-data=${QN_BENCH_DATA:-/tmp/qn-bench}
-gen=$repo/../shared/bench/gen_data.sh
-if [ ! -f "$gen" ]; then
-  # A git worktree lives elsewhere; the shared folder sits beside the main checkout.
-  common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir)
-  gen=$common/../../shared/bench/gen_data.sh
-fi
-bash "$gen" "$data" >/dev/null
-cmake --preset linux-release -S "$repo" >/dev/null
-cmake --build "$repo/build/linux-release" --target bench_textcodec >/dev/null
+source "$(dirname "$0")/../common.sh"
+repo=$root
+bench_prepare bench_textcodec
 
 # Best of three wall-clock runs, in MB/s of input.
 peer_mbps() {
