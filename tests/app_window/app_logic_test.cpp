@@ -7,7 +7,7 @@
 #include "app/documents.h"
 #include "app/ui_language.h"
 #include "app/window/app_logic.h"
-#include "fake_frame.h"
+#include "support/fake_frame.h"
 #include "instance/instance_inbox.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -23,6 +23,7 @@ class AppLogic : public ::testing::Test {
  protected:
   AppLogic() : appdata_("APPDATA", path_to_text_lossy(config_.path())), ppp_("QUILLNOTE_PPP", std::nullopt) {
     set_ui_language(Lang::En);
+    frame_.now = 10.0;
     app_.started = true;  // the first-frame zoom has its own test
     instance_inbox().take_all();
   }
@@ -94,11 +95,11 @@ TEST_F(AppLogic, NoPollWhileUnfocusedAndAtMostEveryOneAndAHalfSeconds) {
   const Path file = files_.write("a.txt", "one");
   open_path(app_, file);
   rewrite(file, "changed");
-  frame_.focused = false;
+  frame_.focus = false;
   update_logic(app_, frame_);
   EXPECT_EQ(active_tab(app_).text, "one");
 
-  frame_.focused = true;
+  frame_.focus = true;
   update_logic(app_, frame_);
   EXPECT_EQ(active_tab(app_).text, "changed");
   rewrite(file, "changed twice");
@@ -184,7 +185,7 @@ TEST_F(AppLogic, HeartbeatInboxAndDroppedFiles) {
   EXPECT_EQ(app_.tabs[1].path, absolute_path(b));
   EXPECT_EQ(app_.tabs[2].path, absolute_path(c));
   EXPECT_EQ(app_.active, 2u);
-  EXPECT_EQ(frame_.repaints_requested, std::vector<double>{2.0});
+  EXPECT_EQ(frame_.repaint_after, 2.0);
 }
 
 TEST(AppLogicZoom, PixelsPerPointFromTheEnvironmentOnTheFirstFrameOnly) {
@@ -202,7 +203,7 @@ TEST(AppLogicZoom, PixelsPerPointFromTheEnvironmentOnTheFirstFrameOnly) {
     App app;
     new_tab(app);
     FakeFrame frame;
-    frame.native_ppp = 1.5f;
+    frame.native_scale = 1.5f;
     update_logic(app, frame);
     EXPECT_TRUE(app.started);
     if (c.expected_factor) {
