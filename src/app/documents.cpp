@@ -5,6 +5,7 @@
 
 #include "app/config_paths.h"
 #include "app/messages.h"
+#include "app/text_replacement.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
 
@@ -134,7 +135,13 @@ void close_tab(App& app, std::size_t index) {
   Tab removed = std::move(app.tabs[index]);
   app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
   (void)remove_file(backup_path(removed.id));  // usually missing; a leftover is harmless
-  if (removed.path) app.closed_paths.push_back(*removed.path);
+  if (removed.path) {
+    // Reopening a path that is open again could only bring its tab forward, so a path
+    // is kept once, where it was closed last: the list stays as long as the distinct
+    // paths, however often a file is opened and closed.
+    std::erase_if(app.closed_paths, [&](const Path& p) { return same_document_path(p, *removed.path); });
+    app.closed_paths.push_back(*removed.path);
+  }
   if (app.tabs.empty()) new_tab(app);
   if (index < app.active || app.active >= app.tabs.size()) {
     const std::size_t last = app.tabs.size() - 1;
@@ -171,7 +178,7 @@ std::size_t close_other_tabs(App& app, std::size_t keep, bool only_right) {
 
 void set_active_text(App& app, std::string text, std::size_t cursor, std::size_t anchor) {
   Tab& tab = app.tabs[app.active];
-  tab.text = std::move(text);
+  replace_tab_text(tab, std::move(text), cursor, anchor);
   tab.revision += 1;
   tab.modified = text_hash(tab.text) != tab.saved_hash;
   tab.backup_pending = true;

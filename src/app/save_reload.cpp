@@ -6,6 +6,7 @@
 
 #include "app/documents.h"
 #include "app/messages.h"
+#include "app/text_replacement.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
 #include "textcodec/encode.h"
@@ -112,17 +113,23 @@ void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
     app.message = std::move(text);
     return;
   }
+  std::string text;
   if (!encoding) {
     DecodedText decoded = decode_detect(*bytes);
-    tab.text = std::move(decoded.text);
+    text = std::move(decoded.text);
     tab.encoding = decoded.encoding;
     tab.eol = decoded.eol;
   } else {
     const std::string raw = decode_as(*bytes, *encoding);
     tab.eol = detect_eol(raw);
-    tab.text = normalize_eol(raw);
+    text = normalize_eol(raw);
     tab.encoding = *encoding;
   }
+  bytes->clear();
+  bytes->shrink_to_fit();
+  // The text before the reload stays one undo step away.
+  const std::size_t c = std::min(tab.cursor, char_count(text));
+  replace_tab_text(tab, std::move(text), c, c);
   tab.saved_hash = text_hash(tab.text);
   tab.modified = false;
   tab.backup_pending = true;
@@ -130,7 +137,6 @@ void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
   tab.disk_state = DiskState::Unchanged;
   tab.revision += 1;
   tab.current_match.reset();
-  const std::size_t c = std::min(tab.cursor, char_count(tab.text));
   tab.pending_selection = CharRange{c, c};
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/layout_cache.h"
+#include "app/text_replacement.h"
 #include "platform/disk_stamp.h"
 #include "platform/path.h"
 #include "syntax/syntax_kind.h"
@@ -44,6 +46,9 @@ struct Tab {
   bool scroll_to_cursor = false;
   bool focus_request = false;
   std::optional<LayoutCache> layout_cache;
+  // Whole-text replacements not yet in the text edit's undo history, oldest first; the
+  // text area takes them over.
+  std::vector<TextReplacement> pending_replacements;
   // Status-bar caches.
   std::uint64_t line_count_revision = 0;
   std::uint64_t line_count = 1;

@@ -14,6 +14,7 @@
 
 #include "gui/key_input.h"
 #include "gui/scroll_area.h"
+#include "gui/undo_budget.h"
 #include "gui/widget_memory.h"
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -344,6 +345,27 @@ void store_text_edit_state(std::uint32_t id, TextEditState state) {
   widget_state<TextEditState>(id) = std::move(state);
 }
 
+void set_text_edit_selection(std::uint32_t id, CursorRange selection) {
+  TextEditState& state = widget_state<TextEditState>(id);
+  state.selection = selection;
+  state.desired_x = -1.0;
+}
+
+void record_outside_edit(std::uint32_t id, TextEditRecord record) {
+  TextEditState& state = widget_state<TextEditState>(id);
+  record.kind = EditKind::Other;  // never merged with typing around it
+  record_edit(state.history, std::move(record));
+  state.last_used = next_use_stamp();
+  fit_undo_memory(id);
+}
+
+void forget_text_edit(std::uint32_t id) {
+  drop_widget_state<TextEditState>(id);
+  forget_undo_memory(id);
+  KeyboardFocus& focus = keyboard_focus();
+  if (focus.id == id) focus.id = 0;
+}
+
 bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo) {
   const TextEditState* state = load_text_edit_state(id);
   if (!state) return false;
@@ -356,6 +378,7 @@ bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
   const std::optional<CursorRange> sel =
       redo ? apply_redo(state->history, text) : apply_undo(state->history, text);
   if (!sel) return false;
+  state->last_used = next_use_stamp();
   auto chars_before = [&](std::size_t byte) {
     byte = std::min(byte, text.size());
     std::size_t n = 0;
@@ -479,6 +502,8 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
     const double page_rows = e.g().row_height > 0.0f ? std::floor(view.height() / e.g().row_height) : 1.0;
     handle_keys(e, options, page_rows);
   }
+  state.last_used = next_use_stamp();
+  if (e.changed) fit_undo_memory(id);
   const Galley& g = e.g();
   out.changed = e.changed;
 

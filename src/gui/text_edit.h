@@ -30,6 +30,7 @@ struct TextEditState {
   GalleyPtr galley;
   std::uint64_t galley_version = 0;
   float galley_wrap = 0.0f;
+  std::uint64_t last_used = 0;  // use stamp (undo_budget.h) of the last frame it ran
 };
 
 struct TextEditOptions {
@@ -70,6 +71,17 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
 // The stored state of an edit, or null when it never ran or was never stored.
 TextEditState* load_text_edit_state(std::uint32_t id);
 void store_text_edit_state(std::uint32_t id, TextEditState state);
+
+// Sets the selection the edit shows next (characters), creating its state when needed.
+void set_text_edit_selection(std::uint32_t id, CursorRange selection);
+
+// A change the program made to the edit's text by other means (a replacement of the
+// whole text), recorded as one step of the edit's history so that undo and redo pass
+// through it. Positions and selections in bytes, as the edit records its own.
+void record_outside_edit(std::uint32_t id, TextEditRecord record);
+
+// The edit will not be shown again: its state, history and last layout are let go.
+void forget_text_edit(std::uint32_t id);
 
 // Undo and redo from outside the edit (a toolbar): whether a step exists for `text`, and
 // applying one to `text` and to the stored selection; false when there is none.

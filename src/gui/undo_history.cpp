@@ -36,10 +36,21 @@ bool text_matches_before(const TextEditRecord& r, std::string_view text) {
          text.compare(r.pos, r.removed.size(), r.removed) == 0;
 }
 
+std::size_t step_bytes(const TextEditRecord& r) { return r.removed.size() + r.inserted.size(); }
+
+// Removes the first `count` steps of `steps`, returning their bytes.
+std::size_t erase_front(std::vector<TextEditRecord>& steps, std::size_t count) {
+  std::size_t freed = 0;
+  for (std::size_t i = 0; i < count; ++i) freed += step_bytes(steps[i]);
+  steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
+  return freed;
+}
+
 }  // namespace
 
 void record_edit(UndoHistory& history, TextEditRecord record) {
-  history.redo.clear();
+  history.bytes -= erase_front(history.redo, history.redo.size());
+  history.bytes += step_bytes(record);
   if (!history.undo.empty() && merges(history.undo.back(), record)) {
     TextEditRecord& prev = history.undo.back();
     if (record.kind == EditKind::Typing) {
@@ -55,7 +66,25 @@ void record_edit(UndoHistory& history, TextEditRecord record) {
     return;
   }
   history.undo.push_back(std::move(record));
-  if (history.undo.size() > UNDO_STEPS) history.undo.erase(history.undo.begin());
+  if (history.undo.size() > UNDO_STEPS) history.bytes -= erase_front(history.undo, 1);
+}
+
+std::size_t drop_oldest_steps(UndoHistory& history, std::size_t bytes, std::size_t keep_steps) {
+  std::size_t freed = 0;
+  std::size_t held = history.undo.size() + history.redo.size();
+  // The redo stack's oldest step is the one farthest from the text: the last undone
+  // sits at its end.
+  for (std::vector<TextEditRecord>* steps : {&history.undo, &history.redo}) {
+    std::size_t count = 0;
+    while (freed < bytes && held > keep_steps && count < steps->size()) {
+      freed += step_bytes((*steps)[count]);
+      ++count;
+      --held;
+    }
+    erase_front(*steps, count);
+  }
+  history.bytes -= freed;
+  return freed;
 }
 
 bool has_undo(const UndoHistory& history, std::string_view text) {

@@ -37,12 +37,18 @@ struct TextEditRecord {
 struct UndoHistory {
   std::vector<TextEditRecord> undo;  // oldest first
   std::vector<TextEditRecord> redo;  // most recently undone last
+  std::size_t bytes = 0;             // removed and inserted text of every step held
 };
 
 inline constexpr std::size_t UNDO_STEPS = 1000;
 
 // Adds an edit; typing and deleting in a row merge into one step until a word ends.
 void record_edit(UndoHistory& history, TextEditRecord record);
+
+// Lets go of the oldest steps (undo steps first, then the redo steps farthest from the
+// text) until at least `bytes` are freed, keeping the newest `keep_steps`. Returns the
+// bytes freed.
+std::size_t drop_oldest_steps(UndoHistory& history, std::size_t bytes, std::size_t keep_steps);
 
 // A step applies only to the text it left behind: after the program replaced the text
 // by other means the older steps no longer match and are not offered.

@@ -36,4 +36,10 @@ T& widget_state(std::uint32_t id) {
   return *static_cast<T*>(slot.get());
 }
 
+// Lets go of the state, for a widget that will not be shown again.
+template <class T>
+void drop_widget_state(std::uint32_t id) {
+  widget_memory().slots.erase(detail::slot_key(id, typeid(T).hash_code()));
+}
+
 }  // namespace qn::gui

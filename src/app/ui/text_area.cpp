@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "app/ui/big_text.h"
 #include "app/ui/highlight_layouter.h"
@@ -70,6 +73,91 @@ std::uint64_t layout_version(const Tab& tab, float font_size, bool wrap) {
   std::uint64_t v = tab.revision * 0x9E3779B97F4A7C15ull;
   v ^= (static_cast<std::uint64_t>(tab.syntax) << 56) ^ (static_cast<std::uint64_t>(size_bits) << 8) ^ (wrap ? 1u : 2u);
   return v == 0 ? 1 : v;
+}
+
+// What the text area keeps per tab beside the text edit's own state: the scroll area
+// that shows it. Scroll areas are numbered, and the numbers of closed tabs serve later
+// tabs, so that the toolkit's windows do not grow with the number of tabs ever opened.
+struct EditorView {
+  std::optional<std::uint32_t> scroll_area;  // none until the tab is shown
+  bool fresh = true;                         // its scroll area still scrolls as its last tab left it
+};
+
+struct EditorViews {
+  std::unordered_map<std::uint64_t, EditorView> of_tab;  // by tab id
+  std::vector<std::uint32_t> free_areas;
+  std::uint32_t areas = 0;
+  // The tab list as last compared: a tab can only go away when one of these changes.
+  std::size_t tab_count = 0;
+  std::uint64_t next_tab_id = 0;
+};
+
+EditorViews& editor_views() { return gui::widget_state<EditorViews>(ImHashStr("quillnote-editor-views")); }
+
+std::uint32_t scroll_area_id(std::uint32_t number) {
+  return ImHashData(&number, sizeof number, ImHashStr("quillnote-editor-view"));
+}
+
+// Lets go of everything kept for tabs that are closed: the text edit's state with its
+// history and layout, the saved-size memo, and the scroll area (kept for a later tab).
+void forget_closed_tabs(const App& app) {
+  EditorViews& views = editor_views();
+  if (views.tab_count == app.tabs.size() && views.next_tab_id == app.next_tab_id) return;
+  views.tab_count = app.tabs.size();
+  views.next_tab_id = app.next_tab_id;
+  std::unordered_set<std::uint64_t> open;
+  open.reserve(app.tabs.size());
+  for (const Tab& tab : app.tabs) open.insert(tab.id);
+  for (auto it = views.of_tab.begin(); it != views.of_tab.end();) {
+    if (open.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    const std::uint32_t id = editor_id(it->first);
+    gui::forget_text_edit(id);
+    gui::drop_widget_state<SavedTextSize>(id);
+    if (it->second.scroll_area) views.free_areas.push_back(*it->second.scroll_area);
+    it = views.of_tab.erase(it);
+  }
+}
+
+// The scroll area of the tab shown now; a reused one starts at the top.
+std::uint32_t take_scroll_area(const Tab& tab) {
+  EditorViews& views = editor_views();
+  EditorView& view = views.of_tab[tab.id];
+  if (!view.scroll_area) {
+    if (!views.free_areas.empty()) {
+      view.scroll_area = views.free_areas.back();
+      views.free_areas.pop_back();
+    } else {
+      view.scroll_area = views.areas++;
+    }
+  }
+  if (view.fresh) {
+    ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
+    view.fresh = false;
+  }
+  return scroll_area_id(*view.scroll_area);
+}
+
+// Whole-text replacements made by the document operations become steps of the tab's
+// undo history, so that undo passes through them instead of skipping them.
+void take_replacements(Tab& tab) {
+  if (tab.pending_replacements.empty()) return;
+  editor_views().of_tab.try_emplace(tab.id);
+  const std::uint32_t id = editor_id(tab.id);
+  for (TextReplacement& r : tab.pending_replacements) {
+    gui::TextEditRecord record;
+    record.pos = r.pos;
+    record.removed = std::move(r.removed);
+    record.inserted = std::move(r.inserted);
+    record.before = gui::CursorRange{r.before_cursor, r.before_anchor};
+    record.after = gui::CursorRange{r.after_cursor, r.after_anchor};
+    record.size_after = r.size_after;
+    gui::record_outside_edit(id, std::move(record));
+  }
+  tab.pending_replacements.clear();
+  tab.pending_replacements.shrink_to_fit();
 }
 
 void apply_edit_flags(Tab& tab) {
@@ -159,6 +247,9 @@ void editor_area(App& app) {
     }
   }
 
+  forget_closed_tabs(app);
+  for (Tab& any : app.tabs) take_replacements(any);
+
   // 4., 5.
   Tab& tab = active_tab(app);
   ensure_room_to_grow(tab.text);
@@ -170,11 +261,7 @@ void editor_area(App& app) {
   if (tab.pending_selection) {
     const auto [cursor, anchor] = *tab.pending_selection;
     tab.pending_selection.reset();
-    gui::TextEditState state;
-    if (const gui::TextEditState* stored = gui::load_text_edit_state(id)) state = *stored;
-    state.selection = gui::CursorRange{cursor, anchor};
-    state.desired_x = -1.0;
-    gui::store_text_edit_state(id, std::move(state));
+    gui::set_text_edit_selection(id, gui::CursorRange{cursor, anchor});
     tab.cursor = cursor;
     tab.anchor = anchor;
   }
@@ -189,7 +276,7 @@ void editor_area(App& app) {
   // 8.-10. The child region from the text's left edge, its scroll area and the edit.
   const float text_left = area.Min.x + gutter;
   ImGui::SetCursorScreenPos(ImVec2(text_left, area.Min.y));
-  gui::begin_scroll_area(id ^ 0x9e3779b9u, gui::ScrollAreaOptions{!wrap, true});
+  gui::begin_scroll_area(take_scroll_area(tab), gui::ScrollAreaOptions{!wrap, true});
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->ChannelsSplit(2);  // 0: band and match below the text, 1: the edit
   draw->ChannelsSetCurrent(1);
@@ -283,11 +370,13 @@ void editor_area(App& app) {
 
 bool can_undo_redo(App& app, bool redo) {
   Tab& tab = active_tab(app);
+  take_replacements(tab);
   return gui::text_edit_can_undo(editor_id(tab.id), tab.text, redo);
 }
 
 void undo_redo(App& app, bool redo) {
   Tab& tab = active_tab(app);
+  take_replacements(tab);
   if (!gui::text_edit_undo(editor_id(tab.id), tab.text, redo)) return;
   apply_edit_flags(tab);
   tab.scroll_to_cursor = true;
