@@ -104,24 +104,48 @@ void HeadlessDriver::wheel(float dy, Modifiers mods) {
   mods_ = mods;
 }
 
+void HeadlessDriver::queue_event(const InputEvent& event) { queued_.events.push_back(event); }
+
+void HeadlessDriver::queue_key(int native, bool down) {
+  queue_event(InputEvent{InputEvent::Kind::Key, native, down});
+}
+
 void HeadlessDriver::frame(const std::function<void()>& body) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
-  ensure_atlas();
-  io.DeltaTime = static_cast<float>(seconds_per_frame);
-  for (int native : held_) {
-    io.KeysDown[native] = true;
-    io.KeysDownDuration[native] = -1.0f;  // a fresh press even when the last frame held it too
-  }
-  io.KeyCtrl = mods_.ctrl;
-  io.KeyShift = mods_.shift;
-  io.KeyAlt = mods_.alt;
+  RawInput input = std::move(queued_);
+  queued_ = RawInput{};
   // The wheel goes through the runner's input path, which turns Ctrl + wheel into the
   // frame's zoom factor.
-  RawInput raw;
-  if (wheel_ != 0.0f) raw.events.push_back(InputEvent{InputEvent::Kind::Wheel, 0, false, 0, 0.0f, wheel_});
-  InputCarry carry;
-  apply_raw_input(io, raw, carry);
+  if (wheel_ != 0.0f) input.events.push_back(InputEvent{InputEvent::Kind::Wheel, 0, false, 0, 0.0f, wheel_});
+  bool first = true;
+  do {
+    const RawInput step = take_input_step(input);
+    run_step(step, first, body);
+    first = false;
+  } while (!input.events.empty());
+  // Keys pressed for this frame are let go before the next; modifiers with them.
+  for (int native : held_) io.KeysDown[native] = false;
+  held_.clear();
+  mods_ = Modifiers{};
+  wheel_ = 0.0f;
+}
+
+void HeadlessDriver::run_step(const RawInput& input, bool first, const std::function<void()>& body) {
+  ImGuiIO& io = ImGui::GetIO();
+  ensure_atlas();
+  io.DeltaTime = static_cast<float>(seconds_per_frame);
+  if (first) {
+    for (int native : held_) {
+      io.KeysDown[native] = true;
+      io.KeysDownDuration[native] = -1.0f;  // a fresh press even when the last frame held it too
+    }
+  }
+  // Modifiers given with a press, or held by queued key events.
+  io.KeyCtrl = mods_.ctrl || io.KeysDown[GLFW_KEY_LEFT_CONTROL] || io.KeysDown[GLFW_KEY_RIGHT_CONTROL];
+  io.KeyShift = mods_.shift || io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
+  io.KeyAlt = mods_.alt || io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
+  apply_raw_input(io, input, carry_);
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
@@ -134,11 +158,6 @@ void HeadlessDriver::frame(const std::function<void()>& body) {
   if (body) body();
   ImGui::End();
   ImGui::Render();
-  // Keys pressed for this frame are let go before the next; modifiers with them.
-  for (int native : held_) io.KeysDown[native] = false;
-  held_.clear();
-  mods_ = Modifiers{};
-  wheel_ = 0.0f;
 }
 
 void HeadlessDriver::click(float x, float y, Modifiers mods, int clicks, const std::function<void()>& body) {

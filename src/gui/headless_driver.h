@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/raw_input.h"
 #include "gui/text_layout.h"
 
 struct ImGuiContext;
@@ -35,8 +36,14 @@ class HeadlessDriver {
   void move_mouse(float x, float y);
   void mouse_button(bool down);
   void wheel(float dy, Modifiers mods = {});
+  // A raw window event for the next frame, as the runner's event queue holds them: the
+  // frame takes its queue the way the runner does, one step at a time (see
+  // take_input_step), each step a frame of its own with `body`.
+  void queue_event(const InputEvent& event);
+  void queue_key(int native, bool down);
 
-  // One frame: NewFrame, a full-size root window holding `body`, Render.
+  // One frame: NewFrame, a full-size root window holding `body`, Render; more than one
+  // when the queued events ask for steps.
   void frame(const std::function<void()>& body);
   // Press, frame, release: the common single step of a test.
   void click(float x, float y, Modifiers mods = {}, int clicks = 1, const std::function<void()>& body = {});
@@ -47,9 +54,13 @@ class HeadlessDriver {
  private:
   ImGuiContext* context_ = nullptr;
   ImGuiContext* previous_ = nullptr;
+  void run_step(const RawInput& input, bool first, const std::function<void()>& body);
+
   std::vector<int> held_;
   Modifiers mods_;
   float wheel_ = 0.0f;
+  RawInput queued_;
+  InputCarry carry_;
 };
 
 // Native key codes the driver and the GLFW runner share (GLFW's own numbers).

@@ -21,6 +21,33 @@ float g_zoom_delta = 1.0f;
 bool valid_key(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown)); }
 bool valid_button(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::MouseDown)); }
 
+bool is_modifier(int code) {
+  switch (code) {
+    case GLFW_KEY_LEFT_CONTROL:
+    case GLFW_KEY_RIGHT_CONTROL:
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT:
+    case GLFW_KEY_LEFT_ALT:
+    case GLFW_KEY_RIGHT_ALT:
+    case GLFW_KEY_LEFT_SUPER:
+    case GLFW_KEY_RIGHT_SUPER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `event` must start a new step after the presses seen so far in this one.
+bool ends_step(const InputEvent& event, const std::vector<InputEvent>& presses) {
+  const bool is_key = event.kind == InputEvent::Kind::Key;
+  if (!is_key && event.kind != InputEvent::Kind::PointerButton) return false;
+  if (is_key && is_modifier(event.code)) return !event.repeat && !presses.empty();
+  if (!event.down || event.repeat) return false;
+  return std::any_of(presses.begin(), presses.end(), [&](const InputEvent& p) {
+    return p.kind == event.kind && p.code == event.code;
+  });
+}
+
 void update_modifiers(ImGuiIO& io) {
   io.KeyCtrl = io.KeysDown[GLFW_KEY_LEFT_CONTROL] || io.KeysDown[GLFW_KEY_RIGHT_CONTROL];
   io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
@@ -29,6 +56,25 @@ void update_modifiers(ImGuiIO& io) {
 }
 
 }  // namespace
+
+RawInput take_input_step(RawInput& input) {
+  std::vector<InputEvent> presses;
+  std::size_t end = 0;
+  for (; end < input.events.size(); ++end) {
+    const InputEvent& event = input.events[end];
+    if (ends_step(event, presses)) break;
+    const bool press = event.down && (event.kind == InputEvent::Kind::PointerButton ||
+                                      (event.kind == InputEvent::Kind::Key && !is_modifier(event.code)));
+    if (press) presses.push_back(event);
+  }
+  RawInput step;
+  step.dropped_files = std::move(input.dropped_files);
+  input.dropped_files.clear();
+  const auto split = input.events.begin() + static_cast<std::ptrdiff_t>(end);
+  step.events.assign(std::make_move_iterator(input.events.begin()), std::make_move_iterator(split));
+  input.events.erase(input.events.begin(), split);
+  return step;
+}
 
 void install_key_map(ImGuiIO& io) {
   for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = native_key_code(key);
@@ -48,10 +94,13 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
         if (!valid_key(event.code)) break;
         if (event.down) {
           io.KeysDown[event.code] = true;
-          if (event.repeat) io.KeysDownDuration[event.code] = -1.0f;  // the next frame sees a press
+          // A press even when the key was down a step before (a tap let go just now) or
+          // repeats.
+          io.KeysDownDuration[event.code] = -1.0f;
           keys_pressed.push_back(event.code);
           std::erase(carry.keys_to_release, event.code);
-        } else if (std::find(keys_pressed.begin(), keys_pressed.end(), event.code) != keys_pressed.end()) {
+        } else if (!is_modifier(event.code) &&
+                   std::find(keys_pressed.begin(), keys_pressed.end(), event.code) != keys_pressed.end()) {
           carry.keys_to_release.push_back(event.code);
         } else {
           io.KeysDown[event.code] = false;
@@ -71,6 +120,7 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
         if (!valid_button(event.code)) break;
         if (event.down) {
           io.MouseDown[event.code] = true;
+          io.MouseDownDuration[event.code] = -1.0f;
           buttons_pressed.push_back(event.code);
           std::erase(carry.buttons_to_release, event.code);
         } else if (std::find(buttons_pressed.begin(), buttons_pressed.end(), event.code) != buttons_pressed.end()) {

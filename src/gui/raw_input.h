@@ -41,13 +41,22 @@ struct InputCarry {
   std::vector<int> buttons_to_release;
 };
 
+// Takes the first step of `input` out of it: the events one ImGui frame can take so that
+// every key and button is seen with the modifiers held when it was pressed. A frame sees
+// one state of the keys, so a step ends before a modifier changes after a key or button
+// was pressed in it, and before a second press of a key or button it holds already (the
+// system's auto-repeat of a held key excepted, which a slow frame may merge). Dropped
+// files go with the first step. An empty input gives one empty step.
+RawInput take_input_step(RawInput& input);
+
 // Maps ImGui's named keys onto GLFW key codes (once per ImGui context).
 void install_key_map(ImGuiIO& io);
 
-// Feeds the events to ImGui in order. A key or button pressed and released within one
-// frame's input stays down for this frame and is released at the start of the next,
-// so that a quick tap is never lost; the result says whether such a release is
-// waiting (the caller must then run another frame soon). Ctrl + wheel becomes the
+// Feeds one step's events (see take_input_step) to ImGui in order. A key or button
+// pressed and released within the step stays down for this frame and is released at
+// the start of the next, so that a quick tap is never lost; the result says whether
+// such a release is waiting (the caller must then run another frame soon). A modifier
+// is let go at once: within a step every modifier change comes before the presses. Ctrl + wheel becomes the
 // frame's zoom factor instead of a scroll. A held key repeats at the system's rate: each
 // auto-repeat event counts as a fresh press (the runner turns ImGui's own timer-based
 // repeat off, which would only tick when a frame happens to run).

@@ -140,6 +140,57 @@ TEST_F(WindowUi, TabSwitchingWrapsAround) {
   }
 }
 
+// One frame's queue of window events, taken the way the runner takes it: a key must
+// meet the modifiers it was pressed with, however the frame's events fall.
+TEST_F(WindowUi, KeysMeetTheModifiersTheyWerePressedWith) {
+  using Keys = std::vector<std::pair<int, bool>>;
+  constexpr int CTRL = GLFW_KEY_LEFT_CONTROL;
+  constexpr int TAB = GLFW_KEY_TAB;
+  struct Case {
+    const char* name;
+    Keys before;  // a frame of its own first
+    Keys frame;
+    std::size_t active;
+    const char* text;  // of the first tab afterwards
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Ctrl down, Tab tapped, Ctrl up", {}, {{CTRL, true}, {TAB, true}, {TAB, false}, {CTRL, false}}, 1, "edited a.txt",
+       false},
+      {"Ctrl held from the frame before, let go right after the Tab",
+       {{CTRL, true}}, {{TAB, true}, {TAB, false}, {CTRL, false}}, 1, "edited a.txt", false},
+      {"Ctrl let go right after Tab went down", {{CTRL, true}}, {{TAB, true}, {CTRL, false}, {TAB, false}}, 1,
+       "edited a.txt", false},
+      {"two Ctrl+Tab in one frame", {}, {{CTRL, true}, {TAB, true}, {TAB, false}, {TAB, true}, {TAB, false}, {CTRL, false}},
+       2, "edited a.txt", false},
+      {"Ctrl+S then Ctrl+Tab", {},
+       {{CTRL, true}, {GLFW_KEY_S, true}, {GLFW_KEY_S, false}, {TAB, true}, {TAB, false}, {CTRL, false}}, 1,
+       "edited a.txt", true},
+      {"Ctrl tapped before the Tab: the Tab is text", {}, {{CTRL, true}, {CTRL, false}, {TAB, true}, {TAB, false}}, 0,
+       "\tedited a.txt", false},
+      {"Tab pressed before Ctrl: the Tab is text", {}, {{TAB, true}, {CTRL, true}, {TAB, false}, {CTRL, false}}, 0,
+       "\tedited a.txt", false},
+  };
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    app.active = 0;
+    add_edited_file("a.txt");
+    app.tabs[0].encoding = Encoding::Utf8Bom;
+    app.tabs[0].pending_selection = CharRange{0, 0};
+    add_tabs(2);
+    frame();  // the text edit takes the keyboard
+    for (const auto& [key, down] : c.before) driver.queue_key(key, down);
+    frame();
+    for (const auto& [key, down] : c.frame) driver.queue_key(key, down);
+    frame();
+    EXPECT_EQ(app.active, c.active) << c.name;
+    EXPECT_EQ(app.tabs[0].text, c.text) << c.name;
+    EXPECT_EQ(app.tabs[1].text, "tab 1") << c.name;
+    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.saved ? "\xEF\xBB\xBF" "edited a.txt" : "on disk") << c.name;
+    frame();  // every key is up again
+  }
+}
+
 TEST_F(WindowUi, DuplicateLines) {
   struct Case {
     const char* name;

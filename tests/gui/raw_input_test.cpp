@@ -48,6 +48,64 @@ TEST_F(RawInputTest, QuickTapStaysDownForOneFrame) {
   EXPECT_FALSE(io.MouseDown[0]);
 }
 
+TEST(RawInput, StepsEndWhereAModifierChangesAfterAPress) {
+  const auto key = [](int code, bool down, bool repeat = false) {
+    InputEvent event{InputEvent::Kind::Key, code, down};
+    event.repeat = repeat;
+    return event;
+  };
+  const auto button = [](bool down) { return InputEvent{InputEvent::Kind::PointerButton, 0, down}; };
+  InputEvent text{InputEvent::Kind::Text};
+  text.text = U'a';
+  constexpr int CTRL = GLFW_KEY_LEFT_CONTROL;
+  constexpr int SHIFT = GLFW_KEY_RIGHT_SHIFT;
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> events;
+    std::vector<std::size_t> steps;  // events per step
+  };
+  const Case cases[] = {
+      {"nothing is one empty step", {}, {0}},
+      {"Ctrl let go after a tapped Tab", {key(CTRL, true), key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(CTRL, false)}, {3, 1}},
+      {"modifier changes before any press stay together", {key(CTRL, true), key(CTRL, false), key(SHIFT, true), key(GLFW_KEY_A, true), text}, {5}},
+      {"the typed text stays with its key", {key(SHIFT, true), key(GLFW_KEY_A, true), text, key(GLFW_KEY_A, false), key(SHIFT, false)}, {4, 1}},
+      {"a second press of the same key", {key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(GLFW_KEY_TAB, true)}, {2, 1}},
+      {"other keys share a step", {key(GLFW_KEY_A, true), key(GLFW_KEY_B, true), key(GLFW_KEY_A, false)}, {3}},
+      {"auto-repeat merges", {key(GLFW_KEY_LEFT, true, true), key(GLFW_KEY_LEFT, true, true)}, {2}},
+      {"a held modifier's auto-repeat changes nothing", {key(GLFW_KEY_TAB, true), key(CTRL, true, true), key(GLFW_KEY_TAB, false)}, {3}},
+      {"Shift let go after a click", {key(SHIFT, true), button(true), button(false), key(SHIFT, false)}, {3, 1}},
+      {"a second click", {button(true), button(false), button(true), button(false)}, {2, 2}},
+      {"three steps", {key(CTRL, true), key(GLFW_KEY_S, true), key(CTRL, false), key(GLFW_KEY_TAB, true), key(CTRL, true), key(GLFW_KEY_TAB, false)}, {2, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    RawInput input{c.events, {DroppedFile{}}};
+    std::vector<std::size_t> steps;
+    std::vector<InputEvent> rejoined;
+    do {
+      RawInput step = take_input_step(input);
+      EXPECT_EQ(step.dropped_files.size(), steps.empty() ? 1u : 0u) << c.name << ": dropped files go first";
+      steps.push_back(step.events.size());
+      rejoined.insert(rejoined.end(), step.events.begin(), step.events.end());
+    } while (!input.events.empty());
+    EXPECT_EQ(steps, c.steps) << c.name;
+    ASSERT_EQ(rejoined.size(), c.events.size()) << c.name;
+    for (std::size_t i = 0; i < rejoined.size(); ++i) {
+      EXPECT_EQ(rejoined[i].code, c.events[i].code) << c.name << ": order kept at " << i;
+      EXPECT_EQ(rejoined[i].kind, c.events[i].kind) << c.name << ": order kept at " << i;
+    }
+  }
+}
+
+TEST_F(RawInputTest, AModifierTappedBeforeAKeyIsUpForIt) {
+  ImGuiIO& io = ImGui::GetIO();
+  InputCarry carry;
+  apply_raw_input(io, RawInput{{key(GLFW_KEY_LEFT_CONTROL, true), key(GLFW_KEY_LEFT_CONTROL, false),
+                                key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false)}},
+                  carry);
+  EXPECT_FALSE(io.KeyCtrl);
+  EXPECT_TRUE(io.KeysDown[GLFW_KEY_TAB]) << "the tapped key stays down for its frame";
+}
+
 TEST(RawInput, SystemAutoRepeatCountsAsAPress) {
   HeadlessDriver driver;
   ImGuiIO& io = ImGui::GetIO();
