@@ -225,6 +225,18 @@ TEST_F(Documents, CloseTabPicksTheNeighbourAndDeletesTheBackup) {
   EXPECT_TRUE(app.session_dirty);
 }
 
+TEST_F(Documents, AFileClosedAgainIsKeptOnceForReopening) {
+  App app;
+  const Path one = folder.files().path() / "one.txt";
+  const Path two = folder.files().path() / "two.txt";
+  for (const Path& path : {one, two, one, one}) {
+    new_tab(app);
+    app.tabs[app.active].path = path;
+    close_tab(app, app.active);
+  }
+  EXPECT_EQ(app.closed_paths, (std::vector<Path>{two, one})) << "the newest closing of each path, last";
+}
+
 TEST_F(Documents, CloseOthersStopsAtAModifiedTab) {
   App app;
   for (int i = 0; i < 5; ++i) new_tab(app);  // ids 1..5

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "app/documents.h"
+#include "app/save_reload.h"
+#include "app/search.h"
+#include "app/ui/shortcuts.h"
 #include "gui/headless_driver.h"
 #include "gui/text_edit.h"
+#include "gui/undo_budget.h"
+#include "support/temp_dir.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
@@ -36,6 +43,17 @@ class TextAreaTest : public ::testing::Test {
     float best = 0.0f;
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) best = std::max(best, w->Scroll.y);
     return best;
+  }
+
+  Tab& tab_of_active() { return app.tabs[app.active]; }
+  // The vertical scroll of the scroll area drawn in the last frame.
+  float shown_scroll_y() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    float scroll = -1.0f;
+    for (ImGuiWindow* w : g.Windows) {
+      if ((w->Flags & ImGuiWindowFlags_ChildWindow) && w->LastFrameActive == g.FrameCount) scroll = w->Scroll.y;
+    }
+    return scroll;
   }
 
   gui::HeadlessDriver driver{800.0f, 400.0f};
@@ -80,6 +98,138 @@ TEST_F(TextAreaTest, EditsWriteBackAndModifiedFollowsTheHash) {
   undo_redo(app, false);
   EXPECT_EQ(tab().revision, before);
   EXPECT_TRUE(can_undo_redo(app, true));
+}
+
+// The program's own replacements of the text are steps of the edit's history: undo
+// gives the text before them, never a mix of the two.
+TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
+  testing::TempDir dir;
+  const std::function<void(App&)> replace_all_a = [](App& a) {
+    a.find.query = "a";
+    a.find.replacement = "z";
+    replace_all(a, 0.0);
+  };
+  const std::function<void(App&)> replace_selected_b = [](App& a) {
+    a.find.query = "b";
+    a.find.replacement = "BB";
+    a.tabs[a.active].cursor = 2;
+    a.tabs[a.active].anchor = 1;
+    replace_one(a, {});
+  };
+  const std::function<void(App&)> duplicate = [](App& a) { duplicate_lines(a); };
+  const std::function<void(App&)> reload = [&](App& a) {
+    a.tabs[a.active].path = dir.write("same_length.txt", "xbc");
+    reload_tab(a, a.active, std::nullopt);
+  };
+  const std::function<void(App&)> reload_in_background = [&](App& a) {
+    a.tabs.push_back(make_tab(8, "other"));
+    a.active = 1;
+    frame();
+    a.tabs[0].path = dir.write("background.txt", "xyz!");
+    reload_tab(a, 0, std::nullopt);
+    frame();
+    a.active = 0;
+    a.tabs[0].focus_request = true;
+  };
+  struct Case {
+    const char* name;
+    const std::function<void(App&)>& replace;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"Replace all to the same length", replace_all_a, "zbc"},
+      {"Replace of the selected match", replace_selected_b, "aBBc"},
+      {"duplicate line", duplicate, "abc\nabc"},
+      {"reload of a same-length text", reload, "xbc"},
+      {"reload of a tab in the background", reload_in_background, "xyz!"},
+  };
+  constexpr gui::Modifiers kCtrl{true, false, false};
+  for (const Case& c : cases) {
+    app.tabs = {make_tab(7, "ab")};
+    app.active = 0;
+    app.tabs[0].pending_selection = CharRange{2, 2};
+    frame();
+    driver.type_text("c");
+    frame();
+    ASSERT_EQ(tab().text, "abc") << c.name;
+    c.replace(app);
+    ASSERT_EQ(tab().text, c.replaced) << c.name;
+    frame();
+
+    driver.press_key(ImGuiKey_Z, kCtrl);
+    frame();
+    EXPECT_EQ(tab().text, "abc") << c.name << ": Ctrl+Z";
+    undo_redo(app, false);
+    EXPECT_EQ(tab().text, "ab") << c.name << ": undo";
+    EXPECT_FALSE(can_undo_redo(app, false)) << c.name;
+    undo_redo(app, true);
+    EXPECT_EQ(tab().text, "abc") << c.name << ": redo";
+    frame();
+    driver.press_key(ImGuiKey_Y, kCtrl);
+    frame();
+    EXPECT_EQ(tab().text, c.replaced) << c.name << ": Ctrl+Y";
+    EXPECT_FALSE(can_undo_redo(app, true)) << c.name;
+  }
+}
+
+// Closing tabs gives back what their text edits held, and opening and closing tabs all
+// day grows neither the histories nor the toolkit's windows.
+TEST_F(TextAreaTest, ClosedTabsLetGoOfTheirEditState) {
+  testing::TempDir dir;
+  testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
+  constexpr gui::Modifiers kCtrl{true, false, false};
+  app.next_tab_id = 8;
+  const auto open_paste_close = [&] {
+    new_tab(app);
+    frame();
+    driver.clipboard = std::string(256 << 10, 'p');
+    driver.press_key(ImGuiKey_V, kCtrl);
+    frame();
+    EXPECT_GE(gui::undo_memory_bytes(), std::size_t{256} << 10);
+    const std::uint32_t closed = editor_id(tab_of_active().id);
+    close_tab(app, app.active);
+    frame();
+    EXPECT_EQ(gui::load_text_edit_state(closed), nullptr);
+  };
+  frame();
+  const std::size_t held_before = gui::undo_memory_bytes();
+  open_paste_close();
+  EXPECT_EQ(gui::undo_memory_bytes(), held_before) << "the pasted text is let go with its tab";
+  const int windows = ImGui::GetCurrentContext()->Windows.Size;
+  for (int i = 0; i < 10; ++i) open_paste_close();
+  EXPECT_EQ(ImGui::GetCurrentContext()->Windows.Size, windows) << "a closed tab's scroll area serves the next";
+  EXPECT_EQ(gui::undo_memory_bytes(), held_before);
+}
+
+TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
+  testing::TempDir dir;
+  testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "row\n";
+  app.tabs = {make_tab(7, text), make_tab(8, text)};
+  app.next_tab_id = 9;
+  frame();
+  tab().pending_selection = CharRange{4 * 400, 4 * 400};
+  tab().scroll_to_cursor = true;
+  frame();
+  frame();
+  const float first_scroll = max_scroll_y();
+  ASSERT_GT(first_scroll, 1000.0f);
+  app.active = 1;
+  frame();
+  frame();
+  EXPECT_EQ(shown_scroll_y(), 0.0f) << "the second tab has its own scroll position";
+  app.active = 0;
+  frame();
+  EXPECT_EQ(shown_scroll_y(), first_scroll);
+  // The first tab's scroll area goes to a new tab, which starts at the top.
+  close_tab(app, 0);
+  frame();
+  app.tabs.push_back(make_tab(app.next_tab_id++, text));
+  app.active = 1;
+  frame();
+  frame();
+  EXPECT_EQ(shown_scroll_y(), 0.0f);
 }
 
 TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
