@@ -14,10 +14,7 @@ settings=$APPDATA/Quillnote/settings.json
 
 source "$(dirname "$0")/window_helpers.sh"
 
-# Presses key $2 while modifier $1 is held. The modifier is held a while on both sides:
-# a modifier let go within the same frame as the key's tap is not seen with it (each
-# frame sees one state of the keys), which a busy machine would otherwise turn into a
-# missed shortcut.
+# Presses key $2 while modifier $1 is held a while on both sides, as a person does.
 chord() {
   xdotool keydown "$1"
   sleep 0.2
