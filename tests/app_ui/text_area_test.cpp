@@ -122,7 +122,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
     reload_tab(a, a.active, std::nullopt);
   };
   const std::function<void(App&)> reload_in_background = [&](App& a) {
-    a.tabs.push_back(make_tab(8, "other"));
+    a.tabs.push_back(make_tab(a.next_tab_id++, "other"));
     a.active = 1;
     frame();
     a.tabs[0].path = dir.write("background.txt", "xyz!");
@@ -144,8 +144,9 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
       {"reload of a tab in the background", reload_in_background, "xyz!"},
   };
   constexpr gui::Modifiers kCtrl{true, false, false};
+  app.next_tab_id = 100;
   for (const Case& c : cases) {
-    app.tabs = {make_tab(7, "ab")};
+    app.tabs = {make_tab(app.next_tab_id++, "ab")};  // a fresh history for each case
     app.active = 0;
     app.tabs[0].pending_selection = CharRange{2, 2};
     frame();
