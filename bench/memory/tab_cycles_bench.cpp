@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
   print_row("after 20 cycles", after_20);
   print_row("after " + std::to_string(cycles) + " cycles", after_all);
   std::printf("%-34s %10.3f %10.3f\n", "growth per cycle after the 20th",
-              (after_all.resident - after_20.resident) / (cycles - 20), (after_all.heap - after_20.heap) / (cycles - 20));
-  std::printf("%-34s %9.1f%% %9.1f%%\n", "growth from 20 to the end", (after_all.resident / after_20.resident - 1.0) * 100.0,
+              (after_all.resident - after_20.resident) / (cycles - 20),
+              (after_all.heap - after_20.heap) / (cycles - 20));
+  std::printf("%-34s %9.1f%% %9.1f%%\n", "growth from 20 to the end",
+              (after_all.resident / after_20.resident - 1.0) * 100.0,
               (after_all.heap / after_20.heap - 1.0) * 100.0);
 
   // Paste 8 MiB into a new tab, then close it without saving.

@@ -12,14 +12,14 @@ namespace qn {
 struct Tab;
 
 struct TextReplacement {
-  std::size_t pos = 0;     // bytes [pos, pos + removed.size()) of the old text became `inserted`
+  std::size_t pos = 0;  // bytes [pos, pos + removed.size()) of the old text became `inserted`
   std::string removed;
   std::string inserted;
   std::size_t before_cursor = 0;  // the selection before, bytes of the old text
   std::size_t before_anchor = 0;
-  std::size_t after_cursor = 0;   // the selection after, bytes of the new text
+  std::size_t after_cursor = 0;  // the selection after, bytes of the new text
   std::size_t after_anchor = 0;
-  std::size_t size_after = 0;     // length of the new text
+  std::size_t size_after = 0;  // length of the new text
 };
 
 // The smallest range that turns `before` into `after`: the common start and end are

@@ -52,10 +52,12 @@ class HeadlessDriver {
   double seconds_per_frame = 1.0 / 60.0;
 
  private:
-  ImGuiContext* context_ = nullptr;
-  ImGuiContext* previous_ = nullptr;
+  // One ImGui frame over one step of the queued input; the first also takes the keys
+  // pressed with press_key.
   void run_step(const RawInput& input, bool first, const std::function<void()>& body);
 
+  ImGuiContext* context_ = nullptr;
+  ImGuiContext* previous_ = nullptr;
   std::vector<int> held_;
   Modifiers mods_;
   float wheel_ = 0.0f;

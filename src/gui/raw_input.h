@@ -56,8 +56,8 @@ void install_key_map(ImGuiIO& io);
 // pressed and released within the step stays down for this frame and is released at
 // the start of the next, so that a quick tap is never lost; the result says whether
 // such a release is waiting (the caller must then run another frame soon). A modifier
-// is let go at once: within a step every modifier change comes before the presses. Ctrl + wheel becomes the
-// frame's zoom factor instead of a scroll. A held key repeats at the system's rate: each
+// is let go at once: within a step every modifier change comes before the presses.
+// Ctrl + wheel becomes the frame's zoom factor instead of a scroll. A held key repeats at the system's rate: each
 // auto-repeat event counts as a fresh press (the runner turns ImGui's own timer-based
 // repeat off, which would only tick when a frame happens to run).
 bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry);
