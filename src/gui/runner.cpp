@@ -219,10 +219,23 @@ void save_everything(Runner& runner, GuiApp& app) {
   }
 }
 
-// The application's operations in slot order over one step of input, up to the end of
-// ImGui's frame (not drawn yet).
-void run_step(Runner& runner, GuiApp& app, NativeFrame& frame, RawInput& input, float pixels_per_point,
-              double delta_time) {
+// One frame: input, the application's operations in slot order, rendering. Returns
+// false when a test hook asked to stop.
+bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, const RunHooks& hooks,
+               double& last_frame_time) {
+  begin_frame(runner.schedule, now);
+  // One step of the input (see take_input_step). A frame that more of the input follows
+  // is not drawn: the loop runs the next step's frame at once.
+  RawInput input = take_input_step(runner.pending);
+  const bool drawn = runner.pending.events.empty();
+  runner.needs_frame = false;
+
+  const float native = content_scale(runner.window);
+  const float pixels_per_point = native * runner.zoom;
+  update_point_scale(runner);
+  upload_fonts_if_rebuilt(pixels_per_point);
+
+  NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
   set_current_frame(&frame);
   app.filter_raw_input(frame, input);
 
@@ -235,47 +248,21 @@ void run_step(Runner& runner, GuiApp& app, NativeFrame& frame, RawInput& input, 
   glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
   io.DisplaySize = ImVec2(static_cast<float>(fb_w) / pixels_per_point, static_cast<float>(fb_h) / pixels_per_point);
   io.DisplayFramebufferScale = ImVec2(pixels_per_point, pixels_per_point);
-  io.DeltaTime = static_cast<float>(delta_time);
+  io.DeltaTime = static_cast<float>(std::max(now - last_frame_time, 1e-4));
+  last_frame_time = now;
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   app.update_logic(frame);
   app.update_ui(UiRegion{0.0f, 0.0f, io.DisplaySize.x, io.DisplaySize.y});
-}
-
-// One frame: input, the application's operations in slot order, rendering. When a
-// modifier changed between the keys of the input, the steps before the last run as
-// frames of their own that are not drawn, so that every key meets its modifiers.
-// Returns false when a test hook asked to stop.
-bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, const RunHooks& hooks,
-               double& last_frame_time) {
-  begin_frame(runner.schedule, now);
-  RawInput input = std::move(runner.pending);
-  runner.pending = RawInput{};
-  runner.needs_frame = false;
-
-  const float native = content_scale(runner.window);
-  const float pixels_per_point = native * runner.zoom;
-  update_point_scale(runner);
-  upload_fonts_if_rebuilt(pixels_per_point);
-
-  double delta_time = std::max(now - last_frame_time, 1e-4);
-  last_frame_time = now;
-  for (;;) {
-    RawInput step = take_input_step(input);
-    const bool last = input.events.empty();
-    NativeFrame frame(runner, now, close_requested && last, std::move(step.dropped_files));
-    run_step(runner, app, frame, step, pixels_per_point, delta_time);
-    if (last) break;
+  if (!drawn) {
     ImGui::EndFrame();
     set_current_frame(nullptr);
-    delta_time = 1e-4;  // no time passes between the steps of one frame
+    return true;
   }
   ImGui::Render();
   set_current_frame(nullptr);
 
-  int fb_w = 0, fb_h = 0;
-  glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
   const std::array<float, 4> background = app.background_color();
   glViewport(0, 0, fb_w, fb_h);
   glClearColor(background[0], background[1], background[2], background[3]);
