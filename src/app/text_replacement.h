@@ -22,8 +22,8 @@ struct TextReplacement {
   std::size_t size_after = 0;  // length of the new text
 };
 
-// The smallest range that turns `before` into `after`: the common start and end are
-// left out (never overlapping, so a text that only grew keeps its whole start).
+// The smallest range, on character boundaries, that turns `before` into `after`
+// (textcodec/text_change.h).
 TextReplacement difference(std::string_view before, std::string_view after);
 
 // Replaces the tab's text and queues the difference in `pending_replacements` for the

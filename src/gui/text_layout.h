@@ -13,6 +13,7 @@
 
 #include "gui/fonts.h"
 #include "gui/handles.h"
+#include "textcodec/text_change.h"
 
 struct ImDrawList;
 
@@ -71,13 +72,8 @@ struct GalleyRow {
   Rect rect;                     // galley coordinates: left 0, width of its glyphs
 };
 
-// The byte range of text an edit replaced: bytes [pos, pos + removed) of the old text
-// became bytes [pos, pos + inserted) of the new one.
-struct TextChange {
-  std::size_t pos = 0;
-  std::size_t removed = 0;
-  std::size_t inserted = 0;
-};
+// The byte range of text an edit replaced.
+using TextChange = qn::TextChange;
 
 struct Galley {
   // Formats used by the sections, each once; sections point into it.

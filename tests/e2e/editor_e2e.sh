@@ -5,13 +5,9 @@ set -euo pipefail
 program=$1
 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
-unset QUILLNOTE_DEMO
-config=$APPDATA/Quillnote
-
 source "$(dirname "$0")/window_helpers.sh"
+isolated_session
+config=$APPDATA/Quillnote
 
 echo "--- typing survives a kill"
 "$program" & pid=$!

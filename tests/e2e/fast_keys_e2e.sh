@@ -5,12 +5,8 @@
 # Usage: fast_keys_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
-unset QUILLNOTE_DEMO
-
 source "$(dirname "$0")/window_helpers.sh"
+isolated_session
 
 mkdir -p "$work/docs" "$work/orig"
 files=()

@@ -6,13 +6,9 @@
 # Usage: layout_shortcuts_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
-unset QUILLNOTE_DEMO
-settings=$APPDATA/Quillnote/settings.json
-
 source "$(dirname "$0")/window_helpers.sh"
+isolated_session
+settings=$APPDATA/Quillnote/settings.json
 
 # Presses key $2 while modifier $1 is held a while on both sides, as a person does.
 chord() {

@@ -3,6 +3,15 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A scratch folder `work`, removed with every background job at the end, holding the
+# editor's own folders; English texts, no demo.
+isolated_session() {
+  work=$(mktemp -d)
+  trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
+  unset QUILLNOTE_DEMO
+}
+
 # Waits up to $2 seconds for a window of process $1 and prints its id.
 wait_for_window() {
   local pid=$1 seconds=$2 id=""
