@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %9.1f%% %9.1f%%\n", "growth from 20 to the end",
               (after_all.resident / after_20.resident - 1.0) * 100.0,
               (after_all.heap / after_20.heap - 1.0) * 100.0);
+  std::printf("goal: RSS at the end within 10 %% of RSS after 20 cycles: %s\n",
+              after_all.resident <= after_20.resident * 1.1 ? "met" : "missed");
 
   // Paste 8 MiB into a new tab, then close it without saving.
   const Memory before_paste;
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
   w.driver.clipboard.shrink_to_fit();
   print_row("before pasting 8 MiB", before_paste);
   print_row("with the 8 MiB tab open", pasted);
-  print_row("after closing it", Memory{});
+  const Memory closed;
+  print_row("after closing it", closed);
+  std::printf("goal: closing the tab gives its heap back: %s\n",
+              closed.heap <= before_paste.heap + 0.5 ? "met" : "missed");
   return 0;
 }
