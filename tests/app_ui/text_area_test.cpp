@@ -104,14 +104,15 @@ TEST_F(TextAreaTest, EditsWriteBackAndModifiedFollowsTheHash) {
 // gives the text before them, never a mix of the two.
 TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
   testing::TempDir dir;
+  // Whole strings are moved in: GCC 12 warns falsely about assigning short literals.
   const std::function<void(App&)> replace_all_a = [](App& a) {
-    a.find.query = "a";
-    a.find.replacement = "z";
+    a.find.query = std::string("a");
+    a.find.replacement = std::string("z");
     replace_all(a, 0.0);
   };
   const std::function<void(App&)> replace_selected_b = [](App& a) {
-    a.find.query = "b";
-    a.find.replacement = "BB";
+    a.find.query = std::string("b");
+    a.find.replacement = std::string("BB");
     a.tabs[a.active].cursor = 2;
     a.tabs[a.active].anchor = 1;
     replace_one(a, {});
