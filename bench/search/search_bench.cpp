@@ -41,9 +41,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[a], built.error.c_str());
         return 1;
       }
-      // Without the bar's one-second budget, so that a slow run is measured, not cut.
-      const qn::MatchCountResult counted =
-          qn::count_nonempty_matches(*built.regex, text, UINT64_MAX, std::chrono::minutes(10));
+      const qn::MatchCountResult counted = qn::count_nonempty_matches(*built.regex, text, UINT64_MAX);
       seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       if (!counted.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[a], counted.error.c_str());

@@ -1,9 +1,8 @@
 // The match walk over PCRE2. The text is validated once and every call passes
 // PCRE2_NO_UTF_CHECK (or goes through the JIT entry, which never checks): checking the
-// rest of a 64 MiB text on every call would make a walk quadratic. A search without a
-// match is cut into slices of start positions (the offset limit) whose size adapts to
-// how fast the pattern runs, so that the time budget is looked at every few
-// milliseconds even for a pattern that scans far from every start position.
+// rest of a 64 MiB text on every call would make a walk quadratic. The engine counts
+// its limits afresh at every start position, so a runaway attempt stops while a long
+// but ordinary walk is never cut, however slow the machine.
 #include "app/match_scan.h"
 
 #include <algorithm>
@@ -17,8 +16,6 @@
 namespace qn {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Backtracking steps of one attempt (the engine's default); about 30 ms with machine
 // code, a quarter of a second in the interpreter.
 constexpr std::uint32_t kMatchLimit = 10'000'000;
@@ -26,14 +23,6 @@ constexpr std::uint32_t kMatchLimit = 10'000'000;
 constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
-
-// Start positions per slice: the first slice is a single position, because one
-// position may already cost a scan to the end of the text (a lookahead over a long
-// run); slices grow fourfold while calls stay short, so a fast pattern reaches
-// full slices within ten calls.
-constexpr std::size_t kFirstSlice = 1;
-constexpr std::size_t kMaxSlice = 1u << 20;
-constexpr auto kSliceTarget = std::chrono::microseconds(2000);
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -89,8 +78,6 @@ struct MatchScannerState {
   pcre2_match_data* match_data = nullptr;
   pcre2_match_context* context = nullptr;
   pcre2_jit_stack* jit_stack = nullptr;
-  Clock::time_point deadline;
-  std::size_t slice = kFirstSlice;
   RequiredByte required;
   std::size_t position = 0;      // where the walk searches next
   bool after_empty = false;      // the last match of the walk was empty at `position`
@@ -116,49 +103,22 @@ struct MatchScannerState {
     return pcre2_match(code->code, subject, length, start, options | PCRE2_NO_UTF_CHECK, match_data, context);
   }
 
-  // The leftmost match from `start` with the given options, searched slice by slice.
-  // Returns the engine's result; on success `found` holds the match.
+  // The leftmost match from `start` with the given options. Returns the engine's
+  // result; on success `found` holds the match.
   int search(std::size_t start, std::uint32_t options) {
     if (!error.empty()) return PCRE2_ERROR_MATCHLIMIT;
-    std::size_t from = start;
-    while (true) {
-      if (required.absent(text, from, length)) return PCRE2_ERROR_NOMATCH;
-      const std::size_t limit = std::min(length, from + slice);
-      pcre2_set_offset_limit(context, limit);
-      const auto before = Clock::now();
-      const int rc = call(from, options);
-      const auto now = Clock::now();
-      const auto took = now - before;
-      if (took > kSliceTarget) {
-        slice = std::max<std::size_t>(1, slice / 4);
-      } else if (rc == PCRE2_ERROR_NOMATCH && took < kSliceTarget / 4) {
-        slice = std::min(kMaxSlice, slice * 4);
-      }
-      if (rc >= 0) {
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
-        // \K inside a lookaround can report a start after the end; such a match
-        // counts as empty at its end.
-        found.end = ovector[1];
-        found.start = std::min(ovector[0], ovector[1]);
-      }
-      if (now > deadline && rc != PCRE2_ERROR_NOMATCH) {
-        error = pcre2_error_text(PCRE2_ERROR_MATCHLIMIT);
-        return PCRE2_ERROR_MATCHLIMIT;
-      }
-      if (rc >= 0) return rc;
-      if (rc != PCRE2_ERROR_NOMATCH) {
-        error = pcre2_error_text(rc);
-        return rc;
-      }
-      if (limit >= length) return rc;
-      if (now > deadline) {
-        error = pcre2_error_text(PCRE2_ERROR_MATCHLIMIT);
-        return PCRE2_ERROR_MATCHLIMIT;
-      }
-      from = next_boundary_after(limit);
-      // "Not empty at the start" speaks of the first slice's start only.
-      options &= ~PCRE2_NOTEMPTY_ATSTART;
+    if (required.absent(text, start, length)) return PCRE2_ERROR_NOMATCH;
+    const int rc = call(start, options);
+    if (rc >= 0) {
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
+      // \K inside a lookaround can report a start after the end; such a match
+      // counts as empty at its end.
+      found.end = ovector[1];
+      found.start = std::min(ovector[0], ovector[1]);
+      return rc;
     }
+    if (rc != PCRE2_ERROR_NOMATCH) error = pcre2_error_text(rc);
+    return rc;
   }
 
   bool step(bool skip_empty) {
@@ -197,12 +157,11 @@ struct MatchScannerState {
   }
 };
 
-MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text, Clock::duration time_limit)
+MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text)
     : state_(std::make_unique<MatchScannerState>()) {
   MatchScannerState& s = *state_;
   s.text = text;
   s.length = text.size();
-  s.deadline = Clock::now() + time_limit;
   // One pass over the text: ASCII up to the first byte above 127, UTF-8 from there.
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t ascii_prefix = textcodec_detail::first_non_ascii(bytes, text.size());
@@ -320,9 +279,8 @@ std::string MatchScanner::expand(std::string_view replacement) {
   return std::string(replacement);
 }
 
-MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text, std::uint64_t limit,
-                                        Clock::duration time_limit) {
-  MatchScanner scanner(regex, text, time_limit);
+MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text, std::uint64_t limit) {
+  MatchScanner scanner(regex, text);
   MatchCountResult result;
   while (result.count < limit && scanner.next_nonempty()) ++result.count;
   result.error = scanner.error();
@@ -331,8 +289,8 @@ MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_vi
 }
 
 ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text, std::string_view replacement,
-                                     bool expand_groups, Clock::duration time_limit) {
-  MatchScanner scanner(regex, text, time_limit);
+                                     bool expand_groups) {
+  MatchScanner scanner(regex, text);
   ReplaceAllResult result;
   std::size_t copied = 0;  // bytes of `text` already in the result
   while (scanner.next()) {

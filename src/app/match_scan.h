@@ -1,10 +1,10 @@
 // Walking the matches of a compiled search pattern over a UTF-8 text: leftmost-first,
-// non-overlapping, from the text's start, under limits so that no pattern can hold the
-// window: the engine's match and heap limits for each attempt, and one time budget for
-// the whole operation. An exceeded limit stops the walk with the engine's error text.
+// non-overlapping, from the text's start, under the engine's match and heap limits for
+// each attempt, so that a runaway pattern cannot hold the window. An exceeded limit
+// stops the walk with the engine's error text; there is no time limit, so a walk that
+// is merely long always ends with its result.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,9 +14,6 @@
 #include "app/search_regex.h"
 
 namespace qn {
-
-// Time one search operation (a count, a find with its wrap, a replace-all) may take.
-inline constexpr std::chrono::milliseconds SEARCH_TIME_LIMIT{1000};
 
 struct ByteRange {
   std::size_t start = 0;
@@ -31,15 +28,14 @@ class MatchScanner {
  public:
   // `regex` and `text` must outlive the scanner. The text is checked for valid UTF-8
   // once; an invalid text stops every walk with the engine's UTF-8 error.
-  MatchScanner(const SearchRegex& regex, std::string_view text,
-               std::chrono::steady_clock::duration time_limit = SEARCH_TIME_LIMIT);
+  MatchScanner(const SearchRegex& regex, std::string_view text);
   MatchScanner(const MatchScanner&) = delete;
   MatchScanner& operator=(const MatchScanner&) = delete;
   ~MatchScanner();
 
   // Starts the walk again from the text's start, over its first `length` bytes only
   // (a character boundary; the cut counts as the end of the text for anchors and word
-  // boundaries). The time budget keeps running.
+  // boundaries).
   void restart(std::size_t length);
   void restart();
 
@@ -72,8 +68,7 @@ struct MatchCountResult {
   std::uint64_t count = 0;
   std::string error;  // an exceeded limit or an invalid text
 };
-MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text, std::uint64_t limit,
-                                        std::chrono::steady_clock::duration time_limit = SEARCH_TIME_LIMIT);
+MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text, std::uint64_t limit);
 
 // The engine's replace-all: every match of the walk, empty ones included, replaced by
 // `replacement` (expanded with the match's groups when `expand_groups`, else as it
@@ -84,8 +79,7 @@ struct ReplaceAllResult {
   std::string error;
 };
 ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text, std::string_view replacement,
-                                     bool expand_groups,
-                                     std::chrono::steady_clock::duration time_limit = SEARCH_TIME_LIMIT);
+                                     bool expand_groups);
 
 // The replacement written for the engine: the dollar signs that are no group
 // reference doubled, so that the engine inserts them instead of refusing the text.

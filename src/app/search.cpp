@@ -64,8 +64,7 @@ void find_match(App& app, bool forward, const RepaintRequest& request_repaint) {
   const std::string_view text = tab.text;
   const ByteRange selection = selection_bytes(tab);
 
-  // One scanner for the search and its wrap: the text is checked once and both walks
-  // share one time budget.
+  // One scanner for the search and its wrap, so that the text is checked once.
   MatchScanner scanner(*built.regex, text);
   std::optional<ByteRange> found;
   bool wrapped = false;

@@ -70,9 +70,7 @@ std::size_t compile_code(const std::string& pattern, std::uint32_t flags, Compil
 SearchRegexResult compile_search_regex(std::string_view query, const SearchOptions& options,
                                        std::size_t size_limit) {
   const std::string pattern = search_pattern_text(query, options);
-  // The offset limit lets a long search be cut into slices of start positions, so
-  // that its time can be watched between the slices.
-  std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_USE_OFFSET_LIMIT;
+  std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE;
   if (!options.match_case) flags |= PCRE2_CASELESS;
 
   auto impl = std::make_unique<SearchRegexImpl>();

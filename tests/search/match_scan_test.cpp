@@ -5,7 +5,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -117,28 +116,37 @@ TEST(SearchPattern, CompiledSizeLimitRefusesWithOneLine) {
   EXPECT_EQ(huge.error, "regular expression is too large");
 }
 
-TEST(MatchScan, CatastrophicBacktrackingIsReportedAsError) {
-  std::string text;
-  for (int i = 0; i < 50; ++i) text += std::string(40, 'a') + "!\n";
+TEST(MatchScan, LimitsHoldForEachAttemptNotForTheWalk) {
+  // "(a+)+" before a character that is not there backtracks about 2^n steps from a run
+  // of n letters: 40 letters exceed the engine's limit in one attempt, 18 letters stay
+  // far below it, yet a walk over many such runs takes more steps than the limit in
+  // all. Only the first may fail; nothing here depends on how fast the machine is.
+  auto lines = [](int count, int run) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(static_cast<std::size_t>(run), 'a') + "!\n";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"one runaway attempt", lines(3, 40), "match limit exceeded"},
+      {"many short attempts, long in all", lines(80, 18), ""},
+  };
   const SearchRegex regex = compiled("(a+)+$", kRegex);
-  const MatchCountResult count = count_nonempty_matches(regex, text, 1000);
-  EXPECT_EQ(count.error, "match limit exceeded");
-  EXPECT_EQ(count.count, 0u);
+  for (const Case& c : cases) {
+    const MatchCountResult count = count_nonempty_matches(regex, c.text, 1000);
+    EXPECT_EQ(count.error, c.error) << c.name;
+    EXPECT_EQ(count.count, 0u) << c.name;
+    const ReplaceAllResult replaced = replace_all_matches(regex, c.text, "-", false);
+    EXPECT_EQ(replaced.error, c.error) << c.name;
+  }
 }
 
-TEST(MatchScan, ExhaustedTimeBudgetIsReportedAsError) {
-  // Longer than one slice of start positions, so the budget is looked at.
-  const std::string text(200'000, 'q');
-  // No byte that a match must hold, so every start position has to be tried.
-  const SearchRegex regex = compiled("\\d{3}", kRegex);
-  EXPECT_EQ(count_nonempty_matches(regex, text, 10).error, "");
-  const MatchCountResult late = count_nonempty_matches(regex, text, 10, std::chrono::seconds(-1));
-  EXPECT_EQ(late.error, "match limit exceeded");
-}
-
-TEST(MatchScan, SlicedSearchFindsMatchesAcrossSlices) {
-  // Matches far apart and one straddling a slice edge; multi-byte characters on the
-  // edges keep the slice starts on character boundaries.
+TEST(MatchScan, MatchesFarApartAreAllFound) {
+  // Long stretches without a match; multi-byte characters right before each match.
   std::string text;
   std::vector<std::size_t> starts;
   for (int block = 0; block < 40; ++block) {

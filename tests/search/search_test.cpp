@@ -315,16 +315,27 @@ TEST(MatchCountOfBar, CountsNonEmptyMatchesAndCachesByKey) {
 }
 
 TEST(MatchCountOfBar, ErrorsAndTheLimit) {
-  App broken = app_with("abc", "[", Options{true, false, true});
-  EXPECT_EQ(find_bar_match_count(broken), MatchCount::pattern_error("missing terminating ] for character class"));
-  std::string text;
-  for (int i = 0; i < 20; ++i) text += std::string(40, 'a') + "!\n";
-  App runaway = app_with(text, "(a+)+$", Options{true, false, true});
-  EXPECT_EQ(find_bar_match_count(runaway), MatchCount::pattern_error("match limit exceeded"));
-  App many = app_with(std::string(MATCH_COUNT_LIMIT + 5, 'a'), "a");
-  EXPECT_EQ(find_bar_match_count(many), MatchCount::counted(MATCH_COUNT_LIMIT));
-  App empty_only = app_with("abc", "x*", Options{true, false, true});
-  EXPECT_EQ(find_bar_match_count(empty_only), MatchCount::counted(0));
+  std::string runaway;
+  for (int i = 0; i < 20; ++i) runaway += std::string(40, 'a') + "!\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* query;
+    bool regex;
+    MatchCount expected;
+  };
+  const Case cases[] = {
+      {"pattern error", "abc", "[", true, MatchCount::pattern_error("missing terminating ] for character class")},
+      {"an attempt beyond the engine's limit", runaway, "(a+)+$", true,
+       MatchCount::pattern_error("match limit exceeded")},
+      {"counting stops at the limit", std::string(MATCH_COUNT_LIMIT + 5, 'a'), "a", false,
+       MatchCount::counted(MATCH_COUNT_LIMIT)},
+      {"only empty matches", "abc", "x*", true, MatchCount::counted(0)},
+  };
+  for (const Case& c : cases) {
+    App app = app_with(c.text, c.query, Options{true, false, c.regex});
+    EXPECT_EQ(find_bar_match_count(app), c.expected) << c.name;
+  }
 }
 
 TEST(MatchCountOfBar, KeyFollowsQueryOptionsTabAndRevision) {
