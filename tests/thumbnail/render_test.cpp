@@ -9,6 +9,7 @@
 #include "render/render_thumbnail.h"
 #include "render/thumbnail_font.h"
 #include "support/temp_dir.h"
+#include "syntax/span.h"
 
 namespace qn::testing {
 namespace {
@@ -131,6 +132,45 @@ TEST(RenderThumbnail, LongLineIsCutAndTheNextLineShown) {
         ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
       }
     }
+  }
+}
+
+TEST(RenderThumbnail, TabSeparatedColumnsKeepTheirColours) {
+  // Tabs separate the columns, so the page colours each field by its column as the
+  // editor does, although it draws every tab as four spaces.
+  const std::string tsv =
+      "Package\tVersion\tStatus\n"
+      "bash\t5.2.15-2\tinstalled\n"
+      "coreutils\t9.1-1\tinstalled\n";
+  const ThumbnailImage image = page(tsv, "tsv", 1024);
+  // Per line and column, the left- and rightmost pixel drawn fully in the column's
+  // colour.
+  struct Extent {
+    int left = INT32_MAX;
+    int right = -1;
+  };
+  Extent extents[3][3];
+  const float margin = 0.07f * 1024, line_height = (1024 - 2 * margin) / 26;
+  for (std::uint32_t y = 1; y + 1 < image.height; ++y) {
+    const int line = static_cast<int>((static_cast<float>(y) - margin) / line_height);
+    if (y < margin || line >= 3) continue;
+    for (std::uint32_t x = 1; x + 1 < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      for (int column = 0; column < 3; ++column) {
+        const Rgba c = CSV_COLUMN_COLORS[static_cast<std::size_t>(column)];
+        if (p[0] == c.b && p[1] == c.g && p[2] == c.r) {
+          Extent& e = extents[line][column];
+          e.left = std::min(e.left, static_cast<int>(x));
+          e.right = std::max(e.right, static_cast<int>(x));
+        }
+      }
+    }
+  }
+  for (int line = 0; line < 3; ++line) {
+    for (int column = 0; column < 3; ++column)
+      ASSERT_GE(extents[line][column].right, 0) << "line " << line << " column " << column;
+    EXPECT_LT(extents[line][0].right, extents[line][1].left) << "line " << line;
+    EXPECT_LT(extents[line][1].right, extents[line][2].left) << "line " << line;
   }
 }
 

@@ -24,26 +24,13 @@ struct ColourClass {
   std::uint8_t column = 0;
 };
 
-// The text up to just before its 26th line break, tabs as four spaces.
-std::string first_lines(std::string_view text) {
-  std::size_t end = text.size();
+// The text up to just before its 26th line break.
+std::string_view first_lines(std::string_view text) {
   std::size_t breaks = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && ++breaks == LINES_SHOWN) {
-      end = i;
-      break;
-    }
+    if (text[i] == '\n' && ++breaks == LINES_SHOWN) return text.substr(0, i);
   }
-  std::string shown;
-  shown.reserve(end);
-  for (char c : text.substr(0, end)) {
-    if (c == '\t') {
-      shown.append("    ");
-    } else {
-      shown.push_back(c);
-    }
-  }
-  return shown;
+  return text;
 }
 
 std::vector<ColourClass> colour_map(std::string_view text, const std::vector<Span>& spans) {
@@ -55,6 +42,26 @@ std::vector<ColourClass> colour_map(std::string_view text, const std::vector<Spa
               map.begin() + static_cast<std::ptrdiff_t>(end), ColourClass{span.kind, span.column});
   }
   return map;
+}
+
+// The text to draw, with every tab as four spaces, and its colours: the text is
+// coloured as it stands (a tab may separate the columns of a table), and the four
+// spaces of a tab take the tab's colour.
+struct ShownText {
+  std::string text;
+  std::vector<ColourClass> colours;
+};
+
+ShownText expand_tabs(std::string_view text, const std::vector<ColourClass>& colours) {
+  ShownText shown;
+  shown.text.reserve(text.size());
+  shown.colours.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t copies = text[i] == '\t' ? 4 : 1;
+    shown.text.append(copies, text[i] == '\t' ? ' ' : text[i]);
+    shown.colours.insert(shown.colours.end(), copies, colours[i]);
+  }
+  return shown;
 }
 
 // Characters of the Unicode White_Space property.
@@ -155,10 +162,13 @@ std::optional<ThumbnailImage> render_thumbnail(std::string_view data, std::strin
   page.pixels.assign(static_cast<std::size_t>(size.width) * size.height * 4, 255);
   draw_frame(page);
 
-  const std::string text = first_lines(decode_detect(data).text);
+  const std::string decoded = decode_detect(data).text;
+  const std::string_view lines = first_lines(decoded);
   Syntax syntax = syntax_from_extension(extension);
-  if (syntax == Syntax::Text) syntax = syntax_from_content(text);
-  const std::vector<ColourClass> colours = colour_map(text, highlight(text, syntax));
+  if (syntax == Syntax::Text) syntax = syntax_from_content(lines);
+  const ShownText shown = expand_tabs(lines, colour_map(lines, highlight(lines, syntax)));
+  const std::string& text = shown.text;
+  const std::vector<ColourClass>& colours = shown.colours;
 
   const ThumbnailFont* font = load_thumbnail_font();
   if (font == nullptr) return std::nullopt;
