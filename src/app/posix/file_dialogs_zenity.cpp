@@ -2,6 +2,8 @@
 // with an argument vector (never a shell) and read from their standard output.
 #include "app/file_dialogs.h"
 
+#include "app/messages.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +14,11 @@ extern char** environ;
 
 namespace qn {
 namespace {
+
+// The titles the system's own dialogs carry on Windows; without one the desktop names
+// the window after the helper program.
+constexpr TextPair kOpenTitle{"\u00d6ffnen", "Open"};
+constexpr TextPair kSaveTitle{"Speichern unter", "Save as"};
 
 struct ChildOutput {
   bool started = false;
@@ -100,14 +107,17 @@ bool ran(const ChildOutput& child) { return child.started && child.exit_code != 
 class ZenityDialogs final : public FileDialogs {
  public:
   std::vector<Path> choose_files_to_open(const OpenDialogRequest& request) override {
-    std::vector<std::string> argv = {"zenity", "--file-selection", "--multiple", "--separator=\n"};
+    const std::string title(kOpenTitle.get());
+    std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + title, "--multiple",
+                                     "--separator=\n"};
     if (request.start_folder) argv.push_back("--filename=" + folder_text(*request.start_folder));
     add_zenity_filters(argv, request.filters);
     ChildOutput child = run_capturing(argv);
     if (!ran(child)) {
       child = run_capturing({"kdialog", "--getopenfilename",
                              request.start_folder ? path_to_text_lossy(*request.start_folder) : ".",
-                             kdialog_filter(request.filters), "--multiple", "--separate-output"});
+                             kdialog_filter(request.filters), "--multiple", "--separate-output", "--title",
+                             title});
     }
     if (!ran(child) || child.exit_code != 0) return {};
     return output_lines(child.out);
@@ -116,13 +126,16 @@ class ZenityDialogs final : public FileDialogs {
   std::optional<Path> choose_file_to_save(const SaveDialogRequest& request) override {
     const std::string start =
         (request.start_folder ? folder_text(*request.start_folder) : std::string()) + request.default_name;
-    std::vector<std::string> argv = {"zenity", "--file-selection", "--save", "--confirm-overwrite"};
+    const std::string title(kSaveTitle.get());
+    std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + title, "--save",
+                                     "--confirm-overwrite"};
     if (!start.empty()) argv.push_back("--filename=" + start);
     add_zenity_filters(argv, request.filters);
     ChildOutput child = run_capturing(argv);
     if (!ran(child)) {
       child = run_capturing(
-          {"kdialog", "--getsavefilename", start.empty() ? "." : start, kdialog_filter(request.filters)});
+          {"kdialog", "--getsavefilename", start.empty() ? "." : start, kdialog_filter(request.filters), "--title",
+           title});
     }
     if (!ran(child) || child.exit_code != 0) return std::nullopt;
     std::vector<Path> paths = output_lines(child.out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/file_dialogs.h"
+#include "app/ui_language.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -37,6 +38,8 @@ class ZenityDialogs : public ::testing::Test {
 
   TempDir dir;
   ScopedEnv path{"PATH", path_to_text_lossy(dir.path() / "bin")};
+  // The titles follow the interface language.
+  void SetUp() override { set_ui_language(Lang::En); }
 };
 
 TEST_F(ZenityDialogs, OpenPassesFiltersAndReadsEveryPath) {
@@ -47,15 +50,42 @@ TEST_F(ZenityDialogs, OpenPassesFiltersAndReadsEveryPath) {
   const std::vector<Path> chosen = native_file_dialogs().choose_files_to_open(request);
   EXPECT_EQ(chosen, (std::vector<Path>{path_from_text("/x/a.txt"), path_from_text("/x/b c;$(rm).txt")}));
   const std::vector<std::string> args = recorded_args();
-  const std::vector<std::string> expected = {"--file-selection", "--multiple", "--separator=",
+  const std::vector<std::string> expected = {"--file-selection", "--title=Open", "--multiple", "--separator=",
                                              "--filename=/home/u/docs/", "--file-filter=All files | *",
                                              "--file-filter=Text files | *.txt *.log"};
   // The separator argument holds a line break, so it spans two recorded lines.
   ASSERT_EQ(args.size(), expected.size() + 1);
   EXPECT_EQ(args[0], expected[0]);
-  EXPECT_EQ(args[3], "");
-  EXPECT_EQ(args[4], expected[3]);
-  EXPECT_EQ(args[6], expected[5]);
+  EXPECT_EQ(args[1], expected[1]);
+  EXPECT_EQ(args[4], "");
+  EXPECT_EQ(args[5], expected[4]);
+  EXPECT_EQ(args[7], expected[6]);
+}
+
+TEST_F(ZenityDialogs, DialogsCarryTheirOwnTitleInTheUserLanguage) {
+  struct Case {
+    Lang lang;
+    bool save;
+    const char* title;
+  };
+  const Case cases[] = {
+      {Lang::En, false, "--title=Open"},
+      {Lang::De, false, "--title=\u00d6ffnen"},
+      {Lang::En, true, "--title=Save as"},
+      {Lang::De, true, "--title=Speichern unter"},
+  };
+  for (const Case& c : cases) {
+    set_ui_language(c.lang);
+    install_zenity("", 1);
+    if (c.save) {
+      native_file_dialogs().choose_file_to_save({});
+    } else {
+      native_file_dialogs().choose_files_to_open({});
+    }
+    const std::vector<std::string> args = recorded_args();
+    EXPECT_NE(std::find(args.begin(), args.end(), c.title), args.end()) << c.title;
+  }
+  set_ui_language(Lang::En);
 }
 
 TEST_F(ZenityDialogs, SaveProposesTheNameAndCancelGivesNothing) {
