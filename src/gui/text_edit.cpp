@@ -98,6 +98,15 @@ std::pair<std::size_t, std::size_t> word_around(std::string_view t, std::size_t 
   return {lo, hi};
 }
 
+// The line around byte `b` with its line break, as a triple click selects it.
+std::pair<std::size_t, std::size_t> line_around(std::string_view t, std::size_t b) {
+  b = std::min(b, t.size());
+  const std::size_t before = b == 0 ? std::string_view::npos : t.rfind('\n', b - 1);
+  const std::size_t lo = before == std::string_view::npos ? 0 : before + 1;
+  const std::size_t lf = t.find('\n', b);
+  return {lo, lf == std::string_view::npos ? t.size() : lf + 1};
+}
+
 void append_utf8(std::string& out, unsigned c) {
   char bytes[4];
   out.append(bytes, write_utf8(static_cast<char32_t>(c), bytes));
@@ -468,7 +477,12 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
       ImGui::SetActiveID(id, window);
       ImGui::FocusWindow(window);
       const std::size_t b = hit();
-      if (io.MouseDoubleClicked[0]) {
+      if (io.MouseClickedCount[0] >= 3) {
+        const auto [lo, hi] = line_around(text, b);
+        e.s = lo;
+        e.p = hi;
+        state.dragging = false;
+      } else if (io.MouseDoubleClicked[0]) {
         const auto [lo, hi] = word_around(text, b);
         e.s = lo;
         e.p = hi;

@@ -272,6 +272,31 @@ TEST_F(TextEditTest, MouseClickDragAndDoubleClick) {
   EXPECT_EQ(selection(), (CursorRange{10, 6}));
 }
 
+TEST_F(TextEditTest, TripleClickSelectsTheLine) {
+  const double a = advance();
+  const float row = 13.0f;
+  struct Case {
+    const char* name;
+    float row_y;
+    CursorRange selected;
+  };
+  const Case cases[] = {
+      {"a line with its line break", row * 1.5f, {20, 11}},
+      {"the last line, which has none", row * 2.5f, {23, 20}},
+  };
+  for (const Case& c : cases) {
+    start("alpha beta\ngamma da\nend", {0, 0});
+    driver.move_mouse(static_cast<float>(2.5 * a), c.row_y);
+    for (int i = 0; i < 3; ++i) {
+      driver.mouse_button(true);
+      frame();
+      driver.mouse_button(false);
+      frame();
+    }
+    EXPECT_EQ(selection(), c.selected) << c.name;
+  }
+}
+
 TEST_F(TextEditTest, SelectionReportedOnlyWhileFocusedAndInteractive) {
   start("abc", {1, 1});
   EXPECT_TRUE(frame().selection.has_value());
