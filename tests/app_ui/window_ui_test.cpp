@@ -305,6 +305,39 @@ TEST_F(WindowUi, EscapeClosesOnlyAnOpenFindBar) {
   EXPECT_FALSE(app.tabs[0].current_match);
 }
 
+TEST_F(WindowUi, OpeningTheFindBarSelectsTheWholeQuery) {
+  add_tabs(1);
+  const auto type = [&](const char* text) {
+    driver.type_text(text);
+    frame();
+  };
+  press(GLFW_KEY_F, kCtrl);
+  frame();
+  type("Hund");
+  ASSERT_EQ(app.find.query, "Hund");
+  struct Step {
+    const char* name;
+    bool close_first;
+    int key;
+    const char* typed;
+  };
+  const Step steps[] = {
+      {"Ctrl+F after the field was used", true, GLFW_KEY_F, "zz"},
+      {"Ctrl+H after the field was used", true, GLFW_KEY_H, "X"},
+      {"Ctrl+F while the field still has the focus", false, GLFW_KEY_F, "Y"},
+  };
+  for (const Step& step : steps) {
+    if (step.close_first) {
+      press(GLFW_KEY_ESCAPE);
+      ASSERT_FALSE(app.find.open) << step.name;
+    }
+    press(step.key, kCtrl);
+    frame();
+    type(step.typed);
+    EXPECT_EQ(app.find.query, step.typed) << step.name;
+  }
+}
+
 TEST_F(WindowUi, F3SearchesOrOpensTheBar) {
   app.tabs.push_back(make_tab(1, "ab ab ab"));
   press(GLFW_KEY_F3);

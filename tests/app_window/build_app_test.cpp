@@ -11,6 +11,8 @@
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
 #include "app/window/ui_language_choice.h"
+#include "app/ui/window_ui.h"
+#include "gui/headless_driver.h"
 #include "start_tabs_fixture.h"
 #include "support/temp_dir.h"
 
@@ -123,12 +125,18 @@ TEST_F(StartTabs, DemoScenarios) {
   }
 }
 
-TEST_F(StartTabs, FindScenarioSelectsTheOneRobocopyLine) {
+// The tabs of a start in the demo scenario "find".
+App find_scenario() {
   set_ui_language(Lang::En);
   ScopedEnv demo("QUILLNOTE_DEMO", "find");
   App app;
   app.demo = true;
   open_start_tabs(app, {});
+  return app;
+}
+
+TEST_F(StartTabs, FindScenarioSelectsTheOneRobocopyLine) {
+  const App app = find_scenario();
   const Tab& script = app.tabs.at(2);
   const std::string& text = script.text;
   EXPECT_EQ(text.find("robocopy"), text.rfind("robocopy")) << "exactly one robocopy";
@@ -140,6 +148,23 @@ TEST_F(StartTabs, FindScenarioSelectsTheOneRobocopyLine) {
   const std::size_t start = char_count(std::string_view(text).substr(0, text.find("robocopy")));
   EXPECT_EQ(script.current_match->first, start);
   EXPECT_EQ(script.current_match->second, start + 8);
+}
+
+TEST_F(StartTabs, FindScenarioTypesIntoTheQueryFromTheFirstFrame) {
+  // The bar asks for the keyboard in the very first frame, in which every panel of the
+  // window appears.
+  App app = find_scenario();
+  const std::string script = app.tabs.at(2).text;
+  gui::HeadlessDriver driver(1100.0f, 760.0f);
+  const auto frame = [&] {
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, native_file_dialogs()); });
+  };
+  frame();
+  frame();
+  driver.type_text("zz");
+  frame();
+  EXPECT_EQ(app.find.query, "zz");
+  EXPECT_EQ(app.tabs.at(2).text, script) << "the selected robocopy stays";
 }
 
 TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {

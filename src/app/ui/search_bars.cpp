@@ -51,12 +51,29 @@ struct FieldResult {
   bool changed = false;  // the text changed in this frame
 };
 
-// A single-line field over `text`; it takes the focus when asked or after its Enter.
-FieldResult search_field(const char* id, std::string& text, std::string_view hint, float width, bool focus,
-                         bool select_all) {
-  if (focus) ImGui::SetKeyboardFocusHere();
-  ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackResize;
-  if (select_all) flags |= ImGuiInputTextFlags_AutoSelectAll;
+// Selects the whole of `text` in the field's stored state. The field takes the focus
+// only a frame after asking for it and then keeps the selection of its last use, so
+// the selection is put into the state itself: a field that is active shows it at once,
+// one that becomes active again finds it there, and a field whose state another field
+// took over starts afresh with everything selected.
+void select_whole_field(ImGuiID field, const std::string& text) {
+  ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+  if (state == nullptr) return;
+  const int length = ImTextCountCharsFromUtf8(text.c_str(), nullptr);
+  state->Stb.select_start = 0;
+  state->Stb.select_end = length;
+  state->Stb.cursor = length;
+  state->Stb.has_preferred_x = 0;
+}
+
+// A single-line field over `text`; it takes the focus, with its text selected, when
+// asked, and takes the focus back after its Enter.
+FieldResult search_field(const char* id, std::string& text, std::string_view hint, float width, bool focus) {
+  if (focus) {
+    ImGui::SetKeyboardFocusHere();
+    select_whole_field(ImGui::GetID(id), text);
+  }
+  const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackResize;
   ImGui::SetNextItemWidth(width);
   FieldResult result;
   result.enter = ImGui::InputTextWithHint(id, std::string(hint).c_str(), text.data(), text.capacity() + 1,
@@ -113,11 +130,11 @@ void leading_glyph(const SearchRow& row, const char* glyph) {
 
 // The field's frame is as tall as the row.
 FieldResult row_field(const SearchRow& row, const char* id, std::string& text, std::string_view hint,
-                      float width, bool focus, bool select_all) {
+                      float width, bool focus) {
   row.next(ROW_HEIGHT);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(ImGui::GetStyle().FramePadding.x, (ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f));
-  const FieldResult result = search_field(id, text, hint, width, focus, select_all);
+  const FieldResult result = search_field(id, text, hint, width, focus);
   ImGui::PopStyleVar();
   return result;
 }
@@ -134,7 +151,7 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   const bool focus = find.focus_query;
   find.focus_query = false;
   const FieldResult query =
-      row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus, focus);
+      row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus);
   if (query.changed) find.message.clear();
   if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
   row.next(ROW_HEIGHT);
@@ -171,7 +188,7 @@ void replace_bar_ui(App& app, float field_width) {
   const SearchRow row;
   leading_glyph(row, "\uE8AB");
   const FieldResult field =
-      row_field(row, "##replace-with", find.replacement, kReplaceHint.get(), field_width, false, false);
+      row_field(row, "##replace-with", find.replacement, kReplaceHint.get(), field_width, false);
   if (field.enter) replace_one(app, request_repaint);
   row.next(ROW_HEIGHT);
   if (replace_button(kReplace.get())) replace_one(app, request_repaint);

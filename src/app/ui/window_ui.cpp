@@ -24,10 +24,13 @@ namespace qn {
 namespace {
 
 // Panels never overlap one another, so a click may bring one to the front; what must
-// stay above them (popups, dialogs) is brought there by its own code.
+// stay above them (popups, dialogs) is brought there by its own code. A panel that
+// appears takes no focus: it would take it from a field that asked for the keyboard
+// in the same frame (the first frame, or the frame that opens the find bar).
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
-                                         ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBackground;
+                                         ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBackground |
+                                         ImGuiWindowFlags_NoFocusOnAppearing;
 
 // A panel's height as measured in the frame before.
 struct PanelHeight {
