@@ -14,6 +14,7 @@
 #include "app/fake_dialogs.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/tab_strip_actions.h"
+#include "app/ui/toolbar.h"
 #include "gui/fonts.h"
 #include "gui/headless_driver.h"
 #include "gui/key_input.h"
@@ -501,6 +502,58 @@ TEST_F(WindowUi, TextAndLineNumbersStayWhileTheMainMenuIsOpen) {
   }
   EXPECT_GT(gui::font_atlas_generation(), generation) << "the menu's glyphs rebuild the atlas";
   EXPECT_LE(gui::font_atlas_generation(), generation + 1) << "once, not every frame";
+}
+
+TEST_F(WindowUi, KeyboardGoesBackToTheTextWhenADialogOrTheMenuCloses) {
+  // The menu button, found once by walking along the toolbar.
+  std::optional<ImVec2> menu_button;
+  const auto find_menu_button = [&] {
+    for (float x = 2.0f; x < 120.0f && !menu_button; x += 2.0f) {
+      driver.move_mouse(x, 22.0f);
+      bool hovered = false;
+      driver.frame([&] {
+        update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
+        ImGuiWindow* toolbar = ImGui::FindWindowByName("##quillnote-toolbar");
+        hovered = toolbar != nullptr && ImGui::GetHoveredID() == toolbar->GetID("##main-menu-button");
+      });
+      if (hovered) menu_button = ImVec2(x, 22.0f);
+    }
+  };
+  const auto click = [&](ImVec2 at) {
+    driver.click(at.x, at.y, {}, 1, [&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
+  };
+  // An empty spot of the toolbar: a click there only takes the keyboard from the text.
+  const ImVec2 empty_toolbar(640.0f, 22.0f);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"go to line cancelled with Escape", [&] { press(GLFW_KEY_G, kCtrl); }, [&] { press(GLFW_KEY_ESCAPE); }},
+      {"message box answered with Enter", [&] { app.message = "failed"; }, [&] { press(GLFW_KEY_ENTER); }},
+      {"about box closed with Escape", [&] { app.about_open = true; }, [&] { press(GLFW_KEY_ESCAPE); }},
+      {"main menu closed by a click beside it", [&] { click(*menu_button); }, [&] { click(empty_toolbar); }},
+  };
+  add_tabs(1);
+  app.tabs[0].focus_request = true;
+  for (int i = 0; i < 3; ++i) frame();
+  find_menu_button();
+  ASSERT_TRUE(menu_button) << "the menu button was not found";
+  for (const Case& c : cases) {
+    app.tabs[0].text = "text";
+    app.tabs[0].pending_selection = CharRange{0, 0};
+    click(empty_toolbar);
+    c.open();
+    frame();
+    ASSERT_TRUE(dialog_pending(app) || main_menu_open()) << c.name;
+    c.close();
+    ASSERT_FALSE(dialog_pending(app) || main_menu_open()) << c.name;
+    for (int i = 0; i < 3; ++i) frame();
+    driver.type_text("x");
+    frame();
+    EXPECT_EQ(app.tabs[0].text, "xtext") << c.name;
+  }
 }
 
 TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {

@@ -119,6 +119,12 @@ void wrap_toggle(bool& wrap, bool compact) {
 
 }  // namespace
 
+bool main_menu_open() {
+  const ImGuiWindow* toolbar = ImGui::FindWindowByName(TOOLBAR_PANEL_ID);
+  return toolbar != nullptr && ImGui::IsPopupOpen(const_cast<ImGuiWindow*>(toolbar)->GetID("##main-menu"),
+                                                  ImGuiPopupFlags_None);
+}
+
 bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }
 
 void save_all_tabs(App& app, FileDialogs& dialogs) {

@@ -11,6 +11,9 @@ namespace qn {
 // wrap are dropped.
 inline constexpr float TOOLBAR_COMPACT_WIDTH = 380.0f;
 
+// The name of the toolbar's panel window.
+inline constexpr const char* TOOLBAR_PANEL_ID = "##quillnote-toolbar";
+
 bool toolbar_is_compact(float available_width);
 
 // Saves every modified tab in order; stops at the first that is not saved and makes it
@@ -23,5 +26,8 @@ void toggle_find_bar(App& app, bool replace);
 
 // The toolbar's content in its panel.
 void toolbar_ui(App& app, FileDialogs& dialogs);
+
+// Whether the main menu's popup is open (asked after the toolbar was drawn).
+bool main_menu_open();
 
 }  // namespace qn

@@ -17,6 +17,7 @@
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
 #include "gui/frame_context.h"
+#include "gui/text_edit.h"
 #include "gui/widget_memory.h"
 #include "imgui_internal.h"
 
@@ -39,6 +40,26 @@ struct PanelHeight {
 
 void request_repaint() {
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
+}
+
+// Whether a dialog or the main menu lay over the window, and whether one of them
+// closed in the frame before.
+struct OverlayMemory {
+  bool open = false;
+  bool just_closed = false;
+};
+
+// When a dialog or the main menu has closed and nothing took the keyboard in the frame
+// after (a field that the closing command opened, or the text edit that kept it), the
+// text edit takes it back, so that typing goes on without a click.
+void return_focus_after_overlay(App& app, bool overlay_open) {
+  OverlayMemory& memory = gui::widget_state<OverlayMemory>(ImHashStr("##quillnote-overlay"));
+  if (memory.just_closed && !overlay_open && !gui::keyboard_focus_taken()) {
+    active_tab(app).focus_request = true;
+    request_repaint();
+  }
+  memory.just_closed = memory.open && !overlay_open;
+  memory.open = overlay_open;
 }
 
 void central_panel(App& app, const PanelArea& area) {
@@ -108,7 +129,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
 
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
 
-  edge_panel(area, "##quillnote-toolbar", PanelEdge::Top, PanelFrame{10.0f, 7.0f, kPanelFill, 0, true},
+  edge_panel(area, TOOLBAR_PANEL_ID, PanelEdge::Top, PanelFrame{10.0f, 7.0f, kPanelFill, 0, true},
              [&] { toolbar_ui(app, dialogs); });
 
   // The tab bar, with the live reordering of a dragged tab and the strip's report.
@@ -142,6 +163,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
 
   central_panel(app, area);
   show_dialogs(app, dialogs);
+  return_focus_after_overlay(app, dialog_pending(app) || main_menu_open());
 }
 
 }  // namespace qn
