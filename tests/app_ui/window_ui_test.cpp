@@ -556,6 +556,23 @@ TEST_F(WindowUi, KeyboardGoesBackToTheTextWhenADialogOrTheMenuCloses) {
   }
 }
 
+TEST_F(WindowUi, ActiveHeaderIsInViewAfterAStartWithManyTabs) {
+  for (const std::size_t active : {std::size_t{29}, std::size_t{17}}) {
+    gui::HeadlessDriver start(1000.0f, 700.0f);  // a fresh window, as after a start
+    app.tabs.clear();
+    add_tabs(30);
+    app.active = active;
+    for (int i = 0; i < 4; ++i) {
+      start.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
+    }
+    ASSERT_EQ(app.tab_rects.size(), 30u);
+    EXPECT_GT(app.tab_rects.back().right - app.tab_rects.front().left, 1000.0f) << "more tabs than fit";
+    const TabRect& header = app.tab_rects[active];
+    EXPECT_GE(header.left, 0.0f) << "tab " << active;
+    EXPECT_LE(header.right, 1000.0f) << "tab " << active;
+  }
+}
+
 TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {
   add_tabs(3);
   app.active = 1;

@@ -11,6 +11,7 @@
 #include "app/ui/bar_items.h"
 #include "app/ui/widgets.h"
 #include "gui/elided_label.h"
+#include "gui/frame_context.h"
 #include "gui/interact.h"
 #include "gui/rounded_frame.h"
 #include "gui/widget_memory.h"
@@ -45,6 +46,8 @@ const gui::FontStyle TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
 struct StripMemo {
   bool overflow = false;
   std::uint64_t active_id = 0;
+  // The active header has not been seen whole in the strip since it became active.
+  bool reveal_active = false;
 };
 
 constexpr float SCROLLBAR_SIZE = 6.0f;
@@ -127,6 +130,25 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
   entry("\uE72C", kReload, "reload");
 }
 
+// A newly active header is scrolled into view, and again in the frames after until it
+// is seen whole: in the first frames after a start the headers' widths and the strip's
+// own width are not known yet. Once seen, the strip is left where the user scrolls it.
+void reveal_active_header(StripMemo& memo, std::uint64_t active_id, const ImRect& header) {
+  if (memo.active_id != active_id) {
+    memo.active_id = active_id;
+    memo.reveal_active = true;
+  }
+  if (!memo.reveal_active) return;
+  ImGuiWindow* strip = ImGui::GetCurrentWindow();
+  const ImRect view = strip->InnerRect;
+  if (view.GetWidth() > 1.0f && header.Min.x >= view.Min.x && header.Max.x <= view.Max.x) {
+    memo.reveal_active = false;
+    return;
+  }
+  ImGui::ScrollToRect(strip, header);
+  if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
+}
+
 void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optional<std::size_t>& tab_drag,
                   TabStripResponse& response, StripMemo& memo) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));
@@ -150,10 +172,7 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
       gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
     behind.to_front();
     response.tab_rects.push_back(to_tab_rect(min, max));
-    if (is_active && memo.active_id != tab.id) {
-      memo.active_id = tab.id;
-      ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(min, max));
-    }
+    if (is_active) reveal_active_header(memo, tab.id, ImRect(min, max));
     if (is_active)
       draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline,
                     2.5f);
