@@ -63,13 +63,19 @@ bool rich_label(const RichText& text) {
   return ImGui::IsItemHovered();
 }
 
-bool rich_button(const char* id, const RichText& text, ImVec2 min_size) {
+ImVec2 rich_button_size(const RichText& text, ImVec2 min_size) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 content = rich_text_size(text);
+  return ImVec2(std::max(min_size.x, content.x + style.FramePadding.x * 2.0f),
+                std::max({min_size.y, content.y + style.FramePadding.y * 2.0f, widget_look().min_height}));
+}
+
+bool rich_button(const char* id, const RichText& text, ImVec2 min_size, const ButtonPaint& paint) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   if (window->SkipItems) return false;
   const ImGuiStyle& style = ImGui::GetStyle();
   const ImVec2 content = rich_text_size(text);
-  const ImVec2 size(std::max(min_size.x, content.x + style.FramePadding.x * 2.0f),
-                    std::max(min_size.y, content.y + style.FramePadding.y * 2.0f));
+  const ImVec2 size = rich_button_size(text, min_size);
   const ImGuiID item_id = window->GetID(id);
   const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
   ImGui::ItemSize(size, style.FramePadding.y);
@@ -77,11 +83,14 @@ bool rich_button(const char* id, const RichText& text, ImVec2 min_size) {
   bool hovered = false;
   bool held = false;
   const bool pressed = ImGui::ButtonBehavior(bounds, item_id, &hovered, &held);
-  const ImU32 fill = ImGui::GetColorU32(held && hovered ? ImGuiCol_ButtonActive
-                                        : hovered       ? ImGuiCol_ButtonHovered
-                                                        : ImGuiCol_Button);
+  const WidgetStateLook state = widget_state_look(hovered, held);
+  // A disabled area fades what it holds by the style's alpha.
+  const ImU32 fill = ImGui::GetColorU32(paint.fill.value_or(state.button_fill));
   ImGui::RenderNavHighlight(bounds, item_id);
-  ImGui::RenderFrame(bounds.Min, bounds.Max, fill, true, style.FrameRounding);
+  window->DrawList->AddRectFilled(bounds.Min, bounds.Max, fill, style.FrameRounding);
+  WidgetStroke outline = paint.outline.value_or(state.outline);
+  outline.color = ImGui::GetColorU32(outline.color);
+  draw_outline(window->DrawList, bounds.Min, bounds.Max, outline, style.FrameRounding);
   const ImVec2 origin(bounds.Min.x + (size.x - content.x) * 0.5f, bounds.Min.y);
   draw_rich_text(window->DrawList, origin, text, size.y);
   return pressed;

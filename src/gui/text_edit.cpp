@@ -549,14 +549,16 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
     origin.y += moved.y;
   }
 
-  // Paint: selection below the text, the cursor above it.
+  // Paint: selection below the text, the cursor above it; both only while the edit
+  // holds the keyboard, so that what a search marks below the text stays visible
+  // while the keyboard is elsewhere.
   ImDrawList* draw = window->DrawList;
   const ImRect clip_rect = window->ClipRect;
   const Rect clip{std::max<double>(clip_rect.Min.x, bb.Min.x), clip_rect.Min.y, clip_rect.Max.x,
                   clip_rect.Max.y};
   const std::size_t lo = std::min(e.p, e.s);
   const std::size_t hi = std::max(e.p, e.s);
-  if (lo < hi) {
+  if (focused && lo < hi) {
     const std::size_t first_visible = g.row_at_y(clip.min_y - origin.y);
     const std::size_t last_visible = g.row_at_y(clip.max_y - origin.y);
     const std::size_t r0 = std::max(g.row_of_byte(lo), first_visible);
@@ -578,7 +580,7 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   if (focused && options.interactive) {
     const Rect c = screen(cursor);
     draw->AddRectFilled(ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
-                        ImVec2(static_cast<float>(c.min_x) + 1.5f, static_cast<float>(c.max_y)),
+                        ImVec2(static_cast<float>(c.min_x) + options.cursor_width, static_cast<float>(c.max_y)),
                         options.text_color);
     ImGuiContext& ctx = *ImGui::GetCurrentContext();
     ctx.PlatformImePos = ImVec2(static_cast<float>(c.min_x) - 1.0f, static_cast<float>(c.min_y));

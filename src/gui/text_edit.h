@@ -37,6 +37,7 @@ struct TextEditOptions {
   FontStyle font{FontFamily::Monospace, 14.0f, false};
   std::uint32_t text_color = 0xFF2B2623u;  // RGB(35,38,43)
   std::uint32_t selection_color = 0xFFFFD6ADu;
+  float cursor_width = 1.5f;
   float desired_width = INFINITY;  // wrap width; infinity: rows are whole lines
   float min_width = 0.0f;
   float min_height = 0.0f;

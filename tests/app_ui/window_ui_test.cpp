@@ -573,6 +573,48 @@ TEST_F(WindowUi, ActiveHeaderIsInViewAfterAStartWithManyTabs) {
   }
 }
 
+// Whether point `p` lies inside an opaque triangle of the frame's draw data.
+bool painted_opaque(ImVec2 p) {
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (int i = 0; i + 2 < list->IdxBuffer.Size; i += 3) {
+      const ImDrawVert& a = list->VtxBuffer[list->IdxBuffer[i]];
+      const ImDrawVert& b = list->VtxBuffer[list->IdxBuffer[i + 1]];
+      const ImDrawVert& c = list->VtxBuffer[list->IdxBuffer[i + 2]];
+      const auto opaque = [](const ImDrawVert& v) { return (v.col & IM_COL32_A_MASK) == IM_COL32_A_MASK; };
+      if (!opaque(a) || !opaque(b) || !opaque(c)) continue;
+      const auto side = [&](const ImDrawVert& u, const ImDrawVert& v) {
+        return (v.pos.x - u.pos.x) * (p.y - u.pos.y) - (v.pos.y - u.pos.y) * (p.x - u.pos.x);
+      };
+      const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+      if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(WindowUi, PanelsCoverEveryPixelAtAFractionalPixelScale) {
+  // 800 x 520 pixels at 1.5 pixels per point: the region's size is no whole number of
+  // points. Every pixel's centre (nudged off shared edges) must lie under a fill.
+  constexpr float scale = 1.5f, width_px = 800.0f, height_px = 520.0f;
+  const float width = width_px / scale, height = height_px / scale;
+  gui::HeadlessDriver window(width, height);
+  add_tabs(1);
+  for (int i = 0; i < 3; ++i) window.frame([&] { update_ui(app, gui::UiRegion{0, 0, width, height}, dialogs); });
+  const auto centre = [&](float px) { return (px + 0.5f) / scale + 0.001f; };
+  int gaps = 0;
+  for (float py = 0; py < height_px; ++py) {
+    for (const float px : {width_px / 2.0f, width_px - 1.0f}) {
+      if (!painted_opaque(ImVec2(centre(px), centre(py)))) ++gaps;
+    }
+  }
+  for (float px = 0; px < width_px; ++px) {
+    if (!painted_opaque(ImVec2(centre(px), centre(height_px - 1.0f)))) ++gaps;
+  }
+  EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(WindowUi, DraggingAHeaderReordersTheTabs) {
   add_tabs(3);
   app.active = 1;

@@ -24,6 +24,31 @@ struct Step {
 Step key(int k, bool ctrl = false, bool shift = false) { return Step{k, Modifiers{ctrl, shift, false}, {}}; }
 Step type(std::string s) { return Step{-1, {}, std::move(s)}; }
 
+constexpr ImU32 kSelection = IM_COL32(251, 236, 184, 255);
+
+// Whether the last frame drew a vertex of `colour`, and the widest opaque rectangle of
+// that colour it drew.
+struct Painted {
+  bool found = false;
+  float width = 0.0f;
+};
+Painted painted(ImU32 colour) {
+  Painted p;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    float min_x = FLT_MAX, max_x = -FLT_MAX;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+      if (v.col != colour) continue;
+      p.found = true;
+      min_x = std::min(min_x, v.pos.x);
+      max_x = std::max(max_x, v.pos.x);
+    }
+    if (max_x >= min_x) p.width = std::max(p.width, max_x - min_x);
+  }
+  return p;
+}
+
 class TextEditTest : public ::testing::Test {
  protected:
   TextEditOutput edit(bool focus = false) {
@@ -33,6 +58,8 @@ class TextEditTest : public ::testing::Test {
     options.min_height = 400;
     options.request_focus = focus;
     options.interactive = interactive;
+    options.selection_color = kSelection;
+    options.cursor_width = 2.0f;
     return text_edit_multiline(ID, text, options);
   }
 
@@ -295,6 +322,20 @@ TEST_F(TextEditTest, TripleClickSelectsTheLine) {
     }
     EXPECT_EQ(selection(), c.selected) << c.name;
   }
+}
+
+TEST_F(TextEditTest, SelectionPaintedOnlyWhileFocusedAndCursorAsWideAsAsked) {
+  // Unfocused, the selection leaves what lies below the text visible (a search match).
+  start("abc def", {2, 6});
+  frame();
+  EXPECT_TRUE(painted(kSelection).found) << "focused";
+  click(900, 700);  // the keyboard goes elsewhere
+  frame();
+  EXPECT_FALSE(painted(kSelection).found) << "unfocused";
+  // In an empty text the cursor is all that is drawn in the text colour.
+  start("", {0, 0});
+  frame();
+  EXPECT_FLOAT_EQ(painted(TextEditOptions{}.text_color).width, 2.0f);
 }
 
 TEST_F(TextEditTest, SelectionReportedOnlyWhileFocusedAndInteractive) {

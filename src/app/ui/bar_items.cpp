@@ -20,22 +20,13 @@ void item_hover_text(std::string_view text) {
   ImGui::EndTooltip();
 }
 
-ImVec2 rich_button_size(const gui::RichText& text, ImVec2 min_size) {
-  const ImGuiStyle& style = ImGui::GetStyle();
-  const ImVec2 content = gui::rich_text_size(text);
-  return ImVec2(std::max(min_size.x, content.x + style.FramePadding.x * 2.0f),
-                std::max(min_size.y, content.y + style.FramePadding.y * 2.0f));
-}
-
 bool flat_rich_button(const char* id, const gui::RichText& text, ImVec2 min_size) {
-  return filled_rich_button(id, text, min_size, IM_COL32(0, 0, 0, 0));
+  return gui::rich_button(id, text, min_size);
 }
 
-bool filled_rich_button(const char* id, const gui::RichText& text, ImVec2 min_size, ImU32 fill) {
-  ImGui::PushStyleColor(ImGuiCol_Button, fill);
-  const bool clicked = gui::rich_button(id, text, min_size);
-  ImGui::PopStyleColor();
-  return clicked;
+bool filled_rich_button(const char* id, const gui::RichText& text, ImVec2 min_size, ImU32 fill,
+                        std::optional<gui::WidgetStroke> outline) {
+  return gui::rich_button(id, text, min_size, gui::ButtonPaint{fill, outline});
 }
 
 bool rich_menu_entry(const char* id, const gui::RichText& text) {

@@ -266,8 +266,11 @@ void go_to_line(App& app, bool& backdrop_drawn) {
     const ImGuiID field = ImGui::GetID("##goto-line");
     if (ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ImGui::InputTextWithHint("##goto-line", hint.c_str(), buffer.data(), buffer.size(),
-                             ImGuiInputTextFlags_CallbackEdit, keep_digits, &edit);
+    {
+      const TextFieldLook look;
+      ImGui::InputTextWithHint("##goto-line", hint.c_str(), buffer.data(), buffer.size(),
+                               ImGuiInputTextFlags_CallbackEdit, keep_digits, &edit);
+    }
     gap(10.0f);
     const std::vector<bool> clicked =
         button_row({primary_button("OK"), secondary_button(tr("Abbrechen", "Cancel"))});

@@ -133,18 +133,18 @@ void main_menu_ui(App& app, FileDialogs& dialogs) {
   if (command("\uE792", kSaveAs, "save-as")) save_tab(app, app.active, true, dialogs);
   if (command("\uEA35", kSaveAll, "save-all")) save_all_tabs(app, dialogs);
   if (command("\uE749", kPrint, "print")) print_active_tab(app, ui_frame_time());
-  ImGui::Separator();
+  menu_separator();
   if (command("\uE721", kFind, "find")) open_find_bar(app, false);
   if (command("\uE8AB", kReplace, "replace")) open_find_bar(app, true);
   if (command("\uE8FD", kGotoLine, "goto")) app.goto_line = std::string();
-  ImGui::Separator();
+  menu_separator();
   check_entry(kWrap, "wrap", app.settings.wrap);
   check_entry(kLineNumbers, "line-numbers", app.settings.line_numbers);
   if (submenu("\uF2B7", kLanguage, "language")) {
     ui_language_menu(app);
     ImGui::EndMenu();
   }
-  ImGui::Separator();
+  menu_separator();
   const bool is_default = app.is_default_editor;
   if (command(is_default ? "\uE73E" : "\uE734", is_default ? kIsDefault : kSetDefault, "default-editor"))
     open_default_apps_settings();

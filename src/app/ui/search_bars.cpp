@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/look.h"
 #include "gui/frame_context.h"
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -31,7 +32,7 @@ constexpr TextPair kReplaceHover{"Treffer ersetzen und weitersuchen", "Replace m
 constexpr TextPair kReplaceAll{"Alle ersetzen", "Replace all"};
 constexpr TextPair kGroups{"$1, $2 \u2026 = Gruppen", "$1, $2 \u2026 = groups"};
 
-const ImU32 kToggleOff = IM_COL32(232, 234, 238, 255);
+const ImU32 kToggleOff = LIGHT_LOOK.idle.fill.u32();
 
 void request_repaint() {
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
@@ -105,7 +106,7 @@ bool replace_button(std::string_view label) {
   return add_button(button);
 }
 
-constexpr float ROW_HEIGHT = 26.0f;
+constexpr float ROW_HEIGHT = LIGHT_LOOK.interact_min_height;
 
 // The items of one row, each centred on the row's height.
 struct SearchRow {
@@ -132,11 +133,8 @@ void leading_glyph(const SearchRow& row, const char* glyph) {
 FieldResult row_field(const SearchRow& row, const char* id, std::string& text, std::string_view hint,
                       float width, bool focus) {
   row.next(ROW_HEIGHT);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                      ImVec2(ImGui::GetStyle().FramePadding.x, (ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f));
-  const FieldResult result = search_field(id, text, hint, width, focus);
-  ImGui::PopStyleVar();
-  return result;
+  const TextFieldLook look(ROW_HEIGHT);
+  return search_field(id, text, hint, width, focus);
 }
 
 void close_search_button(App& app) {

@@ -3,6 +3,8 @@
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/status_bar.h"
 
+#include "app/ui/look.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -27,7 +29,8 @@ namespace {
 constexpr float ZOOM_MIN = 6.0f;
 constexpr float ZOOM_MAX = 72.0f;
 constexpr float ZOOM_DEFAULT = 14.0f;
-constexpr float ROW_HEIGHT = 22.0f;
+// Every button of the bar is as high as the look's interactive minimum.
+constexpr float ROW_HEIGHT = LIGHT_LOOK.interact_min_height;
 const gui::FontStyle SMALL{gui::FontFamily::Proportional, 12.0f, false};
 
 constexpr TextPair kLarger{"Gr\u00f6\u00dfer (Strg++)", "Larger (Ctrl++)"};
@@ -93,7 +96,11 @@ bool menu_button(BarRow& bar, const char* id, std::string_view label, std::strin
   const gui::RichText text = small_text(label, kTextColor);
   const ImVec2 min_size(0.0f, ROW_HEIGHT);
   bar.place(rich_button_size(text, min_size));
-  if (flat_rich_button(id, text, min_size)) ImGui::OpenPopup(id);
+  // While its popup is open the button keeps the look's open fill.
+  const bool clicked = ImGui::IsPopupOpen(id)
+                           ? filled_rich_button(id, text, min_size, LIGHT_LOOK.open.button_fill.u32())
+                           : flat_rich_button(id, text, min_size);
+  if (clicked) ImGui::OpenPopup(id);
   // Above the button, right edges aligned: the items sit at the window's right side.
   const ImVec2 anchor(ImGui::GetItemRectMax().x, ImGui::GetItemRectMin().y);
   item_hover_text(hover);
@@ -195,19 +202,21 @@ void status_bar_ui(App& app) {
   separator(bar);
 
   const Eol shown_eol = tab.eol;
-  if (menu_button(bar, "##status-eol", eol_short_name(shown_eol), kLineEnding.get(), 0.0f)) {
+  if (const PopupLook look; menu_button(bar, "##status-eol", eol_short_name(shown_eol), kLineEnding.get(), 0.0f)) {
     line_ending_popup(shown_eol, app.tabs, active);
     ImGui::EndPopup();
   }
   const Encoding shown_encoding = tab.encoding;
   const bool has_path = tab.path.has_value();
   const bool modified = tab.modified;
-  if (menu_button(bar, "##status-encoding", encoding_short_name(shown_encoding), kEncoding.get(), 230.0f)) {
+  if (const PopupLook look;
+      menu_button(bar, "##status-encoding", encoding_short_name(shown_encoding), kEncoding.get(), 230.0f)) {
     encoding_popup(shown_encoding, app, active, has_path, modified);
     ImGui::EndPopup();
   }
   const Syntax shown_syntax = app.tabs[active].syntax;
-  if (menu_button(bar, "##status-syntax", syntax_short_name(shown_syntax), kHighlighting.get(), 240.0f)) {
+  if (const PopupLook look;
+      menu_button(bar, "##status-syntax", syntax_short_name(shown_syntax), kHighlighting.get(), 240.0f)) {
     syntax_popup(shown_syntax, app, active);
     ImGui::EndPopup();
   }

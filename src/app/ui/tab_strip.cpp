@@ -124,7 +124,7 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
   entry(nullptr, kCloseOthers, "others");
   entry(nullptr, kCloseRight, "right");
   if (!has_path) return;
-  ImGui::Separator();
+  menu_separator();
   entry("\uE8C8", kCopyPath, "copy");
   entry("\uE838", kShowInExplorer, "explorer");
   entry("\uE72C", kReload, "reload");
@@ -204,13 +204,10 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
       ImGui::EndTooltip();
     }
     ImGui::SetNextWindowSizeConstraints(ImVec2(220.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 7.0f));
-    if (ImGui::BeginPopup(menu.c_str())) {
+    if (const PopupLook look(PopupLook::Kind::Menu); ImGui::BeginPopup(menu.c_str())) {
       tab_context_menu(response.context_action, i, path.has_value());
       ImGui::EndPopup();
     }
-    ImGui::PopStyleVar(2);
     x = max.x + 2.0f;
   }
 

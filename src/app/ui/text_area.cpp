@@ -13,6 +13,7 @@
 
 #include "app/ui/big_text.h"
 #include "app/ui/highlight_layouter.h"
+#include "app/ui/look.h"
 #include "app/ui/shortcuts.h"
 #include "gui/fonts.h"
 #include "gui/raw_input.h"
@@ -285,6 +286,8 @@ void editor_area(App& app) {
   gui::TextEditOptions options;
   options.font = gui::FontStyle{gui::FontFamily::Monospace, font_size, false};
   options.text_color = IM_COL32(35, 38, 43, 255);
+  options.selection_color = LIGHT_LOOK.selection_fill.u32();
+  options.cursor_width = LIGHT_LOOK.text_cursor.width;
   options.desired_width = wrap ? inner.x : INFINITY;
   options.min_width = inner.x;
   options.min_height = inner.y;

@@ -11,6 +11,7 @@
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/look.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/text_area.h"
@@ -63,41 +64,53 @@ bool command_button(const char* glyph, std::string_view hover, bool enabled) {
   return clicked && enabled;
 }
 
-// A button with the toolkit's selected look while `selected`, its frame otherwise only
-// while hovered.
+// A button with the look of a selected widget while `selected` (also under the
+// pointer), its frame otherwise only while hovered.
 bool selectable_button(const char* id, const char* glyph, std::string_view label, bool selected,
                        std::string_view hover) {
   next_in_row(ROW_HEIGHT);
-  const ImU32 fill = selected ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
+  const gui::RichText text = icon_text(glyph, label, kTextColor);
+  const ImVec2 min_size(32.0f, 30.0f);
   const bool clicked =
-      filled_rich_button(id, icon_text(glyph, label, kTextColor), ImVec2(32.0f, 30.0f), fill);
+      selected ? filled_rich_button(id, text, min_size, LIGHT_LOOK.selection_fill.u32(),
+                                    gui::WidgetStroke{LIGHT_LOOK.selection_outline.width,
+                                                      LIGHT_LOOK.selection_outline.color.u32()})
+               : flat_rich_button(id, text, min_size);
   item_hover_text(hover);
   return clicked;
 }
 
 void menu_button(App& app, FileDialogs& dialogs) {
   const ImVec2 at = ImGui::GetCursorScreenPos();
+  // While the menu is open its button keeps the look's open fill.
+  const bool open = ImGui::IsPopupOpen("##main-menu");
+  const ImU32 open_fill = LIGHT_LOOK.open.button_fill.u32();
   bool clicked = false;
   if (app.logo) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 3.0f));
+    if (open) ImGui::PushStyleColor(ImGuiCol_Button, open_fill);
     clicked = ImGui::ImageButton(gui::texture_id(*app.logo), ImVec2(24.0f, 24.0f));
+    if (open) ImGui::PopStyleColor();
     ImGui::PopStyleVar();
+    const gui::WidgetStateLook state = gui::widget_state_look(ImGui::IsItemHovered(), ImGui::IsItemActive());
+    gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), state.outline,
+                      ImGui::GetStyle().FrameRounding);
   } else {
-    clicked =
-        gui::rich_button("##main-menu-button", icon_text("\uE700", "", kTextColor), ImVec2(36.0f, 30.0f));
+    const gui::RichText glyph = icon_text("\uE700", "", kTextColor);
+    clicked = open ? filled_rich_button("##main-menu-button", glyph, ImVec2(36.0f, 30.0f), open_fill)
+                   : gui::rich_button("##main-menu-button", glyph, ImVec2(36.0f, 30.0f));
   }
   const float below = ImGui::GetItemRectMax().y;
   item_hover_text(kMenu.get());
   if (clicked) ImGui::OpenPopup("##main-menu");
   if (ImGui::IsPopupOpen("##main-menu"))
     ImGui::SetNextWindowPos(ImVec2(at.x, below + 2.0f), ImGuiCond_Appearing);
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 7.0f));
+  const PopupLook look(PopupLook::Kind::Menu);
   if (ImGui::BeginPopup("##main-menu")) {
     ImGui::Dummy(ImVec2(260.0f - ImGui::GetStyle().WindowPadding.x * 2.0f, 0.0f));
     main_menu_ui(app, dialogs);
     ImGui::EndPopup();
   }
-  ImGui::PopStyleVar();
 }
 
 void wrap_toggle(bool& wrap, bool compact) {
@@ -109,11 +122,10 @@ void wrap_toggle(bool& wrap, bool compact) {
   const ImVec2 cursor = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(
       ImVec2(std::max(cursor.x, right - size.x), cursor.y + (ROW_HEIGHT - size.y) * 0.5f));
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  ImGui::PushStyleColor(ImGuiCol_Border, kLineColor);
-  if (filled_rich_button("##wrap", text, min_size, wrap ? kAccentFill : IM_COL32(0, 0, 0, 0))) wrap = !wrap;
-  ImGui::PopStyleColor();
-  ImGui::PopStyleVar();
+  // Its frame is always shown; the fill tells whether wrapping is on, hovered or not.
+  if (filled_rich_button("##wrap", text, min_size, wrap ? kAccentFill : IM_COL32(0, 0, 0, 0),
+                         gui::WidgetStroke{1.0f, kLineColor}))
+    wrap = !wrap;
   item_hover_text(kWrapHover.get());
 }
 
@@ -146,7 +158,8 @@ void toggle_find_bar(App& app, bool replace) {
 void toolbar_ui(App& app, FileDialogs& dialogs) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, ImGui::GetStyle().ItemSpacing.y));
   menu_button(app, dialogs);
-  ImGui::SameLine(0.0f, 4.0f);
+  // 2 points of space after the menu button besides the row's spacing.
+  ImGui::SameLine(0.0f, 2.0f);
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
 
   const std::size_t modified = static_cast<std::size_t>(

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "app/ui/look.h"
 #include "gui/fonts.h"
+#include "gui/widget_look.h"
 #include "imgui_internal.h"
 
 namespace qn {
@@ -20,7 +22,61 @@ ImU32 shaded(ImU32 color, float amount) {
   return ImGui::ColorConvertFloat4ToU32(c);
 }
 
+// Vertical padding that makes a frame of the current font as high as `height`.
+float padding_for_height(float height) {
+  return std::max(ImGui::GetStyle().FramePadding.y, (height - ImGui::GetFontSize()) * 0.5f);
+}
+
+gui::WidgetStroke stroke(const LookStroke& s) { return gui::WidgetStroke{s.width, s.color.u32()}; }
+
 }  // namespace
+
+PopupLook::PopupLook(Kind kind) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float margin = LIGHT_LOOK.menu_margin;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(style.FramePadding.x, padding_for_height(LIGHT_LOOK.interact_min_height)));
+  const float spacing_y = kind == Kind::Menu
+                              ? std::max(style.ItemSpacing.y, LIGHT_LOOK.interact_min_height - ImGui::GetFontSize())
+                              : style.ItemSpacing.y;
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, spacing_y));
+}
+
+PopupLook::~PopupLook() { ImGui::PopStyleVar(3); }
+
+void menu_separator() {
+  // A menu entry's highlight reaches half the spacing below its text; the line goes one
+  // look spacing below that, and the next entry's highlight one spacing below the line.
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  const float gap = LIGHT_LOOK.item_spacing.y;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() - spacing * 0.5f + gap);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, gap + spacing * 0.5f));
+  ImGui::Separator();
+  ImGui::PopStyleVar();
+}
+
+TextFieldLook::TextFieldLook(float height) {
+  const ImU32 background = LIGHT_LOOK.text_edit_background.u32();
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, background);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, background);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, background);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x,
+                             padding_for_height(height > 0.0f ? height : LIGHT_LOOK.interact_min_height)));
+}
+
+TextFieldLook::~TextFieldLook() {
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(3);
+  const ImGuiID field = ImGui::GetItemID();
+  const bool editing = field != 0 && ImGui::GetActiveID() == field;
+  const LookStroke& outline = editing                  ? LIGHT_LOOK.selection_outline
+                              : ImGui::IsItemHovered() ? LIGHT_LOOK.hovered.outline
+                                                       : LIGHT_LOOK.idle.outline;
+  gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), stroke(outline),
+                    ImGui::GetStyle().FrameRounding);
+}
 
 gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color) {
   gui::RichText text;

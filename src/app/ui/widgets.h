@@ -55,4 +55,32 @@ ImVec2 button_size(const DialogButton& button);
 // Adds the button at the cursor; true when clicked. The id is the text.
 bool add_button(const DialogButton& button);
 
+// The look of a popup's window while it is begun and drawn: 6 points of margin on every
+// side and its widgets at least as high as the look's interactive minimum. A menu's
+// entries (ImGui's selectables) are as high as that minimum, one under the other.
+class PopupLook {
+ public:
+  enum class Kind { Popup, Menu };
+  explicit PopupLook(Kind kind = Kind::Popup);
+  ~PopupLook();
+  PopupLook(const PopupLook&) = delete;
+  PopupLook& operator=(const PopupLook&) = delete;
+};
+
+// A separator line between entries of a menu drawn with PopupLook::Kind::Menu, with the
+// look's vertical spacing between the line and the entries' highlights on both sides.
+void menu_separator();
+
+// The look of a single-line text field (ImGui's): a white background in every state,
+// as high as the look's interactive minimum (or `height` when given). Begin before the
+// field, end right after it: the end draws the outline of its state (none, hovered, or
+// the selected-widget stroke while it is being edited).
+class TextFieldLook {
+ public:
+  explicit TextFieldLook(float height = 0.0f);
+  ~TextFieldLook();
+  TextFieldLook(const TextFieldLook&) = delete;
+  TextFieldLook& operator=(const TextFieldLook&) = delete;
+};
+
 }  // namespace qn

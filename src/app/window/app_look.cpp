@@ -1,75 +1,85 @@
+// The light look applied to ImGui's style and to the toolkit layer's widget look, from
+// the look's one table.
 #include "app/window/app_look.h"
 
 #include <imgui.h>
 
+#include "app/ui/look.h"
 #include "gui/fonts.h"
+#include "gui/widget_look.h"
 
 namespace qn {
 namespace {
 
 ImVec4 rgb(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+ImVec4 vec(LookColor c) { return rgb(c.r, c.g, c.b, c.a); }
+
+gui::WidgetStateLook state(const StateLook& s) {
+  return gui::WidgetStateLook{gui::WidgetStroke{s.outline.width, s.outline.color.u32()}, s.button_fill.u32()};
+}
 
 }  // namespace
 
 void apply_light_look() {
+  const Look& look = LIGHT_LOOK;
   ImGui::StyleColorsLight();
   ImGuiStyle& style = ImGui::GetStyle();
 
-  style.ItemSpacing = ImVec2(6.0f, 4.0f);
-  style.FramePadding = ImVec2(8.0f, 5.0f);
-  style.WindowPadding = ImVec2(6.0f, 6.0f);
-  style.PopupBorderSize = 1.0f;
-  style.WindowBorderSize = 1.0f;
+  style.ItemSpacing = look.item_spacing.vec();
+  style.FramePadding = look.button_padding.vec();
+  style.WindowPadding = ImVec2(look.menu_margin, look.menu_margin);
+  style.PopupBorderSize = look.window_outline.width;
+  style.WindowBorderSize = look.window_outline.width;
+  // Outlines of the widgets are drawn per state (gui::WidgetLook), not by ImGui.
   style.FrameBorderSize = 0.0f;
-  style.FrameRounding = 6.0f;
-  style.GrabRounding = 6.0f;
-  style.ChildRounding = 6.0f;
-  style.TabRounding = 6.0f;
-  style.ScrollbarRounding = 6.0f;
-  style.WindowRounding = 10.0f;
-  style.PopupRounding = 8.0f;
+  style.FrameRounding = look.corner_radius;
+  style.GrabRounding = look.corner_radius;
+  style.ChildRounding = look.corner_radius;
+  style.TabRounding = look.corner_radius;
+  style.ScrollbarRounding = look.corner_radius;
+  style.WindowRounding = look.window_radius;
+  style.PopupRounding = look.menu_radius;
 
   ImVec4* c = style.Colors;
-  const ImVec4 text = rgb(35, 38, 43);
-  const ImVec4 line = rgb(222, 224, 229);
-  const ImVec4 idle = rgb(232, 234, 238);
-  const ImVec4 pressed = rgb(222, 224, 229);
-  const ImVec4 selection = rgb(251, 236, 184);
-  c[ImGuiCol_Text] = text;
+  c[ImGuiCol_Text] = vec(look.inactive.foreground.color);
   c[ImGuiCol_TextDisabled] = rgb(107, 112, 121);
-  c[ImGuiCol_WindowBg] = rgb(255, 255, 255);
+  c[ImGuiCol_WindowBg] = vec(look.window_fill);
   c[ImGuiCol_ChildBg] = rgb(255, 255, 255, 0);
-  c[ImGuiCol_PopupBg] = rgb(255, 255, 255);
-  c[ImGuiCol_MenuBarBg] = rgb(247, 248, 250);
-  c[ImGuiCol_Border] = line;
+  c[ImGuiCol_PopupBg] = vec(look.window_fill);
+  c[ImGuiCol_MenuBarBg] = vec(look.panel_fill);
+  c[ImGuiCol_Border] = vec(look.window_outline.color);
   c[ImGuiCol_BorderShadow] = rgb(0, 0, 0, 0);
-  c[ImGuiCol_Separator] = line;
-  c[ImGuiCol_FrameBg] = idle;
-  c[ImGuiCol_FrameBgHovered] = idle;
-  c[ImGuiCol_FrameBgActive] = pressed;
-  c[ImGuiCol_Button] = rgb(0, 0, 0, 0);
-  c[ImGuiCol_ButtonHovered] = idle;
-  c[ImGuiCol_ButtonActive] = pressed;
-  c[ImGuiCol_Header] = selection;
-  c[ImGuiCol_HeaderHovered] = idle;
-  c[ImGuiCol_HeaderActive] = pressed;
-  c[ImGuiCol_TextSelectedBg] = selection;
-  c[ImGuiCol_CheckMark] = rgb(176, 132, 20);
-  c[ImGuiCol_SliderGrab] = rgb(176, 132, 20);
-  c[ImGuiCol_SliderGrabActive] = rgb(176, 132, 20);
-  c[ImGuiCol_NavHighlight] = rgb(176, 132, 20);
-  c[ImGuiCol_TableRowBgAlt] = rgb(237, 238, 242);
+  c[ImGuiCol_Separator] = vec(look.inactive.outline.color);
+  c[ImGuiCol_FrameBg] = vec(look.idle.fill);
+  c[ImGuiCol_FrameBgHovered] = vec(look.hovered.fill);
+  c[ImGuiCol_FrameBgActive] = vec(look.pressed.fill);
+  c[ImGuiCol_Button] = vec(look.idle.button_fill);
+  c[ImGuiCol_ButtonHovered] = vec(look.hovered.button_fill);
+  c[ImGuiCol_ButtonActive] = vec(look.pressed.button_fill);
+  // ImGui's headers are the entries of menus: an open submenu's entry shows the open fill.
+  c[ImGuiCol_Header] = vec(look.open.fill);
+  c[ImGuiCol_HeaderHovered] = vec(look.hovered.fill);
+  c[ImGuiCol_HeaderActive] = vec(look.pressed.fill);
+  c[ImGuiCol_TextSelectedBg] = vec(look.selection_fill);
+  c[ImGuiCol_CheckMark] = vec(look.selection_outline.color);
+  c[ImGuiCol_SliderGrab] = vec(look.selection_outline.color);
+  c[ImGuiCol_SliderGrabActive] = vec(look.selection_outline.color);
+  c[ImGuiCol_NavHighlight] = vec(look.selection_outline.color);
+  c[ImGuiCol_TableRowBgAlt] = vec(look.faint_background);
   c[ImGuiCol_ModalWindowDimBg] = rgb(35, 38, 43, 90);
   c[ImGuiCol_ScrollbarBg] = rgb(0, 0, 0, 0);
-  c[ImGuiCol_ScrollbarGrab] = rgb(205, 208, 214);
-  c[ImGuiCol_ScrollbarGrabHovered] = rgb(190, 194, 201);
+  c[ImGuiCol_ScrollbarGrab] = vec(look.hovered.outline.color);
+  c[ImGuiCol_ScrollbarGrabHovered] = vec(look.pressed.outline.color);
   c[ImGuiCol_ScrollbarGrabActive] = rgb(176, 180, 188);
+
+  gui::set_widget_look(gui::WidgetLook{state(look.idle), state(look.hovered), state(look.pressed),
+                                       look.interact_min_height});
 
   // The text styles of the look: body, button and small in the interface font,
   // headings in the strong family; they stay in the atlas.
-  gui::keep_font_styles({{gui::FontFamily::Proportional, 14.0f, false},
-                         {gui::FontFamily::Proportional, 12.0f, false},
-                         {gui::FontFamily::Strong, 20.0f, false}});
+  gui::keep_font_styles({{gui::FontFamily::Proportional, look.body_size, false},
+                         {gui::FontFamily::Proportional, look.small_size, false},
+                         {gui::FontFamily::Strong, look.heading_size, false}});
 }
 
 }  // namespace qn
