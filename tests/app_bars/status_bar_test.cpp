@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/ui/look.h"
 #include "app/ui_language.h"
 #include "bar_probe.h"
 #include "gui/headless_driver.h"
@@ -164,6 +165,31 @@ TEST_F(StatusBarTest, ZoomButtonsClampAndReset) {
     ASSERT_TRUE(click_bar_item(c.button)) << c.button;
     EXPECT_EQ(app.settings.font_size, c.want) << c.button << " from " << c.from;
   }
+}
+
+TEST_F(StatusBarTest, ButtonOfAnOpenPopupKeepsTheOpenFill) {
+  const auto at = testing::locate(
+      driver, draw(), [&] { return testing::item_id("", "##status-eol"); }, ImVec2(1099.0f, BAR_TOP + 11.0f),
+      ImVec2(1.0f, BAR_TOP + 11.0f), 550);
+  ASSERT_TRUE(at);
+  const auto open_fill_drawn = [&] {
+    const ImU32 fill = LIGHT_LOOK.open.button_fill.u32();
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+      for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+        if (v.col == fill && std::abs(v.pos.x - at->x) < 40.0f && std::abs(v.pos.y - at->y) < 20.0f) return true;
+      }
+    }
+    return false;
+  };
+  driver.move_mouse(600.0f, 20.0f);  // away, so that no hover fill shows
+  driver.frame(draw());
+  EXPECT_FALSE(open_fill_drawn()) << "closed";
+  driver.click(at->x, at->y, {}, 1, draw());
+  driver.move_mouse(600.0f, 20.0f);
+  driver.frame(draw());
+  ASSERT_TRUE(testing::window_rect(testing::popup_name("##status-eol"))) << "the popup is open";
+  EXPECT_TRUE(open_fill_drawn()) << "open";
 }
 
 TEST_F(StatusBarTest, LineEndingPopupChangesOnlyAnotherValue) {
