@@ -192,6 +192,26 @@ TEST_F(LookFrames, TogglesKeepTheirColourUnderThePointer) {
   }
 }
 
+TEST_F(LookFrames, WordWrapButtonKeepsItsAccentUnderThePointer) {
+  App app;
+  app.tabs.push_back(Tab{});
+  app.settings.wrap = true;
+  const auto toolbar = [&] { toolbar_ui(app, native_file_dialogs()); };
+  std::optional<float> right;
+  for (float x = 799.0f; x > 500.0f && !right; x -= 1.0f) {
+    driver.move_mouse(x, 15.0f);
+    driver.frame([&] {
+      toolbar();
+      if (ImGui::GetHoveredID() == ImGui::GetCurrentWindow()->GetID("##wrap")) right = x;
+    });
+  }
+  ASSERT_TRUE(right);
+  frame(toolbar);
+  const std::set<ImU32> drawn = colours_in(ImRect(*right - 140.0f, -1.0f, *right + 1.0f, 31.0f));
+  EXPECT_TRUE(drawn.count(kAccentFill));
+  EXPECT_FALSE(drawn.count(LIGHT_LOOK.hovered.button_fill.u32()));
+}
+
 TEST_F(LookFrames, TextFieldsAreWhiteAndOutlinedWhileEdited) {
   std::string text = "abc";
   bool focus = false;
