@@ -11,6 +11,7 @@
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/look.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
 #include "imgui_internal.h"
@@ -106,9 +107,12 @@ void recent_files_menu(App& app) {
 void ui_language_menu(App& app) {
   const std::optional<Lang> lang = app.settings.lang;
   std::optional<std::optional<Lang>> chosen;
+  // Radio buttons are as high as menu entries by themselves: the look's own spacing.
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, LIGHT_LOOK.item_spacing.y));
   if (ImGui::RadioButton(std::string(kSameAsWindows.get()).c_str(), !lang)) chosen = std::optional<Lang>();
   if (ImGui::RadioButton("Deutsch", lang == Lang::De)) chosen = Lang::De;
   if (ImGui::RadioButton("English", lang == Lang::En)) chosen = Lang::En;
+  ImGui::PopStyleVar();
   if (!chosen) return;
   choose_ui_language(app, *chosen);
   ImGui::CloseCurrentPopup();
