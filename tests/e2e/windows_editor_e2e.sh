@@ -121,10 +121,18 @@ print(" ".join(t["path"].split("\\")[-1] if t["path"] else "-" for t in tabs))' 
 }
 
 echo "--- files of two encodings from the command line, typed into and saved"
-# regedit writes its export as UTF-16 LE with a byte-order mark and CRLF line ends.
-bash "$wine_run" reg.exe add 'HKCU\Software\QuillnoteE2E' /v Greeting /t REG_SZ /d 'Grüße' /f >/dev/null
+# regedit writes its export as UTF-16 LE with a byte-order mark and CRLF line ends; the
+# value's umlauts and the windows-1252 file's accents must come back unchanged when the
+# whole text is written again. (Only ASCII is typed: under Wine some letters that
+# xdotool types through borrowed keys never reach the editor.)
+# The value goes in through a file of our own: an argument would pass through cmd's code
+# page on its way in.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillnoteE2E]\r\n"Greeting"="Grüße"\r\n' |
+  iconv -f UTF-8 -t UTF-16 >"$work/import.reg"
+bash "$wine_run" regedit.exe /S "$(windows_path "$work/import.reg")"
 bash "$wine_run" regedit.exe /E "$(windows_path "$docs/settings.reg")" 'HKEY_CURRENT_USER\Software\QuillnoteE2E'
 [ "$(head -c 2 "$docs/settings.reg" | xxd -p)" = "fffe" ] || fail "regedit did not write UTF-16 LE"
+iconv -f UTF-16 -t UTF-8 "$docs/settings.reg" | grep -q '"Greeting"="Grüße"' || fail "the export lacks the value"
 cp "$docs/settings.reg" "$work/settings.reg.orig"
 printf 'Caf\xe9 cr\xe8me\r\nna\xefve\r\n' >"$docs/menu.txt"
 cp "$docs/menu.txt" "$work/menu.txt.orig"
@@ -138,14 +146,14 @@ xprop -id "$win" _NET_WM_ICON | grep -q "Icon (" || fail "the window has no icon
 
 focus_text
 chord ctrl Home
-type_text "; Grüße"
+type_text "; typed line"
 xdotool key Return
 wait_for_title "$win" "• settings.reg (*) – Quillnote" 5 || fail "typing did not mark the tab modified"
 chord ctrl s
 wait_for_title "$win" "settings.reg (*) – Quillnote" 5 || fail "Ctrl+S did not save the .reg file"
 {
   printf '\xff\xfe'
-  printf '; Grüße\r\n' | iconv -f UTF-8 -t UTF-16LE
+  printf '; typed line\r\n' | iconv -f UTF-8 -t UTF-16LE
   tail -c +3 "$work/settings.reg.orig"
 } >"$work/settings.reg.expected"
 expect_bytes "$docs/settings.reg" "$work/settings.reg.expected" "the .reg file is not UTF-16 LE with CRLF and the typed line"
@@ -168,10 +176,10 @@ xdotool mousemove $((X + 40)) $((Y + 68)) click 1
 wait_for_title "$win" "menu.txt (*) – Quillnote" 5 || fail "a click on the first tab did not show menu.txt"
 focus_text
 chord ctrl Home
-type_text "Zoë "
+type_text "Typed "
 chord ctrl s
 wait_for_title "$win" "menu.txt (*) – Quillnote" 5 || fail "Ctrl+S did not save menu.txt"
-{ printf 'Zo\xeb '; cat "$work/menu.txt.orig"; } >"$work/menu.txt.expected"
+{ printf 'Typed '; cat "$work/menu.txt.orig"; } >"$work/menu.txt.expected"
 expect_bytes "$docs/menu.txt" "$work/menu.txt.expected" "the windows-1252 file is not saved byte for byte"
 import -window root "$shots/windows-editor.png"
 echo "picture: $shots/windows-editor.png"
