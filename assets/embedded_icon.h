@@ -1,5 +1,5 @@
-// The application icon compiled into the program: the 256-pixel PNG (also the first
-// image of the executable's icon group) and the smaller sizes the window is given.
+// The application icon compiled into the program: the 256-pixel PNG (byte for byte the
+// largest image of the executable's icon group) and the smaller sizes the window is given.
 #pragma once
 
 #include <span>
