@@ -11,6 +11,7 @@ wine_run=$2
 probe=$3
 shots=$4
 mkdir -p "$shots"
+rm -f "$shots/windows-editor-failure.png"
 work=$(mktemp -d)
 docs=$work/docs
 mkdir -p "$docs" "$work/appdata" "$work/local"
