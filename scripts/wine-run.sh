@@ -56,8 +56,15 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     touch "$WINEPREFIX/.qn-ready"
   fi
   if [ -n "$display" ]; then
-    # The server of an earlier display run ends a few seconds after its programs.
-    detached wineserver -w || true
+    # The server of an earlier display run ends a few seconds after its programs; wait
+    # for it, unless it serves this very display (xvfb-run gives each run its own
+    # XAUTHORITY), so that the programs of one run (an instance and its later starts, a
+    # probe of its dialogs) share one server.
+    seat="$display ${XAUTHORITY:-}"
+    if [ "$(cat "$WINEPREFIX.display" 2>/dev/null || true)" != "$seat" ]; then
+      detached wineserver -w || true
+      printf '%s' "$seat" >"$WINEPREFIX.display"
+    fi
   elif detached wineserver -p; then
     # Exit status 0: no server ran and a persistent one has just been started.
     detached wine cmd.exe /c exit || true

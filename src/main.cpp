@@ -29,8 +29,10 @@ qn::gui::WindowOptions window_options(bool demo) {
   options.min_inner_width = 520.0f;
   options.min_inner_height = 360.0f;
   if (demo) options.position = qn::gui::ScreenPoint{40, 40};
-  const auto png = qn::embedded_icon_png();
-  options.icon = qn::gui::decode_png_rgba({reinterpret_cast<const char*>(png.data()), png.size()});
+  for (const auto png : qn::embedded_window_icon_pngs()) {
+    if (auto icon = qn::gui::decode_png_rgba({reinterpret_cast<const char*>(png.data()), png.size()}))
+      options.icons.push_back(std::move(*icon));
+  }
   options.drag_and_drop = true;
   options.centered = !demo;
   options.persist_window = !demo;

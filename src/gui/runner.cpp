@@ -383,10 +383,12 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
                                                          : GLFW_DONT_CARE,
                             GLFW_DONT_CARE, GLFW_DONT_CARE);
   }
-  if (options.icon && options.icon->width > 0 && options.icon->height > 0) {
-    GLFWimage image{options.icon->width, options.icon->height, const_cast<unsigned char*>(options.icon->pixels.data())};
-    glfwSetWindowIcon(runner.window, 1, &image);
+  std::vector<GLFWimage> icon_images;
+  for (const RgbaImage& icon : options.icons) {
+    if (icon.width > 0 && icon.height > 0)
+      icon_images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
   }
+  if (!icon_images.empty()) glfwSetWindowIcon(runner.window, static_cast<int>(icon_images.size()), icon_images.data());
   place_window(runner, options, kept);
   install_callbacks(runner, options.drag_and_drop);
   update_point_scale(runner);

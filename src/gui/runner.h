@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/app_interface.h"
 #include "gui/image.h"
@@ -27,7 +28,7 @@ struct WindowOptions {
   float min_inner_width = 0.0f;  // points; 0: no limit
   float min_inner_height = 0.0f;
   std::optional<ScreenPoint> position;  // top-left corner of the inner area
-  std::optional<RgbaImage> icon;
+  std::vector<RgbaImage> icons;  // the window icon at several sizes; none when empty
   bool drag_and_drop = true;
   bool centered = false;        // on the primary monitor, after the kept state is applied
   bool persist_window = true;   // keep size and position between runs

@@ -275,6 +275,7 @@ TEST(ThumbsLibrary, PageSizes) {
 }
 
 void expect_empty_page(const Bitmap& bitmap) {
+  ASSERT_GT(bitmap.width, 0);
   for (int y = 0; y < bitmap.height; ++y) {
     for (int x = 0; x < bitmap.width; ++x) {
       const bool edge = x == 0 || y == 0 || x == bitmap.width - 1 || y == bitmap.height - 1;
@@ -284,16 +285,33 @@ void expect_empty_page(const Bitmap& bitmap) {
 }
 
 TEST(ThumbsLibrary, EmptyFilesGiveTheFramedWhitePage) {
-  expect_empty_page(thumbnail_of({u"empty.txt", ""}, 256).bitmap);
+  struct Case {
+    UINT cx;
+    int width, height;
+  };
+  for (const Case c : {Case{16, 12, 16}, Case{96, 75, 96}, Case{256, 200, 256}, Case{1024, 799, 1024}}) {
+    SCOPED_TRACE(c.cx);
+    const Thumbnail empty = thumbnail_of({u"empty.txt", ""}, c.cx);
+    ASSERT_EQ(empty.result, S_OK);
+    EXPECT_EQ(empty.alpha, WTSAT_RGB);
+    EXPECT_EQ(empty.bitmap.width, c.width);
+    EXPECT_EQ(empty.bitmap.height, c.height);
+    expect_empty_page(empty.bitmap);
+  }
 
   // Before any stream, and from the system's own memory stream.
   ComPtr<IInitializeWithStream> provider = new_provider();
   const Thumbnail before = thumbnail_from(as_thumbnail_provider(provider.get()).get(), 96);
   ASSERT_EQ(before.result, S_OK);
+  EXPECT_EQ(before.bitmap.width, 75);
   expect_empty_page(before.bitmap);
   ComPtr<IStream> system = make_system_stream("");
   ASSERT_EQ(provider->Initialize(system.get(), 0), S_OK);
-  expect_empty_page(thumbnail_from(as_thumbnail_provider(provider.get()).get(), 96).bitmap);
+  const Thumbnail from_system = thumbnail_from(as_thumbnail_provider(provider.get()).get(), 256);
+  ASSERT_EQ(from_system.result, S_OK);
+  EXPECT_EQ(from_system.bitmap.width, 200);
+  EXPECT_EQ(from_system.bitmap.height, 256);
+  expect_empty_page(from_system.bitmap);
 }
 
 TEST(ThumbsLibrary, TextKeepsTheFrameAndMargins) {

@@ -21,6 +21,7 @@
 #include "gui/right_to_left_row.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
+#include "quillnote_version.h"
 
 namespace qn {
 namespace {
@@ -350,7 +351,7 @@ void about_box(App& app, bool& backdrop_drawn) {
       centre_next(72.0f);
       ImGui::Image(gui::texture_id(*app.logo), ImVec2(72.0f, 72.0f));
     }
-    gui::RichText title = dialog_heading("Quillnote 1.0.1");
+    gui::RichText title = dialog_heading("Quillnote " QN_VERSION_TEXT);
     title.sections[0].style.size = 19.0f;
     centre_next(gui::rich_text_size(title).x);
     gui::rich_label(title);
