@@ -54,7 +54,9 @@ if(EXISTS "${qn_deps_lib}/libglfw3.a" AND EXISTS "${qn_deps_lib}/libimgui.a")
   add_library(qn::opengl INTERFACE IMPORTED GLOBAL)
   set_target_properties(qn::opengl PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)
   qn_win_static_library(qn::glfw libglfw3.a INCLUDE "${qn_deps_include}" LINK "gdi32;user32;shell32")
+  # Built by scripts/build-imgui.sh with 32-bit ImWchar; its headers refuse any unit
+  # compiled without the same definition.
   qn_win_static_library(qn::imgui libimgui.a INCLUDE "${qn_deps_include}/imgui"
-                        LINK "qn::freetype;qn::glfw;qn::opengl;imm32")
+                        LINK "qn::freetype;qn::glfw;qn::opengl;imm32" DEFINES IMGUI_USE_WCHAR32)
   set(QN_HAVE_GUI ON)
 endif()

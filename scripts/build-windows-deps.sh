@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the Windows build with MinGW-w64 into one prefix:
-# PCRE2, FreeType, GLFW and Dear ImGui from Debian's source packages (Debian ships no
-# MinGW builds of them), GoogleTest from /usr/src/googletest, and the header-only
-# libraries copied from the installed Debian packages.
+# PCRE2, FreeType and GLFW from Debian's source packages (Debian ships no MinGW builds
+# of them), Dear ImGui through scripts/build-imgui.sh (the recipe the Linux build uses
+# too), GoogleTest from /usr/src/googletest, and the header-only libraries copied from
+# the installed Debian packages.
 #
 # Prefix: $QN_WIN_DEPS_PREFIX, else build/windows-deps. Several worktrees may share
 # one prefix; a lock serialises builders and a stamp makes a finished prefix instant.
@@ -23,7 +24,7 @@ if [ ! -f "$prefix/.qn-windows-deps" ]; then
 fi
 
 # The stamp names the recipe: change the recipe and every prefix rebuilds.
-recipe_id=$( (cat "$0" "$root/cmake/toolchain-mingw64.cmake") | sha256sum | cut -c1-16)
+recipe_id=$( (cat "$0" "$root/scripts/build-imgui.sh" "$root/cmake/toolchain-mingw64.cmake") | sha256sum | cut -c1-16)
 stamp=$prefix/.built-$recipe_id
 [ -f "$stamp" ] && exit 0
 
@@ -64,9 +65,8 @@ log "fetching Debian sources"
 fetch pcre2=10.42-1 pcre2 &
 fetch freetype freetype &
 fetch glfw3 glfw3 &
-fetch imgui imgui &
 wait
-for f in pcre2 freetype glfw3 imgui; do
+for f in pcre2 freetype glfw3; do
   ls -d "$src/$f"-*/ >/dev/null 2>&1 || { echo "source of $f missing" >&2; exit 1; }
 done
 dir_of() { ls -d "$src/$1"-*/ | head -1; }
@@ -87,28 +87,7 @@ p4=$!
 for p in $p1 $p2 $p3 $p4; do wait "$p"; done
 
 log "building Dear ImGui"
-# The same pieces as Debian's libimgui.a that a Windows program can use: the core,
-# the std::string helpers, FreeType glyphs and the GLFW + OpenGL 3 backends.
-imgui=$(dir_of imgui)
-inc=$prefix/include/imgui
-mkdir -p "$inc/backends" "$work/imgui"
-cp "$imgui"/*.h "$imgui"/misc/cpp/*.h "$imgui"/misc/freetype/*.h "$inc/"
-cp "$imgui"/backends/*.h "$inc/backends/"
-imgui_sources=("$imgui"/imgui.cpp "$imgui"/imgui_draw.cpp "$imgui"/imgui_tables.cpp
-  "$imgui"/imgui_widgets.cpp "$imgui"/imgui_demo.cpp "$imgui"/misc/cpp/imgui_stdlib.cpp
-  "$imgui"/misc/freetype/imgui_freetype.cpp
-  "$imgui"/backends/imgui_impl_glfw.cpp "$imgui"/backends/imgui_impl_opengl3.cpp)
-objects=()
-for s in "${imgui_sources[@]}"; do
-  o=$work/imgui/$(basename "${s%.cpp}").o
-  objects+=("$o")
-  x86_64-w64-mingw32-g++-posix -O2 -w -std=c++17 -I"$imgui" -I"$prefix/include" \
-    -I"$prefix/include/freetype2" -c "$s" -o "$o" &
-done
-wait
-for o in "${objects[@]}"; do [ -f "$o" ] || { echo "ImGui object $o missing" >&2; exit 1; }; done
-rm -f "$prefix/lib/libimgui.a"
-x86_64-w64-mingw32-ar rcs "$prefix/lib/libimgui.a" "${objects[@]}"
+bash "$root/scripts/build-imgui.sh" windows "$prefix"
 
 log "copying header-only libraries"
 cp -r /usr/include/nlohmann "$prefix/include/"

@@ -7,7 +7,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-stamp=/var/lib/quillnote-setup.v1
+stamp=/var/lib/quillnote-setup.v2
 want_windows=1
 for a in "$@"; do
   case "$a" in
@@ -17,10 +17,10 @@ done
 
 linux_packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates python3
-  libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri
+  libglfw3-dev libgl-dev libgl1-mesa-dri dpkg-dev xz-utils
   libpcre2-dev libfreetype-dev nlohmann-json3-dev libhighwayhash-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fontconfig fonts-dejavu-core
+  fontconfig fonts-dejavu-core fonts-symbola
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   ripgrep source-highlight highlight
@@ -28,12 +28,13 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-  wine wine64 dpkg-dev xz-utils
+  wine wine64
 )
 
-# The Windows build compiles GLFW, FreeType, PCRE2 and ImGui from Debian's sources.
+# Both builds compile Dear ImGui from Debian's source (32-bit ImWchar); the Windows
+# build also GLFW, FreeType and PCRE2.
 src_list=/etc/apt/sources.list.d/quillnote-deb-src.sources
-if [ "$want_windows" = 1 ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   $SUDO tee "$src_list" >/dev/null <<'SRC'
 Types: deb-src
 URIs: http://deb.debian.org/debian

@@ -17,6 +17,8 @@
 #include "imgui.h"
 #include "imgui_freetype.h"
 
+static_assert(sizeof(ImWchar) == sizeof(char32_t), "the atlas must hold every Unicode plane (IMGUI_USE_WCHAR32)");
+
 namespace qn::gui {
 namespace {
 
@@ -150,7 +152,6 @@ std::string utf8_of(char32_t c) {
 // Points icon code points the font lacks at their stand-in glyphs.
 void substitute_missing_icons(ImFont& font, const std::vector<std::pair<char32_t, char32_t>>& substitutes) {
   for (const auto& [icon, stand_in] : substitutes) {
-    if (icon > 0xFFFF || stand_in > 0xFFFF) continue;  // the atlas holds 16-bit code points
     const auto icon_char = static_cast<ImWchar>(icon);
     const auto stand_in_char = static_cast<ImWchar>(stand_in);
     if (font.FindGlyphNoFallback(icon_char) == nullptr && font.FindGlyphNoFallback(stand_in_char) != nullptr)
@@ -249,8 +250,10 @@ bool refresh_font_atlas(float pixels_per_point) {
 
   atlas->Clear();
   atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-  const std::vector<std::uint16_t> ranges = glyph_ranges(reg.glyphs);
+  // Colour loading draws the colour layers of emoji fonts (Segoe UI Emoji) in their own
+  // colours; fonts without colour tables rasterise exactly as before.
+  atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting | ImGuiFreeTypeBuilderFlags_LoadColor;
+  const std::vector<char32_t> ranges = glyph_ranges(reg.glyphs);
   reg.ranges.assign(ranges.begin(), ranges.end());
 
   reg.built.clear();

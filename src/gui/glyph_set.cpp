@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "textcodec/utf8.h"
+
 namespace qn::gui {
 namespace {
 
@@ -22,35 +24,7 @@ constexpr Range kBaseRanges[] = {
     {0xFFFD, 0xFFFD},  // replacement character
 };
 
-// Decodes one UTF-8 sequence at `p`; returns its length, 0 for a malformed one.
-std::size_t decode_one(const unsigned char* p, std::size_t left, char32_t& out) {
-  const unsigned char lead = p[0];
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (left < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (p[i] & 0x3F);
-  }
-  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-      (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  out = value;
-  return length;
-}
+constexpr char32_t kFirstSupplementary = 0x10000;
 
 }  // namespace
 
@@ -60,6 +34,17 @@ GlyphSet base_glyph_set() {
     for (char32_t c = range.first; c <= range.last; ++c) set.code_points.set(c);
   }
   return set;
+}
+
+bool contains(const GlyphSet& set, char32_t c) {
+  return c < kFirstSupplementary ? set.code_points.test(c) : set.supplementary.contains(c);
+}
+
+bool add_code_point(GlyphSet& set, char32_t c) {
+  if (c >= kFirstSupplementary) return set.supplementary.insert(c).second;
+  if (set.code_points.test(c)) return false;
+  set.code_points.set(c);
+  return true;
 }
 
 bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
@@ -82,35 +67,28 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
       ++i;
       continue;
     }
-    char32_t c = 0;
-    const std::size_t length = decode_one(bytes + i, size - i, c);
-    if (length == 0) {
-      ++i;
-      continue;
-    }
-    i += length;
-    if (c < 0x10000 && !set.code_points.test(c)) {
-      set.code_points.set(c);
-      added = true;
-    }
+    // An ill-formed part decodes as U+FFFD, which the base set always holds.
+    const Utf8Char decoded = utf8_char_at(utf8, i);
+    i += decoded.length;
+    added = add_code_point(set, decoded.ch) || added;
   }
   return added;
 }
 
-std::vector<std::uint16_t> glyph_ranges(const GlyphSet& set) {
-  std::vector<std::uint16_t> ranges;
-  std::uint32_t c = 1;  // 0 terminates the list, so it can never be a glyph
-  while (c < 0x10000) {
-    if (!set.code_points.test(c)) {
-      ++c;
-      continue;
+std::vector<char32_t> glyph_ranges(const GlyphSet& set) {
+  std::vector<char32_t> ranges;
+  auto append = [&ranges](char32_t c) {
+    if (!ranges.empty() && ranges.back() + 1 == c) {
+      ranges.back() = c;
+    } else {
+      ranges.push_back(c);
+      ranges.push_back(c);
     }
-    const std::uint32_t first = c;
-    while (c + 1 < 0x10000 && set.code_points.test(c + 1)) ++c;
-    ranges.push_back(static_cast<std::uint16_t>(first));
-    ranges.push_back(static_cast<std::uint16_t>(c));
-    ++c;
+  };
+  for (char32_t c = 1; c < kFirstSupplementary; ++c) {  // 0 terminates the list
+    if (set.code_points.test(c)) append(c);
   }
+  for (char32_t c : set.supplementary) append(c);
   ranges.push_back(0);
   return ranges;
 }
