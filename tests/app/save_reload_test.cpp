@@ -135,6 +135,37 @@ TEST_F(SaveReload, AnsiRefusalLeavesTheFileUntouched) {
   EXPECT_FALSE(app.message);
 }
 
+// Characters above U+FFFF (an emoji, a Gothic letter) next to a BMP letter: UTF-16
+// writes each as a surrogate pair, Windows-1252 refuses them both.
+TEST_F(SaveReload, CharactersAboveTheBmpInEveryEncoding) {
+  const std::string text = "\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4\n";
+  const struct {
+    Encoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {Encoding::Utf8, text},
+      {Encoding::Utf8Bom, "\xEF\xBB\xBF" + text},
+      {Encoding::Utf16Le, "\xFF\xFE\x3D\xD8\x00\xDE\x00\xD8\x48\xDF\xE4\0\n\0"s},
+      {Encoding::Utf16Be, "\xFE\xFF\xD8\x3D\xDE\x00\xD8\x00\xDF\x48\0\xE4\0\n"s},
+  };
+  const Path target = folder.files().write("astral.txt", "old");
+  tab().path = target;
+  tab().eol = Eol::Lf;
+  for (const auto& c : cases) {
+    tab().encoding = c.encoding;
+    set_active_text(app, text, 0, 0);
+    ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+    EXPECT_EQ(read_all(target), c.bytes) << static_cast<int>(c.encoding);
+  }
+  const std::string saved = read_all(target);
+  tab().encoding = Encoding::Ansi;
+  set_active_text(app, text, 0, 0);
+  EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(read_all(target), saved) << "nothing is written";
+  ASSERT_TRUE(app.ansi_warning);
+  EXPECT_EQ(app.ansi_warning->chars, "\xF0\x9F\x98\x80\xF0\x90\x8D\x88") << "both, the letter it can hold left out";
+}
+
 TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
   const Path target = dir() / "no-such-folder" / "x.txt";
   tab().path = target;

@@ -17,19 +17,8 @@
 #include "gui/rounded_frame.h"
 #include "gui/runner.h"
 #include "gui/system_fonts.h"
+#include "framebuffer.h"
 #include "imgui.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -117,27 +106,15 @@ FontSources system_font_sources() {
   return sources;
 }
 
-// Writes the framebuffer (bottom-up in GL) as a top-down PNG; false when the picture
-// is blank, which means nothing was drawn.
+// Writes the framebuffer as a PNG; false when the picture is blank, which means nothing
+// was drawn.
 bool write_screenshot(const std::string& output, int width, int height) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  std::vector<unsigned char> flipped(pixels.size());
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const qn::testing::Picture picture = qn::testing::read_framebuffer(width, height);
   std::set<std::uint32_t> colours;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* src = pixels.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-    unsigned char* dst = flipped.data() + static_cast<std::size_t>(y) * stride;
-    for (std::size_t x = 0; x < stride; x += 4) {
-      dst[x] = src[x];
-      dst[x + 1] = src[x + 1];
-      dst[x + 2] = src[x + 2];
-      dst[x + 3] = 255;
-      if (colours.size() < 64) colours.insert(src[x] << 16 | src[x + 1] << 8 | src[x + 2]);
-    }
+  for (int y = 0; y < height && colours.size() < 64; ++y) {
+    for (int x = 0; x < width && colours.size() < 64; ++x) colours.insert(picture.rgb(x, y));
   }
-  if (!stbi_write_png(output.c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
+  if (!qn::testing::write_png(output, picture)) {
     std::fprintf(stderr, "could not write %s\n", output.c_str());
     return false;
   }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Types characters above U+FFFF into the real editor in an X display (xvfb-run gives
+# one) and checks the saved file byte for byte. Usage: unicode_typing_e2e.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
+unset QUILLNOTE_DEMO
+
+source "$(dirname "$0")/window_helpers.sh"
+
+echo "--- an emoji, a Gothic letter and a Latin letter typed, then saved"
+: >"$work/typed.txt"
+"$program" "$work/typed.txt" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window"
+sleep 0.5
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+sleep 0.3
+# One character per call: xdotool lends each one a spare key code, and a quick second
+# character would take the code over before the first one's key event is read.
+for ch in "😀" "𐍈" "ä"; do
+  xdotool type --delay 80 "$ch"
+  sleep 0.3
+done
+wait_for_title "$win" "• typed.txt*" 5 || fail "the typed tab is not marked modified"
+xdotool key ctrl+s
+wait_for_title "$win" "typed.txt*" 5 || fail "the tab was not saved"
+printf '\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4' >"$work/expected.txt"
+cmp "$work/typed.txt" "$work/expected.txt" ||
+  fail "saved bytes: $(od -An -tx1 "$work/typed.txt")"
+kill $pid; wait $pid 2>/dev/null || true
+echo "all end-to-end checks passed"
