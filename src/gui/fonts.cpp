@@ -6,6 +6,8 @@
 
 #include "textcodec/utf8.h"
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,9 @@ struct FontRegistry {
   bool dirty = true;              // sources or glyphs changed since the last rebuild
   ImFontAtlas* atlas = nullptr;
   std::uint64_t generation = 0;
+  // Fonts of `sources` (by their bytes) with OpenType-SVG glyphs: colour loading would
+  // hand the builder SVG documents it cannot draw, so those fonts load outlines only.
+  std::set<const char*> svg_fonts;
 };
 
 FontRegistry& registry() {
@@ -114,7 +119,27 @@ Chain chain_for(const FontSources& sources, const FontKey& key) {
   return chain;
 }
 
-ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const ImWchar* ranges) {
+bool has_svg_glyphs(const std::string& bytes, FT_Library library) {
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                         0, &face) != 0)
+    return false;
+  FT_ULong length = 0;
+  const bool svg = FT_Load_Sfnt_Table(face, TTAG_SVG, 0, nullptr, &length) == 0 && length > 0;
+  FT_Done_Face(face);
+  return svg;
+}
+
+// Colour loading draws the colour layers of emoji fonts (Segoe UI Emoji) in their own
+// colours; other glyphs rasterise as before. It must be asked per font, not for the
+// whole atlas: only then does the builder make the texture RGBA (which the renderer
+// needs anyway) instead of flattening colour glyphs to their alpha.
+unsigned int builder_flags(const Chain& chain, bool colour) {
+  return (colour ? ImGuiFreeTypeBuilderFlags_LoadColor : 0) | (chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0);
+}
+
+ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const ImWchar* ranges,
+                   const std::set<const char*>& svg_fonts) {
   ImFont* font = nullptr;
   auto add = [&](const std::string& bytes) {
     ImFontConfig config;
@@ -123,7 +148,7 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
     config.PixelSnapH = false;
     config.OversampleH = 1;
     config.OversampleV = 1;
-    config.FontBuilderFlags = chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0;
+    config.FontBuilderFlags = builder_flags(chain, !svg_fonts.contains(bytes.data()));
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()),
                                                static_cast<int>(bytes.size()), pixels, &config, ranges);
     if (font == nullptr) font = added;
@@ -138,7 +163,7 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
     config.GlyphRanges = ranges;
     config.OversampleH = 1;
     config.OversampleV = 1;
-    config.FontBuilderFlags = chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0;
+    config.FontBuilderFlags = builder_flags(chain, true);
     font = atlas.AddFontDefault(&config);
   }
   return font;
@@ -204,6 +229,17 @@ void install_fonts(FontSources sources) {
   for (const auto& [icon, stand_in] : sources.icon_substitutes)
     add_text_glyphs(reg.glyphs, utf8_of(stand_in));
   reg.sources = std::move(sources);
+  // Keyed by the bytes' address, which stays put while `reg.sources` holds them.
+  reg.svg_fonts.clear();
+  if (FT_Init_FreeType(&library) == 0) {
+    for (const auto* chain : {&reg.sources.proportional, &reg.sources.monospace, &reg.sources.monospace_italic,
+                              &reg.sources.strong, &reg.sources.icons}) {
+      for (const std::string& bytes : *chain) {
+        if (has_svg_glyphs(bytes, library)) reg.svg_fonts.insert(bytes.data());
+      }
+    }
+    FT_Done_FreeType(library);
+  }
   reg.dirty = true;
 }
 
@@ -250,16 +286,14 @@ bool refresh_font_atlas(float pixels_per_point) {
 
   atlas->Clear();
   atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  // Colour loading draws the colour layers of emoji fonts (Segoe UI Emoji) in their own
-  // colours; fonts without colour tables rasterise exactly as before.
-  atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting | ImGuiFreeTypeBuilderFlags_LoadColor;
+  atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   const std::vector<char32_t> ranges = glyph_ranges(reg.glyphs);
   reg.ranges.assign(ranges.begin(), ranges.end());
 
   reg.built.clear();
   for (const FontKey& key : keys) {
     ImFont* font =
-        add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data());
+        add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data(), reg.svg_fonts);
     reg.built[key] = font;
   }
   if (!atlas->Build()) {
@@ -270,7 +304,7 @@ bool refresh_font_atlas(float pixels_per_point) {
     const FontSources none;
     for (const FontKey& key : keys) {
       reg.built[key] =
-          add_family(*atlas, chain_for(none, key), key.points() * pixels_per_point, reg.ranges.data());
+          add_family(*atlas, chain_for(none, key), key.points() * pixels_per_point, reg.ranges.data(), {});
     }
     atlas->Build();
   }

@@ -17,11 +17,12 @@ win=$(wait_for_window $pid 20) || fail "no window"
 sleep 0.5
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.3
-# One character per call: xdotool lends each one a spare key code, and a quick second
-# character would take the code over before the first one's key event is read.
+# One character per call, with time to spare: xdotool lends each one a spare key code
+# and takes it back afterwards, and a key event the editor reads only after that (or
+# after the next character took the code over) would give no character at all.
 for ch in "😀" "𐍈" "ä"; do
-  xdotool type --delay 80 "$ch"
-  sleep 0.3
+  xdotool type --delay 250 "$ch"
+  sleep 0.4
 done
 wait_for_title "$win" "• typed.txt*" 5 || fail "the typed tab is not marked modified"
 xdotool key ctrl+s
