@@ -1,8 +1,9 @@
 // Opens a real window with the editor's own font chains and draws two emoji (one that
 // the interface font has, one that only the emoji fallback has) and a code point that
 // no font has, then compares the pixels: each emoji must leave ink that differs from
-// the fallback glyph drawn for the missing one. Writes the picture for a person too.
-// Usage: emoji_screenshot OUTPUT.png
+// the fallback glyph drawn for the missing one; with --colour it must also be drawn
+// in colour (the emoji font then is a colour-layer fixture). Writes the picture too.
+// Usage: emoji_screenshot OUTPUT.png [--colour]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,12 +29,13 @@ constexpr float kTop = 30.0f;
 struct Cell {
   const char* name;
   const char* utf8;
+  bool emoji_font_only;  // the interface font (DejaVu Sans on Linux) lacks it
 };
 
 constexpr Cell kCells[] = {
-    {"U+1F600 grinning face", "\xF0\x9F\x98\x80"},
-    {"U+1F980 crab", "\xF0\x9F\xA6\x80"},
-    {"U+10FFFD, in no font", "\xF4\x8F\xBF\xBD"},
+    {"U+1F600 grinning face", "\xF0\x9F\x98\x80", false},
+    {"U+1F980 crab", "\xF0\x9F\xA6\x80", true},
+    {"U+10FFFD, in no font", "\xF4\x8F\xBF\xBD", false},
 };
 constexpr std::size_t kFallbackCell = 2;
 
@@ -93,7 +95,7 @@ double difference(const Ink& a, const Ink& b) {
   return either == 0 ? 0.0 : static_cast<double>(differ) / either;
 }
 
-bool check(const qn::testing::Picture& picture, float scale) {
+bool check(const qn::testing::Picture& picture, float scale, bool want_colour) {
   std::vector<Ink> inks;
   for (std::size_t i = 0; i < std::size(kCells); ++i) inks.push_back(ink_of(picture, i, scale));
   const Ink& fallback = inks[kFallbackCell];
@@ -110,6 +112,10 @@ bool check(const qn::testing::Picture& picture, float scale) {
       std::fprintf(stderr, "%s is drawn as the fallback glyph (or not at all)\n", kCells[i].name);
       ok = false;
     }
+    if (want_colour && kCells[i].emoji_font_only && !inks[i].coloured) {
+      std::fprintf(stderr, "%s is drawn without its colours\n", kCells[i].name);
+      ok = false;
+    }
   }
   return ok;
 }
@@ -117,8 +123,9 @@ bool check(const qn::testing::Picture& picture, float scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+  const bool want_colour = argc == 3 && std::string(argv[2]) == "--colour";
+  if (argc != 2 && !want_colour) {
+    std::fprintf(stderr, "usage: %s OUTPUT.png [--colour]\n", argv[0]);
     return 2;
   }
   const std::string output = argv[1];
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
     if (++frames < kFramesBeforeShot) return true;
     const qn::testing::Picture picture = qn::testing::read_framebuffer(width, height);
     if (!qn::testing::write_png(output, picture)) std::fprintf(stderr, "could not write %s\n", output.c_str());
-    passed = check(picture, ImGui::GetIO().DisplayFramebufferScale.x);
+    passed = check(picture, ImGui::GetIO().DisplayFramebufferScale.x, want_colour);
     return false;
   };
   const std::optional<std::string> failure = run_native(
