@@ -34,7 +34,15 @@ case "$target" in
 esac
 
 mkdir -p "$prefix"
-prefix=$(cd "$prefix" && pwd)
+prefix=$(cd "$prefix" && pwd -P)
+# The script empties parts of its prefix and edits the headers it installs there: a
+# system folder (where Debian's libimgui-dev lives) must never be one.
+case "$prefix" in
+  / | /usr | /usr/* | /etc | /etc/* | /opt | /var | /var/*)
+    echo "build-imgui.sh: refusing the system folder '$prefix' as prefix" >&2
+    exit 2
+    ;;
+esac
 recipe_id=$( (cat "$script"; echo "$target") | sha256sum | cut -c1-16)
 stamp=$prefix/.imgui-built-$recipe_id
 [ -f "$stamp" ] && exit 0
@@ -65,13 +73,17 @@ version=$(sed -n 's/^#define IMGUI_VERSION *"\(.*\)"/\1/p' "$imgui/imgui.h")
 inc=$prefix/include/imgui
 cp "$imgui"/*.h "$imgui"/misc/cpp/*.h "$imgui"/misc/freetype/*.h "$inc/"
 cp "$imgui"/backends/*.h "$inc/backends/"
-cat >>"$inc/imconfig.h" <<'CONFIG'
+config=$work/imconfig.h
+cp "$imgui/imconfig.h" "$config"
+cat >>"$config" <<'CONFIG'
 
 // Quillnote: this Dear ImGui is built with 32-bit ImWchar (every Unicode plane).
 #ifndef IMGUI_USE_WCHAR32
 #error "Dear ImGui in this prefix is built with IMGUI_USE_WCHAR32: compile every unit that includes it with that definition (the qn::imgui target does)"
 #endif
 CONFIG
+rm -f "$inc/imconfig.h"
+mv "$config" "$inc/imconfig.h"
 
 log "compiling with $cxx"
 sources=("$imgui"/imgui.cpp "$imgui"/imgui_draw.cpp "$imgui"/imgui_tables.cpp
