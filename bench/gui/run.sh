@@ -3,7 +3,8 @@
 # plain section) and the 2 MiB C file (coloured), and prints: the first frame after
 # opening (layout included), the layout alone, the first keystroke, a keystroke at the
 # start and in the middle (medians), an unchanged frame, and the galley's bytes per
-# text byte; then the editor peers of ../shared/bench/PEERS.md for scale.
+# text byte; then the editor peers of ../shared/bench/PEERS.md for scale, and the font
+# atlas's memory.
 # Usage: bench/gui/run.sh   (QN_BENCH_DATA: folder of the inputs, /tmp/qn-bench;
 #        QN_BENCH_RUNS: runs per median, default 7)
 set -euo pipefail
@@ -29,3 +30,7 @@ echo "  mousepad (GtkSourceView) code_64m.c: window after 3.3 s, busy over 30 s,
 for peer in geany mousepad; do
   command -v "$peer" >/dev/null || echo "  ($peer is not installed here, so it was not measured in this run)"
 done
+echo
+echo "font atlas memory (the editor's font chains, Latin text, then emoji; qn_bench_atlas_memory):"
+cmake --build "$root/build/linux-release" --target qn_bench_atlas_memory >/dev/null
+"$root/build/linux-release/bench/gui/qn_bench_atlas_memory"
