@@ -25,7 +25,9 @@ for ch in "😀" "𐍈" "ä"; do
   sleep 0.4
 done
 wait_for_title "$win" "• typed.txt*" 5 || fail "the typed tab is not marked modified"
-xdotool key ctrl+s
+# Ctrl held a while around the key: a modifier let go within the frame of the key's tap
+# is not seen with it.
+xdotool keydown ctrl; sleep 0.2; xdotool key s; sleep 0.2; xdotool keyup ctrl
 wait_for_title "$win" "typed.txt*" 5 || fail "the tab was not saved"
 printf '\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4' >"$work/expected.txt"
 cmp "$work/typed.txt" "$work/expected.txt" ||
