@@ -19,6 +19,18 @@ chord() {
   xdotool keyup "$1"
 }
 
+# Presses key $2 while modifier $1 is held. The modifier is held a while on both sides:
+# a modifier let go within the same frame as the key's tap is not seen with it (each
+# frame sees one state of the keys), which a busy machine would otherwise turn into a
+# missed shortcut.
+chord() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool key "$2"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+
 # Prints settings.json's value of field $1, empty while there is none.
 setting() { grep -o "\"$1\": *[^,}]*" "$settings" 2>/dev/null | sed 's/.*: *//' || true; }
 
