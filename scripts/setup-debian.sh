@@ -20,11 +20,12 @@ linux_packages=(
   libglfw3-dev libgl-dev libgl1-mesa-dri dpkg-dev xz-utils
   libpcre2-dev libfreetype-dev nlohmann-json3-dev libhighwayhash-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fontconfig fonts-dejavu-core fonts-symbola python3-fonttools
+  fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   ripgrep source-highlight highlight
   zenity cups-client xdg-utils
+  fonts-symbola python3-fonttools
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64

@@ -20,28 +20,27 @@ namespace {
 
 struct Equivalent {
   std::string_view windows_name;
-  std::string_view pattern;       // fontconfig pattern; its family must match, unless:
-  std::string_view covered_lang;  // when set, the font found must cover this language
+  std::string_view pattern;       // fontconfig pattern; its family must match
   std::string_view debian_file;   // in the DejaVu folder, when fontconfig fails
 };
 
-// No equivalent for the icon font: DejaVu has no glyphs at its private-use code points.
-// Emoji come from whichever font fontconfig finds for the emoji "language" (its
-// characters); colour bitmap fonts are left out because the atlas's FreeType builder
-// scales only outlines, and an outline font (Symbola) draws every emoji.
+// No equivalent for the icon font: DejaVu has no glyphs at its private-use code
+// points. Emoji come from Symbola, an outline font: Debian's colour emoji font (which
+// fontconfig's "emoji" family prefers) holds only bitmaps, which the atlas's FreeType
+// builder cannot scale.
 constexpr Equivalent kEquivalents[] = {
-    {"seguivar.ttf", "DejaVu Sans", "", "DejaVuSans.ttf"},
-    {"segoeui.ttf", "DejaVu Sans", "", "DejaVuSans.ttf"},
-    {"segoeuib.ttf", "DejaVu Sans:style=Bold", "", "DejaVuSans-Bold.ttf"},
-    {"cascadiamono.ttf", "DejaVu Sans Mono", "", "DejaVuSansMono.ttf"},
-    {"consola.ttf", "DejaVu Sans Mono", "", "DejaVuSansMono.ttf"},
-    {"consolai.ttf", "DejaVu Sans Mono:style=Oblique", "", "DejaVuSansMono-Oblique.ttf"},
-    {"cascadiamonoitalic.ttf", "DejaVu Sans Mono:style=Oblique", "", "DejaVuSansMono-Oblique.ttf"},
-    {"seguisym.ttf", "Noto Sans Symbols2", "", ""},
-    {"msyh.ttc", "Noto Sans CJK SC", "", ""},
-    {"yugothr.ttc", "Noto Sans CJK JP", "", ""},
-    {"malgun.ttf", "Noto Sans CJK KR", "", ""},
-    {"seguiemj.ttf", "emoji:lang=und-zsye:color=false", "und-zsye", ""},
+    {"seguivar.ttf", "DejaVu Sans", "DejaVuSans.ttf"},
+    {"segoeui.ttf", "DejaVu Sans", "DejaVuSans.ttf"},
+    {"segoeuib.ttf", "DejaVu Sans:style=Bold", "DejaVuSans-Bold.ttf"},
+    {"cascadiamono.ttf", "DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+    {"consola.ttf", "DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+    {"consolai.ttf", "DejaVu Sans Mono:style=Oblique", "DejaVuSansMono-Oblique.ttf"},
+    {"cascadiamonoitalic.ttf", "DejaVu Sans Mono:style=Oblique", "DejaVuSansMono-Oblique.ttf"},
+    {"seguisym.ttf", "Noto Sans Symbols2", ""},
+    {"msyh.ttc", "Noto Sans CJK SC", ""},
+    {"yugothr.ttc", "Noto Sans CJK JP", ""},
+    {"malgun.ttf", "Noto Sans CJK KR", ""},
+    {"seguiemj.ttf", "Symbola", ""},
 };
 constexpr std::string_view kDejaVuDir = "/usr/share/fonts/truetype/dejavu";
 
@@ -61,7 +60,7 @@ std::optional<std::string> run_fc_match(const std::string& pattern) {
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   std::string program = "fc-match";
-  std::string format = "--format=%{family}\n%{file}\n%{lang}";
+  std::string format = "--format=%{family}\n%{file}";
   std::string argument = pattern;
   std::array<char*, 4> argv{program.data(), format.data(), argument.data(), nullptr};
   pid_t pid = 0;
@@ -82,32 +81,16 @@ std::optional<std::string> run_fc_match(const std::string& pattern) {
   return output;
 }
 
-bool lang_listed(std::string_view langs, std::string_view wanted) {
-  while (!langs.empty()) {
-    const std::size_t bar = langs.find('|');
-    if (langs.substr(0, bar) == wanted) return true;
-    if (bar == std::string_view::npos) break;
-    langs.remove_prefix(bar + 1);
-  }
-  return false;
-}
-
-// fc-match always answers with some font; only a font of the asked family (or one that
-// covers the asked language) counts.
-std::optional<Path> fontconfig_file(const Equivalent& equivalent) {
-  const std::optional<std::string> output = run_fc_match(std::string(equivalent.pattern));
+// fc-match always answers with some font; only a font of the asked family counts.
+std::optional<Path> fontconfig_file(std::string_view pattern) {
+  const std::optional<std::string> output = run_fc_match(std::string(pattern));
   if (!output) return std::nullopt;
-  const std::size_t first = output->find('\n');
-  if (first == std::string::npos) return std::nullopt;
-  const std::size_t second = output->find('\n', first + 1);
-  if (second == std::string::npos) return std::nullopt;
-  const std::string family = output->substr(0, first);
-  const std::string file = output->substr(first + 1, second - first - 1);
-  const std::string_view langs = std::string_view(*output).substr(second + 1);
-  const std::string_view wanted = equivalent.pattern.substr(0, equivalent.pattern.find(':'));
-  const bool found = equivalent.covered_lang.empty() ? lower(family).starts_with(lower(wanted))
-                                                     : lang_listed(langs, equivalent.covered_lang);
-  if (!found || file.empty()) return std::nullopt;
+  const std::size_t newline = output->find('\n');
+  if (newline == std::string::npos) return std::nullopt;
+  const std::string family = output->substr(0, newline);
+  const std::string file = output->substr(newline + 1);
+  const std::string_view wanted = pattern.substr(0, pattern.find(':'));
+  if (!lower(family).starts_with(lower(wanted)) || file.empty()) return std::nullopt;
   return path_from_text(file);
 }
 
@@ -125,7 +108,7 @@ std::optional<std::string> read_font_file(const Path& folder, std::string_view f
   const std::string name = lower(file_name);
   for (const Equivalent& equivalent : kEquivalents) {
     if (equivalent.windows_name != name) continue;
-    if (const std::optional<Path> found = fontconfig_file(equivalent)) {
+    if (const std::optional<Path> found = fontconfig_file(equivalent.pattern)) {
       if (auto bytes = read_whole(*found)) return bytes;
     }
     if (!equivalent.debian_file.empty()) return read_whole(path_from_text(kDejaVuDir) / equivalent.debian_file);
