@@ -233,43 +233,6 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
   frame();
   frame();
   EXPECT_EQ(shown_scroll_y(), 0.0f);
-// Characters as the runner queues them from the window's character event: those above
-// U+FFFF keep their 4-byte UTF-8 form, and moving, selecting and deleting take each as
-// one character.
-TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
-  frame();
-  driver.press_key(ImGuiKey_End, {true, false, false});
-  frame();
-  gui::RawInput typed;
-  for (char32_t c : {U'\U0001F600', U'\U00010348', U'\u00E4'}) {
-    gui::InputEvent event{gui::InputEvent::Kind::Text};
-    event.text = c;
-    typed.events.push_back(event);
-  }
-  gui::InputCarry carry;
-  gui::apply_raw_input(ImGui::GetIO(), typed, carry);
-  frame();
-  EXPECT_EQ(tab().text, "ab\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4");
-  EXPECT_EQ(tab().cursor, 5u) << "three characters typed";
-
-  driver.press_key(ImGuiKey_LeftArrow);
-  frame();
-  driver.press_key(ImGuiKey_LeftArrow);
-  frame();
-  EXPECT_EQ(tab().cursor, 3u) << "past the letter and the Gothic character";
-  driver.press_key(ImGuiKey_LeftArrow, {false, true, false});
-  frame();
-  EXPECT_EQ(tab().cursor, 2u);
-  EXPECT_EQ(tab().anchor, 3u) << "the emoji alone is selected";
-  driver.press_key(ImGuiKey_Delete);
-  frame();
-  EXPECT_EQ(tab().text, "ab\xF0\x90\x8D\x88\xC3\xA4");
-  driver.press_key(ImGuiKey_RightArrow);
-  frame();
-  driver.press_key(ImGuiKey_Backspace);
-  frame();
-  EXPECT_EQ(tab().text, "ab\xC3\xA4") << "backspace takes the whole 4-byte character";
-  EXPECT_EQ(tab().cursor, 2u);
 }
 
 TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
@@ -390,6 +353,45 @@ TEST_F(TextAreaTest, ZoomByCtrlWheelOverTheText) {
   driver.wheel(1.0f, {true, false, false});
   frame();
   EXPECT_EQ(app.settings.font_size, 14.0f);
+}
+
+// Characters as the runner queues them from the window's character event: those above
+// U+FFFF keep their 4-byte UTF-8 form, and moving, selecting and deleting take each as
+// one character.
+TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
+  frame();
+  driver.press_key(ImGuiKey_End, {true, false, false});
+  frame();
+  gui::RawInput typed;
+  for (char32_t c : {U'\U0001F600', U'\U00010348', U'\u00E4'}) {
+    gui::InputEvent event{gui::InputEvent::Kind::Text};
+    event.text = c;
+    typed.events.push_back(event);
+  }
+  gui::InputCarry carry;
+  gui::apply_raw_input(ImGui::GetIO(), typed, carry);
+  frame();
+  EXPECT_EQ(tab().text, "ab\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4");
+  EXPECT_EQ(tab().cursor, 5u) << "three characters typed";
+
+  driver.press_key(ImGuiKey_LeftArrow);
+  frame();
+  driver.press_key(ImGuiKey_LeftArrow);
+  frame();
+  EXPECT_EQ(tab().cursor, 3u) << "past the letter and the Gothic character";
+  driver.press_key(ImGuiKey_LeftArrow, {false, true, false});
+  frame();
+  EXPECT_EQ(tab().cursor, 2u);
+  EXPECT_EQ(tab().anchor, 3u) << "the emoji alone is selected";
+  driver.press_key(ImGuiKey_Delete);
+  frame();
+  EXPECT_EQ(tab().text, "ab\xF0\x90\x8D\x88\xC3\xA4");
+  driver.press_key(ImGuiKey_RightArrow);
+  frame();
+  driver.press_key(ImGuiKey_Backspace);
+  frame();
+  EXPECT_EQ(tab().text, "ab\xC3\xA4") << "backspace takes the whole 4-byte character";
+  EXPECT_EQ(tab().cursor, 2u);
 }
 
 TEST(Gutter, DigitRule) {
