@@ -3,12 +3,8 @@
 # one) and checks the saved file byte for byte. Usage: unicode_typing_e2e.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
-unset QUILLNOTE_DEMO
-
 source "$(dirname "$0")/window_helpers.sh"
+isolated_session
 
 echo "--- an emoji, a Gothic letter and a Latin letter typed, then saved"
 : >"$work/typed.txt"
