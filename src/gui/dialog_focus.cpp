@@ -51,4 +51,6 @@ void set_dialog_focus(DialogFocus& focus, int slot) {
   widget_state<FocusMemory>(focus.id).focused = slot;
 }
 
+void end_dialog_focus(const DialogFocus& focus) { widget_state<FocusMemory>(focus.id).last_frame = -10; }
+
 }  // namespace qn::gui

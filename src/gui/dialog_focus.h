@@ -29,4 +29,8 @@ bool focus_slot(const DialogFocus& focus, int slot, ImVec2 min, ImVec2 max);
 // Gives `slot` the focus from the next frame on (a click into a field).
 void set_dialog_focus(DialogFocus& focus, int slot);
 
+// The dialog was answered: when it opens again, even in the next frame, its focus
+// starts afresh.
+void end_dialog_focus(const DialogFocus& focus);
+
 }  // namespace qn::gui

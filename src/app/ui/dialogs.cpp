@@ -145,7 +145,10 @@ void message_box(App& app, bool& backdrop_drawn) {
   });
   if (enter_key()) done = true;
   if (escape_key()) done = true;
-  if (done) app.message.reset();
+  if (done) {
+    gui::end_dialog_focus(focus);
+    app.message.reset();
+  }
 }
 
 enum class ConfirmAnswer : std::uint8_t { None, Cancel, Save, Discard };
@@ -189,6 +192,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   if (close && enter_key()) answer = ConfirmAnswer::Save;
 
   const ConfirmKind kind = app.confirm->kind;
+  if (answer != ConfirmAnswer::None) gui::end_dialog_focus(focus);
   switch (answer) {
     case ConfirmAnswer::None:
       break;
@@ -236,6 +240,7 @@ void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
     as_utf8 = false;
   }
   if (!cancel && !as_utf8) return;
+  gui::end_dialog_focus(focus);
   const std::uint64_t tab_id = app.ansi_warning->tab_id;
   app.ansi_warning.reset();
   if (!as_utf8) return;
@@ -313,6 +318,7 @@ void go_to_line(App& app, bool& backdrop_drawn) {
     app.goto_line = digits_of(edit.typed);
     return;
   }
+  gui::end_dialog_focus(focus);
   app.goto_line.reset();
   if (cancel) return;
   const std::optional<std::uint64_t> number = parse_line_number(edit.typed);
@@ -431,7 +437,10 @@ void about_box(App& app, bool& backdrop_drawn) {
     }
   });
   if (escape_key()) close = true;
-  if (close) app.about_open = false;
+  if (close) {
+    gui::end_dialog_focus(focus);
+    app.about_open = false;
+  }
 }
 
 }  // namespace
