@@ -90,6 +90,9 @@ void open_default_apps_settings() {
 }
 
 bool desktop_default_editor_is_quillnote() {
+  // Without its desktop entry Quillnote cannot be the default, whatever an old choice
+  // says; and the start is spared the query.
+  if (!default_editor_settable()) return false;
   const std::optional<std::string> answer =
       helper_output({"xdg-mime", "query", "default", "text/plain"}, kQuickHelperPatience);
   if (!answer) return false;

@@ -131,6 +131,8 @@ TEST(DesktopPosix, DefaultEditorProbeAsksXdgMime) {
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
+    testing::ScopedEnv home("XDG_DATA_HOME", path_to_text_lossy(dir.path() / "data"));
+    dir.write("data/applications/quillnote.desktop", "[Desktop Entry]\n");
     FakeProgram mime(dir, "xdg-mime", c.exit_code, "echo '" + c.answer + "'");
     EXPECT_EQ(desktop_default_editor_is_quillnote(), c.is_default) << c.name;
     EXPECT_EQ(mime.log_after_run(), "query\ndefault\ntext/plain\n") << c.name;
