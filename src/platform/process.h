@@ -41,6 +41,12 @@ struct HelperRun {
   std::optional<int> exit_status;
 };
 
+// Started, and not ended with a failure (yet): an opener that is still busy handing a
+// target to its program counts as having opened it.
+inline bool helper_did_not_fail(const HelperRun& run) {
+  return run.started && (!run.exit_status || *run.exit_status == 0);
+}
+
 // Starts a desktop helper with an argument vector, its input, output and errors tied to
 // the null device (its complaints are not the editor's to print), and waits for it at
 // most `patience_seconds`.

@@ -22,7 +22,6 @@ constexpr double kQuickHelperPatience = 10.0;
 constexpr int kFileManagerReplyMs = 3000;
 
 bool succeeded(const HelperRun& run) { return run.started && run.exit_status && *run.exit_status == 0; }
-bool did_not_fail(const HelperRun& run) { return run.started && (!run.exit_status || *run.exit_status == 0); }
 
 // file:// address of an absolute path, every byte outside the unreserved set escaped.
 std::string file_uri(const Path& path) {
@@ -82,7 +81,7 @@ bool desktop_entry_installed() {
 
 bool shell_open(std::string_view target, std::optional<std::string_view> parameters, int) {
   if (parameters && !parameters->empty()) return false;
-  return did_not_fail(run_helper({"xdg-open", std::string(target)}, kOpenerPatience));
+  return helper_did_not_fail(run_helper({"xdg-open", std::string(target)}, kOpenerPatience));
 }
 
 void open_default_apps_settings() {
@@ -117,7 +116,7 @@ bool show_in_file_manager(const Path& file) {
                    kQuickHelperPatience);
     if (succeeded(shown)) return true;
   }
-  return did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, kOpenerPatience));
+  return helper_did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, kOpenerPatience));
 }
 
 bool start_print_job(const Path& file) {
