@@ -16,6 +16,10 @@ struct AltTap {
   bool armed = false;
 };
 
+bool any_popup_open() {
+  return ImGui::IsPopupOpen(static_cast<ImGuiID>(0), ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 bool is_alt(int key) { return key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT; }
 
 bool anything_else_held(const ImGuiIO& io) {
@@ -34,7 +38,7 @@ bool anything_else_held(const ImGuiIO& io) {
 void update_popup_keyboard_nav() {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiIO& io = ImGui::GetIO();
-  const bool popup_open = ImGui::IsPopupOpen(static_cast<ImGuiID>(0), ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  const bool popup_open = any_popup_open();
   const bool nav_on = (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0;
   if (nav_on && popup_open && g.NavWindow != nullptr && (g.NavWindow->Flags & ImGuiWindowFlags_Popup) != 0 &&
       g.NavId != 0 && !g.NavDisableHighlight) {
@@ -48,6 +52,14 @@ void update_popup_keyboard_nav() {
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   else
     io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+}
+
+void give_escape_to_popup() {
+  // ImGui has closed the popup before the frame's interface runs; that navigation is on
+  // says a popup was open when the key came.
+  const bool popup_had_keys = (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0;
+  const int escape = named_key(ImGuiKey_Escape);
+  if ((popup_had_keys || any_popup_open()) && key_pressed(escape)) mark_key_consumed(escape);
 }
 
 void show_keyboard_nav_mark() {

@@ -10,6 +10,10 @@ namespace qn::gui {
 // 1.86 chooses with Space only).
 void update_popup_keyboard_nav();
 
+// Called at the start of every frame's user interface: while a popup is open, Escape
+// is the popup's (ImGui closes it) and no shortcut sees it.
+void give_escape_to_popup();
+
 // Marks the popup's first entry at once, for a popup opened from the keyboard.
 void show_keyboard_nav_mark();
 

@@ -71,6 +71,8 @@ TEST_F(MenuKeys, F10DownEnterRunsTheSecondEntry) {
 }
 
 TEST_F(MenuKeys, ArrowsWalkIntoASubmenuAndEscapeClosesLevelByLevel) {
+  app.find.open = true;
+  frames(2);
   press_native(GLFW_KEY_F10);
   press(ImGuiKey_DownArrow);
   press(ImGuiKey_DownArrow);  // Recent files
@@ -81,6 +83,7 @@ TEST_F(MenuKeys, ArrowsWalkIntoASubmenuAndEscapeClosesLevelByLevel) {
   EXPECT_EQ(open_popups(), 1);
   press(ImGuiKey_Escape);
   EXPECT_EQ(open_popups(), 0);
+  EXPECT_TRUE(app.find.open) << "the menu's Escape does not close the find bar";
   EXPECT_EQ(app.tabs[0].text, "first line\nsecond line");
 }
 

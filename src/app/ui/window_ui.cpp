@@ -131,6 +131,7 @@ void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFram
 }
 
 void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
+  gui::give_escape_to_popup();
   handle_shortcuts(app, dialogs);
 
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
