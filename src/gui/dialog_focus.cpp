@@ -24,7 +24,8 @@ bool take_key(int imgui_key) {
 DialogFocus begin_dialog_focus(std::uint32_t id, int count, int initial) {
   FocusMemory& memory = widget_state<FocusMemory>(id);
   const int frame = ImGui::GetFrameCount();
-  if (memory.last_frame < frame - 1 || memory.focused >= count) memory.focused = initial < count ? initial : -1;
+  if (memory.last_frame < frame - 1 || memory.focused >= count)
+    memory.focused = initial < count ? initial : -1;
   memory.last_frame = frame;
   const ImGuiIO& io = ImGui::GetIO();
   if (count > 0 && !io.KeyCtrl && !io.KeyAlt && take_key(ImGuiKey_Tab)) {

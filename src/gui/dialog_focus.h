@@ -12,8 +12,8 @@ namespace qn::gui {
 
 struct DialogFocus {
   std::uint32_t id = 0;
-  int focused = -1;        // slot with the focus; -1: none
-  bool space = false;      // Space pressed this frame on the focused slot
+  int focused = -1;    // slot with the focus; -1: none
+  bool space = false;  // Space pressed this frame on the focused slot
 };
 
 // This frame's focus of the dialog `id` with `count` controls, after this frame's Tab

@@ -17,7 +17,8 @@ struct AltTap {
 };
 
 bool any_popup_open() {
-  return ImGui::IsPopupOpen(static_cast<ImGuiID>(0), ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  return ImGui::IsPopupOpen(static_cast<ImGuiID>(0),
+                            ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
 bool is_alt(int key) { return key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT; }
@@ -72,7 +73,8 @@ bool alt_tapped() {
   const ImGuiIO& io = ImGui::GetIO();
   AltTap& tap = widget_state<AltTap>(ImHashStr("##alt-tap"));
   const bool alt_down = io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
-  const bool alt_pressed = ImGui::IsKeyPressed(GLFW_KEY_LEFT_ALT, false) || ImGui::IsKeyPressed(GLFW_KEY_RIGHT_ALT, false);
+  const bool alt_pressed =
+      ImGui::IsKeyPressed(GLFW_KEY_LEFT_ALT, false) || ImGui::IsKeyPressed(GLFW_KEY_RIGHT_ALT, false);
   const bool released = ImGui::IsKeyReleased(GLFW_KEY_LEFT_ALT) || ImGui::IsKeyReleased(GLFW_KEY_RIGHT_ALT);
   if (alt_pressed) tap.armed = true;
   if (anything_else_held(io)) tap.armed = false;

@@ -35,7 +35,13 @@ import -window "$win" "$shots/menu.png" && echo "picture: $shots/menu.png"
 xdotool key Escape
 sleep 0.4
 
-xdotool key ctrl+w
+# The modifier is held around the key, as a person's hand does: one burst of events
+# could end before the frame that reads Ctrl.
+xdotool keydown ctrl
+sleep 0.15
+xdotool key w
+sleep 0.15
+xdotool keyup ctrl
 sleep 0.5
 xdotool key Tab
 sleep 0.2

@@ -6,6 +6,9 @@
 #include <cfloat>
 #include <string>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>  // the toolkit's key codes are GLFW's
+
 #include "app/documents.h"
 #include "app/messages.h"
 #include "app/save_reload.h"
@@ -20,9 +23,6 @@
 #include "gui/keyboard_nav.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
-
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>  // the toolkit's key codes are GLFW's
 #include "winsys/print.h"
 
 namespace qn {

@@ -28,8 +28,8 @@ std::string file_uri(const Path& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : path.native()) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~' || c == '/';
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
     if (keep) {
       uri += static_cast<char>(c);
     } else {
@@ -72,7 +72,8 @@ std::vector<std::string> xdg_data_folders() {
 bool desktop_entry_installed() {
   for (const std::string& folder : xdg_data_folders()) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(folder + "/applications/" + std::string(kDesktopEntry), error)) return true;
+    if (std::filesystem::is_regular_file(folder + "/applications/" + std::string(kDesktopEntry), error))
+      return true;
   }
   return false;
 }
@@ -96,7 +97,8 @@ bool desktop_default_editor_is_quillnote() {
       helper_output({"xdg-mime", "query", "default", "text/plain"}, kQuickHelperPatience);
   if (!answer) return false;
   std::string_view entry = *answer;
-  while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r' || entry.back() == ' ')) entry.remove_suffix(1);
+  while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r' || entry.back() == ' '))
+    entry.remove_suffix(1);
   return entry == kDesktopEntry;
 }
 
@@ -109,11 +111,12 @@ std::optional<bool> make_default_editor() {
 
 bool show_in_file_manager(const Path& file) {
   if (const std::optional<std::string> bus = session_bus_address()) {
-    const HelperRun shown =
-        run_helper({"dbus-send", "--bus=" + *bus, "--print-reply", "--reply-timeout=" + std::to_string(kFileManagerReplyMs),
-                    "--dest=org.freedesktop.FileManager1", "--type=method_call", "/org/freedesktop/FileManager1",
-                    "org.freedesktop.FileManager1.ShowItems", "array:string:" + file_uri(file), "string:"},
-                   kQuickHelperPatience);
+    const HelperRun shown = run_helper(
+        {"dbus-send", "--bus=" + *bus, "--print-reply",
+         "--reply-timeout=" + std::to_string(kFileManagerReplyMs), "--dest=org.freedesktop.FileManager1",
+         "--type=method_call", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
+         "array:string:" + file_uri(file), "string:"},
+        kQuickHelperPatience);
     if (succeeded(shown)) return true;
   }
   return helper_did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, kOpenerPatience));

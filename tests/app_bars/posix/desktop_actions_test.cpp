@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "app/fake_dialogs.h"
-#include "app/ui/toolbar.h"
-#include "app/ui/tab_strip_actions.h"
-#include "app/ui_language.h"
 #include "../bar_probe.h"
+#include "app/fake_dialogs.h"
+#include "app/ui/tab_strip_actions.h"
+#include "app/ui/toolbar.h"
+#include "app/ui_language.h"
 #include "gui/headless_driver.h"
 #include "support/temp_dir.h"
 
