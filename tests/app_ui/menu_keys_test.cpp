@@ -26,7 +26,7 @@ class MenuKeys : public ::testing::Test {
     app.demo = true;
     Tab tab = initial_tab();
     tab.id = app.next_tab_id++;
-    tab.title = "t";
+    tab.title = std::string("t");
     tab.text = "first line\nsecond line";
     tab.saved_hash = text_hash(tab.text);
     tab.focus_request = true;

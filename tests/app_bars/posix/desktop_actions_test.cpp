@@ -41,7 +41,7 @@ App app_with_file(const testing::TempDir& dir) {
   Tab tab;
   tab.id = 1;
   tab.path = dir.write("docs/a.txt", "x");
-  tab.text = "x";
+  tab.text = std::string("x");
   tab.saved_hash = text_hash(tab.text);
   app.tabs.push_back(std::move(tab));
   return app;
