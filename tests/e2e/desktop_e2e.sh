@@ -19,6 +19,11 @@ source "$(dirname "$0")/window_helpers.sh"
 # The toolbar row of a window picture, as raw RGB bytes.
 toolbar_strip() { convert "$1" -crop 0x44+0+0 +repage -depth 8 rgb:"$2"; }
 
+# The desktop entry as the run script installs it; xdg-mime then writes the user's
+# choice into this run's config folder.
+bash "$(dirname "$0")/../../scripts/install-desktop-entry.sh" "$program"
+[ -f "$XDG_DATA_HOME/applications/quillnote.desktop" ] || fail "the desktop entry was not installed"
+
 echo "--- toolbar, menu and dialog by keyboard"
 QUILLNOTE_DEMO=txt "$program" 2>"$work/stderr.txt" & pid=$!
 win=$(wait_for_window $pid 20) || fail "no window"
@@ -34,6 +39,16 @@ sleep 0.6
 import -window "$win" "$shots/menu.png" && echo "picture: $shots/menu.png"
 xdotool key Escape
 sleep 0.4
+
+echo "--- the menu's default-editor entry, reached by the arrows, makes Quillnote the default"
+xdotool key F10
+sleep 0.4
+for _ in $(seq 13); do xdotool key Down; sleep 0.12; done
+xdotool key Return
+for _ in $(seq 30); do grep -qs '^text/plain=quillnote.desktop' "$XDG_CONFIG_HOME/mimeapps.list" && break; sleep 0.1; done
+grep -qs '^text/plain=quillnote.desktop' "$XDG_CONFIG_HOME/mimeapps.list" || fail "xdg-mime did not make Quillnote the default"
+[ "$(XDG_UTILS_DEBUG_LEVEL=0 xdg-mime query default text/plain)" = quillnote.desktop ] || fail "xdg-mime does not name Quillnote"
+sleep 0.3
 
 # The modifier is held around the key, as a person's hand does: one burst of events
 # could end before the frame that reads Ctrl.
