@@ -8,13 +8,10 @@ set -euo pipefail
 program=$1
 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export APPDATA=$work/appdata LOCALAPPDATA=$work/local PUBLIC=$work/public QUILLNOTE_LANG=en
+source "$(dirname "$0")/window_helpers.sh"
+isolated_session
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 unset WINDIR
-
-source "$(dirname "$0")/window_helpers.sh"
 
 # The toolbar row of a window picture, as raw RGB bytes.
 toolbar_strip() { convert "$1" -crop 0x44+0+0 +repage -depth 8 rgb:"$2"; }
