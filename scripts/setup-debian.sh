@@ -20,7 +20,7 @@ linux_packages=(
   libglfw3-dev libgl-dev libgl1-mesa-dri dpkg-dev xz-utils
   libpcre2-dev libfreetype-dev nlohmann-json3-dev libhighwayhash-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fontconfig fonts-dejavu-core
+  fontconfig fonts-dejavu-core fonts-material-design-icons-iconfont
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   ripgrep source-highlight highlight

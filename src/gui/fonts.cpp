@@ -174,13 +174,15 @@ std::string utf8_of(char32_t c) {
   return std::string(bytes, write_utf8(c, bytes));
 }
 
-// Points icon code points the font lacks at their stand-in glyphs.
-void substitute_missing_icons(ImFont& font, const std::vector<std::pair<char32_t, char32_t>>& substitutes) {
+// Points each icon at the first of its stand-ins that the font holds.
+void substitute_icons(ImFont& font, const std::vector<std::pair<char32_t, char32_t>>& substitutes) {
+  std::set<char32_t> done;
   for (const auto& [icon, stand_in] : substitutes) {
-    const auto icon_char = static_cast<ImWchar>(icon);
+    if (done.contains(icon)) continue;
     const auto stand_in_char = static_cast<ImWchar>(stand_in);
-    if (font.FindGlyphNoFallback(icon_char) == nullptr && font.FindGlyphNoFallback(stand_in_char) != nullptr)
-      font.AddRemapChar(icon_char, stand_in_char);
+    if (font.FindGlyphNoFallback(stand_in_char) == nullptr) continue;
+    font.AddRemapChar(static_cast<ImWchar>(icon), stand_in_char);
+    done.insert(icon);
   }
 }
 
@@ -310,7 +312,7 @@ bool refresh_font_atlas(float pixels_per_point) {
   }
   for (auto& [key, font] : reg.built) {
     font->Scale = 1.0f / pixels_per_point;
-    if (key.family == FontFamily::Icons) substitute_missing_icons(*font, reg.sources.icon_substitutes);
+    if (key.family == FontFamily::Icons) substitute_icons(*font, reg.sources.icon_substitutes);
   }
   const auto default_font = reg.built.find(key_of(kDefaultStyle));
   io.FontDefault = default_font != reg.built.end() ? default_font->second : nullptr;

@@ -36,8 +36,10 @@ struct FontSources {
   std::vector<std::string> monospace_italic;
   std::vector<std::string> strong;
   std::vector<std::string> icons;
-  // Icon code points the "icons" family draws with another glyph when its fonts lack
-  // them (no icon font installed): pairs of (icon, stand-in).
+  // Icon code points the "icons" family draws with another glyph (no Windows icon font
+  // installed): pairs of (icon, stand-in). An icon takes the first stand-in of its pairs
+  // that the family's fonts hold, in place of anything the fonts have at the icon's own
+  // code point (another icon font may use it for another picture).
   std::vector<std::pair<char32_t, char32_t>> icon_substitutes;
 };
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "gui/open_url.h"
 #include "imgui_internal.h"
 
 namespace qn::gui {
@@ -35,7 +34,6 @@ bool hyperlink(std::string_view label, std::string_view url, const FontStyle& st
     ImGui::TextUnformatted(url.data(), url.data() + url.size());
     ImGui::EndTooltip();
   }
-  if (clicked) open_url(url);
   return clicked;
 }
 

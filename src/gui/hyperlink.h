@@ -8,8 +8,9 @@
 
 namespace qn::gui {
 
-// Draws the label (underlined while hovered, with the hand cursor) and opens `url`
-// when clicked; true when clicked.
+// Draws the label (underlined while hovered, with the hand cursor, `url` as its hover
+// text); true when clicked. The caller opens the address (gui/open_url.h) and says
+// when that failed.
 bool hyperlink(std::string_view label, std::string_view url, const FontStyle& style, ImU32 color);
 
 }  // namespace qn::gui

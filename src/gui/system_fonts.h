@@ -19,4 +19,9 @@ Path system_fonts_dir();
 // local equivalent of that Windows font, if there is one.
 std::optional<std::string> read_font_file(const Path& folder, std::string_view file_name);
 
+// The desktop's own icon font, which stands in for the Windows one where that is absent
+// (Linux: Material Icons, whose pictures sit at other code points); nothing on Windows,
+// and nothing while WINDIR names a fixture folder.
+std::optional<std::string> read_local_icon_font();
+
 }  // namespace qn::gui

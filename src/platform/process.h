@@ -34,4 +34,29 @@ bool spawn_detached(const std::vector<std::string>& argv);
 // and waits for it; its exit status, or nothing when it could not be started.
 std::optional<int> run_and_wait(const std::vector<std::string>& argv, const Path& working_dir);
 
+// A desktop helper's run: whether it started, and its exit status when it ended within
+// the time it was given (none: still running, it is then reaped in the background).
+struct HelperRun {
+  bool started = false;
+  std::optional<int> exit_status;
+};
+
+// Started, and not ended with a failure (yet): an opener that is still busy handing a
+// target to its program counts as having opened it.
+inline bool helper_did_not_fail(const HelperRun& run) {
+  return run.started && (!run.exit_status || *run.exit_status == 0);
+}
+
+// Starts a desktop helper with an argument vector, its input, output and errors tied to
+// the null device (its complaints are not the editor's to print), and waits for it at
+// most `patience_seconds`.
+HelperRun run_helper(const std::vector<std::string>& argv, double patience_seconds);
+
+// Runs a helper like run_helper and returns what it wrote to its output, when it ended
+// with exit status 0 within `patience_seconds`; nothing otherwise.
+std::optional<std::string> helper_output(const std::vector<std::string>& argv, double patience_seconds);
+
+// Whether a program of that name is on the search path (PATH).
+bool program_on_path(const std::string& name);
+
 }  // namespace qn

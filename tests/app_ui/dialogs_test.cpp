@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/documents.h"
@@ -114,6 +115,110 @@ TEST_F(Dialogs, ConfirmCloseAnswers) {
     EXPECT_FALSE(app.confirm) << c.name;
     EXPECT_EQ(!tab_index_by_id(app, id), c.tab_closed) << c.name;
     EXPECT_EQ(read_all(dir.path() / "doc.txt"), c.file_saved ? "edited" : "on disk") << c.name;
+  }
+}
+
+// Tab walks the buttons left to right (Save, Don't save, Cancel), Shift+Tab back, and
+// Space presses the focused one; before the first Tab no button has the focus.
+TEST_F(Dialogs, ConfirmCloseByTabAndSpace) {
+  struct Case {
+    const char* name;
+    int tabs;  // negative: Shift+Tab
+    bool answered, tab_closed, file_saved;
+  };
+  const Case cases[] = {
+      {"Space alone does nothing", 0, false, false, false},
+      {"Tab: Save", 1, true, true, true},
+      {"Tab Tab: Don't save", 2, true, true, false},
+      {"three Tabs: Cancel", 3, true, false, false},
+      {"four Tabs wrap round to Save", 4, true, true, true},
+      {"Shift+Tab: Cancel", -1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    add_tab("keep me", false);
+    const std::size_t index = add_tab("edited", true, "doc.txt");
+    const std::uint64_t id = app.tabs[index].id;
+    app.active = index;
+    app.confirm = PendingConfirm{ConfirmKind::CloseTab, id};
+    frames(2);
+    for (int i = 0; i < std::abs(c.tabs); ++i) {
+      driver.press_key(ImGuiKey_Tab, gui::Modifiers{false, c.tabs < 0, false});
+      frame();
+    }
+    EXPECT_TRUE(app.confirm) << c.name << ": Tab alone answers nothing";
+    press(ImGuiKey_Space);
+    EXPECT_EQ(!app.confirm, c.answered) << c.name;
+    EXPECT_EQ(!tab_index_by_id(app, id), c.tab_closed) << c.name;
+    EXPECT_EQ(read_all(dir.path() / "doc.txt"), c.file_saved ? "edited" : "on disk") << c.name;
+    EXPECT_EQ(app.tabs[0].text, "keep me") << c.name << ": no key reached the text";
+    app.confirm.reset();
+    frames(2);
+  }
+}
+
+TEST_F(Dialogs, EnterAndEscapeKeepTheirMeaningWhateverHasTheFocus) {
+  add_tab("keep me", false);
+  const std::size_t index = add_tab("edited", true, "doc.txt");
+  app.active = index;
+  app.confirm = PendingConfirm{ConfirmKind::CloseTab, app.tabs[index].id};
+  frames(2);
+  for (int i = 0; i < 3; ++i) press(ImGuiKey_Tab);  // Cancel has the focus
+  press(ImGuiKey_Enter);
+  EXPECT_FALSE(app.confirm);
+  EXPECT_EQ(read_all(dir.path() / "doc.txt"), "edited") << "Enter still saves";
+}
+
+// The ring around the focused button is drawn in the dialog's window, in the
+// navigation colour, from the first Tab on.
+TEST_F(Dialogs, FocusedButtonIsMarked) {
+  add_tab("x", false);
+  app.message = "note";
+  const auto ring_drawn = [&] {
+    const ImGuiWindow* w = ImGui::FindWindowByName("##quillnote-message");
+    if (w == nullptr) return false;
+    const ImU32 ring = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+    for (const ImDrawVert& v : w->DrawList->VtxBuffer) {
+      if (v.col == ring) return true;
+    }
+    return false;
+  };
+  frames(2);
+  EXPECT_FALSE(ring_drawn());
+  press(ImGuiKey_Tab);
+  EXPECT_TRUE(ring_drawn());
+  EXPECT_TRUE(app.message);
+  press(ImGuiKey_Space);
+  EXPECT_FALSE(app.message);
+}
+
+// The field has the focus first; Tab moves it to Cancel and OK, and typing then no
+// longer reaches the field.
+TEST_F(Dialogs, GoToLineByTabAndSpace) {
+  struct Case {
+    const char* name;
+    int tabs;
+    bool go;
+  };
+  const Case cases[] = {{"Tab: Cancel", 1, false}, {"Tab Tab: OK", 2, true}};
+  for (const Case& c : cases) {
+    app.tabs.clear();
+    add_tab("1\n2\n3", false);
+    app.active = 0;
+    app.goto_line = std::string();
+    frames(3);
+    driver.type_text("2");
+    frame();
+    for (int i = 0; i < c.tabs; ++i) press(ImGuiKey_Tab);
+    driver.type_text("3");
+    frame();
+    EXPECT_EQ(app.goto_line, "2") << c.name << ": the field lost the focus";
+    press(ImGuiKey_Space);
+    EXPECT_FALSE(app.goto_line) << c.name;
+    EXPECT_EQ(app.tabs[0].pending_selection.has_value(), c.go) << c.name;
+    if (c.go) {
+      EXPECT_EQ(app.tabs[0].pending_selection, (CharRange{2, 2})) << c.name;
+    }
   }
 }
 

@@ -14,10 +14,14 @@
 #include "app/documents.h"
 #include "app/messages.h"
 #include "app/save_reload.h"
+#include "app/ui/bar_items.h"
+#include "app/ui/desktop_texts.h"
 #include "app/ui/text_area.h"
 #include "app/ui/widgets.h"
+#include "gui/dialog_focus.h"
 #include "gui/hyperlink.h"
 #include "gui/key_input.h"
+#include "gui/open_url.h"
 #include "gui/right_to_left_row.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
@@ -32,7 +36,8 @@ constexpr std::string_view kSiteUrl = "https://quillnote.app/";
 constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                           ImGuiWindowFlags_AlwaysAutoResize |
-                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                          ImGuiWindowFlags_NoNavInputs;  // the dialogs' keys are their own
 
 std::string_view tr(std::string_view de, std::string_view en) { return pick_text(de, en); }
 
@@ -99,9 +104,16 @@ void body_text(std::string_view text) {
   ImGui::PopStyleColor();
 }
 
+// The keyboard focus of a dialog window (Tab, Shift+Tab, Space).
+gui::DialogFocus dialog_focus(const char* window_id, int count, int initial = -1) {
+  return gui::begin_dialog_focus(ImHashStr(window_id), count, initial);
+}
+
 // A row of buttons from the right edge leftwards, centred on the tallest; true per
-// button clicked, in the order given.
-std::vector<bool> button_row(const std::vector<DialogButton>& buttons) {
+// button clicked (or pressed with Space while focused), in the order given. The focus
+// walks them left to right from `first_slot`.
+std::vector<bool> button_row(const std::vector<DialogButton>& buttons, const gui::DialogFocus& focus,
+                             int first_slot) {
   gui::RightToLeftRow row = gui::begin_right_to_left_row();
   float height = 0.0f;
   for (const DialogButton& b : buttons) height = std::max(height, button_size(b).y);
@@ -110,7 +122,9 @@ std::vector<bool> button_row(const std::vector<DialogButton>& buttons) {
     const ImVec2 size = button_size(b);
     const float left = row.take(size.x);
     ImGui::SetCursorScreenPos(ImVec2(left, row.y + (height - size.y) * 0.5f));
-    clicked.push_back(add_button(b));
+    const bool pressed = add_button(b);
+    const int slot = first_slot + static_cast<int>(buttons.size() - 1 - clicked.size());
+    clicked.push_back(gui::focus_slot(focus, slot, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || pressed);
   }
   return clicked;
 }
@@ -120,17 +134,21 @@ std::optional<std::size_t> confirm_tab(const App& app) { return tab_index_by_id(
 // 1. The message box.
 void message_box(App& app, bool& backdrop_drawn) {
   bool done = false;
+  const gui::DialogFocus focus = dialog_focus("##quillnote-message", 1);
   dialog_window("##quillnote-message", 460.0f, backdrop_drawn, [&] {
     gui::rich_label(dialog_heading("Quillnote"));
     gap(6.0f);
     body_text(*app.message);
     gap(10.0f);
-    const std::vector<bool> clicked = button_row({primary_button("OK")});
+    const std::vector<bool> clicked = button_row({primary_button("OK")}, focus, 0);
     done = clicked[0];
   });
   if (enter_key()) done = true;
   if (escape_key()) done = true;
-  if (done) app.message.reset();
+  if (done) {
+    gui::end_dialog_focus(focus);
+    app.message.reset();
+  }
 }
 
 enum class ConfirmAnswer : std::uint8_t { None, Cancel, Save, Discard };
@@ -144,6 +162,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   }
   const bool close = app.confirm->kind == ConfirmKind::CloseTab;
   ConfirmAnswer answer = ConfirmAnswer::None;
+  const gui::DialogFocus focus = dialog_focus("##quillnote-confirm", close ? 3 : 2);
   dialog_window("##quillnote-confirm", 420.0f, backdrop_drawn, [&] {
     gui::rich_label(dialog_heading(close ? tr("\xC3\x84nderungen speichern?", "Save changes?")
                                          : tr("Neu laden?", "Reload?")));
@@ -163,7 +182,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
     } else {
       buttons.push_back(primary_button(tr("Neu laden", "Reload")));
     }
-    const std::vector<bool> clicked = button_row(buttons);
+    const std::vector<bool> clicked = button_row(buttons, focus, 0);
     if (clicked[0]) answer = ConfirmAnswer::Cancel;
     if (clicked[1]) answer = ConfirmAnswer::Discard;
     if (close && clicked[2]) answer = ConfirmAnswer::Save;
@@ -173,6 +192,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   if (close && enter_key()) answer = ConfirmAnswer::Save;
 
   const ConfirmKind kind = app.confirm->kind;
+  if (answer != ConfirmAnswer::None) gui::end_dialog_focus(focus);
   switch (answer) {
     case ConfirmAnswer::None:
       break;
@@ -199,6 +219,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
 void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   bool cancel = false;
   bool as_utf8 = false;
+  const gui::DialogFocus focus = dialog_focus("##quillnote-ansi", 2);
   dialog_window("##quillnote-ansi", 440.0f, backdrop_drawn, [&] {
     gui::rich_label(dialog_heading(tr("Zeichen passen nicht in ANSI", "Characters don't fit into ANSI")));
     gap(6.0f);
@@ -209,7 +230,8 @@ void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
     gap(12.0f);
     const std::vector<bool> clicked =
         button_row({secondary_button(tr("Abbrechen", "Cancel")),
-                    primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))});
+                    primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))},
+                   focus, 0);
     cancel = clicked[0];
     as_utf8 = clicked[1];
   });
@@ -218,6 +240,7 @@ void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
     as_utf8 = false;
   }
   if (!cancel && !as_utf8) return;
+  gui::end_dialog_focus(focus);
   const std::uint64_t tab_id = app.ansi_warning->tab_id;
   app.ansi_warning.reset();
   if (!as_utf8) return;
@@ -257,6 +280,8 @@ void go_to_line(App& app, bool& backdrop_drawn) {
   GotoEdit edit{*app.goto_line};
   bool go = false;
   bool cancel = false;
+  // The field first: it holds the focus when the dialog opens.
+  gui::DialogFocus focus = dialog_focus("##quillnote-goto", 3, 0);
   dialog_window("##quillnote-goto", 300.0f, backdrop_drawn, [&] {
     gui::rich_label(dialog_heading(tr("Gehe zu Zeile", "Go to line")));
     gap(6.0f);
@@ -265,16 +290,19 @@ void go_to_line(App& app, bool& backdrop_drawn) {
     std::memcpy(buffer.data(), shown.data(), shown.size());
     const std::string hint = "1 \xE2\x80\x93 " + std::to_string(line_count);
     const ImGuiID field = ImGui::GetID("##goto-line");
-    if (ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
+    const bool field_focused = focus.focused == 0;
+    if (field_focused && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
+    if (!field_focused && ImGui::GetActiveID() == field) ImGui::ClearActiveID();
     ImGui::SetNextItemWidth(-FLT_MIN);
     {
       const TextFieldLook look;
       ImGui::InputTextWithHint("##goto-line", hint.c_str(), buffer.data(), buffer.size(),
                                ImGuiInputTextFlags_CallbackEdit, keep_digits, &edit);
     }
+    if (ImGui::IsItemActivated()) gui::set_dialog_focus(focus, 0);
     gap(10.0f);
     const std::vector<bool> clicked =
-        button_row({primary_button("OK"), secondary_button(tr("Abbrechen", "Cancel"))});
+        button_row({primary_button("OK"), secondary_button(tr("Abbrechen", "Cancel"))}, focus, 1);
     go = clicked[0];
     cancel = clicked[1];
   });
@@ -290,6 +318,7 @@ void go_to_line(App& app, bool& backdrop_drawn) {
     app.goto_line = digits_of(edit.typed);
     return;
   }
+  gui::end_dialog_focus(focus);
   app.goto_line.reset();
   if (cancel) return;
   const std::optional<std::uint64_t> number = parse_line_number(edit.typed);
@@ -346,6 +375,7 @@ void centre_next(float width) {
 // 5. The about box.
 void about_box(App& app, bool& backdrop_drawn) {
   bool close = false;
+  const gui::DialogFocus focus = dialog_focus("##quillnote-about", 2);
   dialog_window("##quillnote-about", 400.0f, backdrop_drawn, [&] {
     if (app.logo && app.logo->id != 0) {
       centre_next(72.0f);
@@ -395,14 +425,22 @@ void about_box(App& app, bool& backdrop_drawn) {
     const ImVec2 size = button_size(close_button);
     ImGui::SetCursorScreenPos(ImVec2(row.take(size.x), row.y));
     close = add_button(close_button);
+    close = gui::focus_slot(focus, 1, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || close;
     const gui::FontStyle link_style{gui::FontFamily::Proportional, 14.0f, false};
     const float link_width = ImGui::CalcTextSize(kSiteHost.data(), kSiteHost.data() + kSiteHost.size()).x;
     const float link_height = ImGui::GetTextLineHeight();
     ImGui::SetCursorScreenPos(ImVec2(row.take(link_width), row.y + (size.y - link_height) * 0.5f));
-    gui::hyperlink(kSiteHost, kSiteUrl, link_style, kAmber);
+    const bool link = gui::hyperlink(kSiteHost, kSiteUrl, link_style, kAmber);
+    if (gui::focus_slot(focus, 0, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || link) {
+      if (!gui::open_url(kSiteUrl) && desktop_text::kAddressNotOpened)
+        set_status(app, std::string(desktop_text::kAddressNotOpened->get()), ui_frame_time());
+    }
   });
   if (escape_key()) close = true;
-  if (close) app.about_open = false;
+  if (close) {
+    gui::end_dialog_focus(focus);
+    app.about_open = false;
+  }
 }
 
 }  // namespace

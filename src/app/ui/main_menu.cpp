@@ -11,6 +11,7 @@
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/desktop_texts.h"
 #include "app/ui/look.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
@@ -38,12 +39,8 @@ constexpr TextPair kLineNumbers{"Zeilennummern", "Line numbers"};
 constexpr TextPair kLanguage{"Sprache", "Language"};
 constexpr TextPair kIsDefault{"Quillnote ist Standard-Editor", "Quillnote is the default editor"};
 constexpr TextPair kSetDefault{"Als Standard-Editor festlegen \u2026", "Set as default editor \u2026"};
-constexpr TextPair kDefaultHover{
-    "\u00d6ffnet die Windows-Einstellungen: dort Quillnote f\u00fcr .txt, .log, .csv, .xml usw. w\u00e4hlen",
-    "Opens Windows Settings: choose Quillnote there for .txt, .log, .csv, .xml etc."};
 constexpr TextPair kAbout{"\u00dcber Quillnote", "About Quillnote"};
 constexpr TextPair kNoFiles{"Noch keine Dateien", "No files yet"};
-constexpr TextPair kSameAsWindows{"Wie Windows", "Same as Windows"};
 
 // Menu entries are the toolkit's own menu items, which stay hoverable while a submenu is
 // open; the glyph is drawn into room that blanks before the label leave.
@@ -109,13 +106,23 @@ void ui_language_menu(App& app) {
   std::optional<std::optional<Lang>> chosen;
   // Radio buttons are as high as menu entries by themselves: the look's own spacing.
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, LIGHT_LOOK.item_spacing.y));
-  if (ImGui::RadioButton(std::string(kSameAsWindows.get()).c_str(), !lang)) chosen = std::optional<Lang>();
+  if (ImGui::RadioButton(std::string(desktop_text::kSameAsSystem.get()).c_str(), !lang)) chosen = std::optional<Lang>();
   if (ImGui::RadioButton("Deutsch", lang == Lang::De)) chosen = Lang::De;
   if (ImGui::RadioButton("English", lang == Lang::En)) chosen = Lang::En;
   ImGui::PopStyleVar();
   if (!chosen) return;
   choose_ui_language(app, *chosen);
   ImGui::CloseCurrentPopup();
+}
+
+// Where the desktop answers at once (Linux), the entry shows the new state and the
+// status bar says what happened; a settings page (Windows) leaves both to the user.
+void make_default_editor_from_menu(App& app) {
+  const std::optional<bool> made = make_default_editor();
+  if (!made) return;
+  if (*made) app.is_default_editor = true;
+  const std::optional<TextPair>& said = *made ? desktop_text::kDefaultEditorSet : desktop_text::kDefaultEditorFailed;
+  if (said) set_status(app, std::string(said->get()), ui_frame_time());
 }
 
 }  // namespace
@@ -149,10 +156,12 @@ void main_menu_ui(App& app, FileDialogs& dialogs) {
     ImGui::EndMenu();
   }
   menu_separator();
-  const bool is_default = app.is_default_editor;
-  if (command(is_default ? "\uE73E" : "\uE734", is_default ? kIsDefault : kSetDefault, "default-editor"))
-    open_default_apps_settings();
-  item_hover_text(kDefaultHover.get());
+  if (default_editor_settable()) {
+    const bool is_default = app.is_default_editor;
+    if (command(is_default ? "\uE73E" : "\uE734", is_default ? kIsDefault : kSetDefault, "default-editor"))
+      make_default_editor_from_menu(app);
+    item_hover_text(desktop_text::kDefaultEditorHover.get());
+  }
   if (command("\uE946", kAbout, "about")) app.about_open = true;
 }
 

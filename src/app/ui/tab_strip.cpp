@@ -9,6 +9,7 @@
 
 #include "app/messages.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/desktop_texts.h"
 #include "app/ui/widgets.h"
 #include "gui/elided_label.h"
 #include "gui/frame_context.h"
@@ -35,7 +36,6 @@ constexpr TextPair kClose{"Schlie\u00dfen", "Close"};
 constexpr TextPair kCloseOthers{"Andere schlie\u00dfen", "Close others"};
 constexpr TextPair kCloseRight{"Alle rechts davon schlie\u00dfen", "Close all to the right"};
 constexpr TextPair kCopyPath{"Pfad kopieren", "Copy path"};
-constexpr TextPair kShowInExplorer{"Im Explorer zeigen", "Show in Explorer"};
 constexpr TextPair kReload{"Neu laden", "Reload"};
 
 const gui::FontStyle TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
@@ -126,7 +126,7 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
   if (!has_path) return;
   menu_separator();
   entry("\uE8C8", kCopyPath, "copy");
-  entry("\uE838", kShowInExplorer, "explorer");
+  entry("\uE838", desktop_text::kShowInFileManager, "explorer");
   entry("\uE72C", kReload, "reload");
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/documents.h"
 #include "app/save_reload.h"
+#include "app/ui/desktop_texts.h"
 #include "app/ui/shortcuts.h"
 #include "imgui.h"
 #include "winsys/shell.h"
@@ -46,7 +47,8 @@ void context_command(App& app, const TabContextAction& command) {
   } else if (action == "copy") {
     if (path) ImGui::SetClipboardText(path_to_text_lossy(*path).c_str());
   } else if (action == "explorer") {
-    if (path) show_in_file_manager(*path);
+    if (path && !show_in_file_manager(*path) && desktop_text::kFileManagerFailed)
+      set_status(app, std::string(desktop_text::kFileManagerFailed->get()), frame_time());
   } else if (action == "reload") {
     reload_or_ask(app, index);
   }

@@ -291,7 +291,9 @@ void editor_area(App& app) {
   options.desired_width = wrap ? inner.x : INFINITY;
   options.min_width = inner.x;
   options.min_height = inner.y;
-  options.interactive = !pending;
+  // An open menu or popup has the keyboard: the arrows and Enter walk it.
+  options.interactive =
+      !pending && !ImGui::IsPopupOpen(static_cast<ImGuiID>(0), ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
   options.lock_focus = true;
   options.request_focus = take_focus;
   options.center_cursor = tab.scroll_to_cursor;

@@ -6,6 +6,9 @@
 #include <cfloat>
 #include <string>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>  // the toolkit's key codes are GLFW's
+
 #include "app/documents.h"
 #include "app/messages.h"
 #include "app/save_reload.h"
@@ -16,6 +19,8 @@
 #include "app/ui/shortcuts.h"
 #include "app/ui/text_area.h"
 #include "app/ui/widgets.h"
+#include "gui/key_input.h"
+#include "gui/keyboard_nav.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
 #include "winsys/print.h"
@@ -80,7 +85,16 @@ bool selectable_button(const char* id, const char* glyph, std::string_view label
   return clicked;
 }
 
+// F10 or Alt alone opens the main menu from the keyboard, and closes it again; not
+// while a dialog waits for its answer.
+bool main_menu_key(const App& app) {
+  const bool alt = gui::alt_tapped();  // watched every frame, so that a tap is seen whole
+  if (dialog_pending(app)) return false;
+  return gui::consume_key(gui::KeyChord{GLFW_KEY_F10, false}) || alt;
+}
+
 void menu_button(App& app, FileDialogs& dialogs) {
+  const bool by_key = main_menu_key(app);
   const ImVec2 at = ImGui::GetCursorScreenPos();
   // While the menu is open its button keeps the look's open fill.
   const bool open = ImGui::IsPopupOpen("##main-menu");
@@ -102,13 +116,16 @@ void menu_button(App& app, FileDialogs& dialogs) {
   }
   const float below = ImGui::GetItemRectMax().y;
   item_hover_text(kMenu.get());
-  if (clicked) ImGui::OpenPopup("##main-menu");
+  const bool was_open = ImGui::IsPopupOpen("##main-menu");
+  if (clicked || (by_key && !was_open)) ImGui::OpenPopup("##main-menu");
+  if (by_key && !was_open) gui::show_keyboard_nav_mark();
   if (ImGui::IsPopupOpen("##main-menu"))
     ImGui::SetNextWindowPos(ImVec2(at.x, below + 2.0f), ImGuiCond_Appearing);
   const PopupLook look(PopupLook::Kind::Menu);
   if (ImGui::BeginPopup("##main-menu")) {
     ImGui::Dummy(ImVec2(260.0f - ImGui::GetStyle().WindowPadding.x * 2.0f, 0.0f));
     main_menu_ui(app, dialogs);
+    if (by_key && was_open) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
   }
 }

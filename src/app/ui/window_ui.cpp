@@ -17,6 +17,7 @@
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
 #include "gui/frame_context.h"
+#include "gui/keyboard_nav.h"
 #include "gui/text_edit.h"
 #include "gui/widget_memory.h"
 #include "imgui_internal.h"
@@ -130,6 +131,7 @@ void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFram
 }
 
 void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
+  gui::give_escape_to_popup();
   handle_shortcuts(app, dialogs);
 
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
@@ -169,6 +171,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
   central_panel(app, area);
   show_dialogs(app, dialogs);
   return_focus_after_overlay(app, dialog_pending(app) || main_menu_open());
+  gui::update_popup_keyboard_nav();
 }
 
 }  // namespace qn

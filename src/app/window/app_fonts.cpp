@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/window/icon_substitutes.h"
+#include "app/window/material_icon_glyphs.h"
 #include "gui/system_fonts.h"
 
 namespace qn {
@@ -36,10 +37,18 @@ gui::FontSources collect_font_sources(const Path& fonts_folder) {
   sources.strong = interface_fonts;
   if (auto strong = read_first_font(fonts_folder, kStrong)) sources.strong.insert(sources.strong.begin(), *strong);
   sources.icons = interface_fonts;
-  if (auto icons = read_first_font(fonts_folder, kIcons))
+  if (auto icons = read_first_font(fonts_folder, kIcons)) {
     sources.icons.insert(sources.icons.begin(), *icons);
-  else
-    sources.icon_substitutes = icon_substitutes();
+  } else {
+    // The desktop's icon font where it has one; the interface font's symbols after it,
+    // for an icon that font lacks or when there is none.
+    if (auto local = gui::read_local_icon_font()) {
+      sources.icons.insert(sources.icons.begin(), std::move(*local));
+      sources.icon_substitutes = material_icon_glyphs();
+    }
+    const auto stand_ins = icon_substitutes();
+    sources.icon_substitutes.insert(sources.icon_substitutes.end(), stand_ins.begin(), stand_ins.end());
+  }
   for (const auto& fallback : {read_first_font(fonts_folder, kSymbols), read_first_font(fonts_folder, kCjk),
                                read_first_font(fonts_folder, kEmoji)}) {
     if (!fallback) continue;

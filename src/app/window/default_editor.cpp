@@ -1,6 +1,7 @@
 #include "app/window/default_editor.h"
 
 #include "winsys/registry.h"
+#include "winsys/shell.h"
 
 namespace qn {
 namespace {
@@ -24,7 +25,8 @@ bool probe_default_editor() {
   auto prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoiceLatest\\ProgId",
                                       "ProgId");
   if (!prog_id) prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoice", "ProgId");
-  return prog_id_is_quillnote(prog_id);
+  // Linux keeps no registry: its desktop answers through xdg-mime instead.
+  return prog_id_is_quillnote(prog_id) || desktop_default_editor_is_quillnote();
 }
 
 }  // namespace qn

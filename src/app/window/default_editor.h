@@ -11,7 +11,7 @@ namespace qn {
 bool prog_id_is_quillnote(const std::optional<std::string>& prog_id);
 
 // Reads the user's choice for .txt (the newer key first, the older one only when the
-// newer gives nothing).
+// newer gives nothing); where there is no registry, asks the desktop.
 bool probe_default_editor();
 
 }  // namespace qn

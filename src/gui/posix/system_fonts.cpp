@@ -2,18 +2,12 @@
 // fc-match (started with an argument vector) or the DejaVu package's folder.
 #include "gui/system_fonts.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
 #include <cctype>
 #include <string>
 
 #include "platform/environment.h"
 #include "platform/files.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace qn::gui {
 namespace {
@@ -42,7 +36,11 @@ constexpr Equivalent kEquivalents[] = {
     {"malgun.ttf", "Noto Sans CJK KR", ""},
     {"seguiemj.ttf", "Symbola", ""},
 };
+// fc-match answers from its cache; a first run that builds the cache takes longer.
+constexpr double kFcMatchPatience = 20.0;
 constexpr std::string_view kDejaVuDir = "/usr/share/fonts/truetype/dejavu";
+constexpr std::string_view kMaterialIconsFile =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 std::string lower(std::string_view text) {
   std::string out;
@@ -50,40 +48,10 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// Runs fc-match and returns its output, or nothing when it cannot be run.
-std::optional<std::string> run_fc_match(const std::string& pattern) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-  std::string program = "fc-match";
-  std::string format = "--format=%{family}\n%{file}";
-  std::string argument = pattern;
-  std::array<char*, 4> argv{program.data(), format.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  std::string output;
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipe_fds[0]);
-  if (spawned != 0) return std::nullopt;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return output;
-}
-
 // fc-match always answers with some font; only a font of the asked family counts.
 std::optional<Path> fontconfig_file(std::string_view pattern) {
-  const std::optional<std::string> output = run_fc_match(std::string(pattern));
+  const std::optional<std::string> output =
+      helper_output({"fc-match", "--format=%{family}\n%{file}", std::string(pattern)}, kFcMatchPatience);
   if (!output) return std::nullopt;
   const std::size_t newline = output->find('\n');
   if (newline == std::string::npos) return std::nullopt;
@@ -115,6 +83,14 @@ std::optional<std::string> read_font_file(const Path& folder, std::string_view f
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> read_local_icon_font() {
+  if (env_var_exists("WINDIR")) return std::nullopt;
+  if (const std::optional<Path> found = fontconfig_file("Material Icons")) {
+    if (auto bytes = read_whole(*found)) return bytes;
+  }
+  return read_whole(path_from_text(kMaterialIconsFile));
 }
 
 }  // namespace qn::gui

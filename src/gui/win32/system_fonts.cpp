@@ -11,4 +11,6 @@ std::optional<std::string> read_font_file(const Path& folder, std::string_view f
   return std::move(*bytes);
 }
 
+std::optional<std::string> read_local_icon_font() { return std::nullopt; }
+
 }  // namespace qn::gui

@@ -34,7 +34,10 @@ void append_quoted(std::wstring& line, const std::wstring& arg) {
   line += L'"';
 }
 
-std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, const Path& working_dir) {
+// `output`: an inheritable handle that becomes the child's output (its input and errors
+// then go nowhere).
+std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, const Path& working_dir,
+                                         HANDLE output = nullptr) {
   if (argv.empty()) return std::nullopt;
   std::wstring line;
   for (std::size_t i = 0; i < argv.size(); ++i) {
@@ -43,9 +46,14 @@ std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, c
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (output != nullptr) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+  }
   PROCESS_INFORMATION info{};
   const wchar_t* dir = working_dir.empty() ? nullptr : working_dir.c_str();
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, dir, &startup, &info))
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, CREATE_NO_WINDOW, nullptr, dir,
+                      &startup, &info))
     return std::nullopt;
   return info;
 }
@@ -101,6 +109,56 @@ std::optional<int> run_and_wait(const std::vector<std::string>& argv, const Path
   CloseHandle(info->hThread);
   CloseHandle(info->hProcess);
   return static_cast<int>(code);
+}
+
+// A GUI program's children started without a console and without inherited handles
+// already write nowhere the user sees.
+HelperRun run_helper(const std::vector<std::string>& argv, double patience_seconds) {
+  auto info = start(argv, {});
+  if (!info) return {};
+  HelperRun run{true, std::nullopt};
+  const DWORD wait_ms = patience_seconds <= 0.0 ? 0 : static_cast<DWORD>(patience_seconds * 1000.0);
+  if (WaitForSingleObject(info->hProcess, wait_ms) == WAIT_OBJECT_0) {
+    DWORD code = 1;
+    GetExitCodeProcess(info->hProcess, &code);
+    run.exit_status = static_cast<int>(code);
+  }
+  CloseHandle(info->hThread);
+  CloseHandle(info->hProcess);
+  return run;
+}
+
+std::optional<std::string> helper_output(const std::vector<std::string>& argv, double patience_seconds) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inheritable, 0)) return std::nullopt;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  auto info = start(argv, {}, write_end);
+  CloseHandle(write_end);
+  std::optional<std::string> output;
+  if (info) {
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    // The pipe ends when the child closes its output, normally by ending.
+    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    const DWORD wait_ms = patience_seconds <= 0.0 ? 0 : static_cast<DWORD>(patience_seconds * 1000.0);
+    DWORD code = 1;
+    if (WaitForSingleObject(info->hProcess, wait_ms) == WAIT_OBJECT_0 && GetExitCodeProcess(info->hProcess, &code) &&
+        code == 0)
+      output = std::move(bytes);
+    CloseHandle(info->hThread);
+    CloseHandle(info->hProcess);
+  }
+  CloseHandle(read_end);
+  return output;
+}
+
+bool program_on_path(const std::string& name) {
+  const std::wstring wide = win32::utf8_to_utf16(name);
+  wchar_t found[MAX_PATH];
+  return SearchPathW(nullptr, wide.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
 }
 
 }  // namespace qn

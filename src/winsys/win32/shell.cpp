@@ -25,6 +25,15 @@ void open_default_apps_settings() {
   (void)shell_open(default_apps_address(machine, user), std::nullopt, kShowNormal);
 }
 
+bool desktop_default_editor_is_quillnote() { return false; }
+
+bool default_editor_settable() { return true; }
+
+std::optional<bool> make_default_editor() {
+  open_default_apps_settings();
+  return std::nullopt;
+}
+
 bool show_in_file_manager(const Path& file) {
   return shell_open("explorer.exe", "/select,\"" + path_to_text_lossy(file) + "\"", kShowNormal);
 }
