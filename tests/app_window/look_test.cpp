@@ -185,7 +185,9 @@ TEST_F(LookFrames, TogglesKeepTheirColourUnderThePointer) {
     // The toggle's own rectangle (30 wide), short of its neighbours 6 points away.
     const std::set<ImU32> drawn = colours_in(ImRect(toggle->Min.x - 1.0f, -1.0f, toggle->Min.x + 31.0f, 30.0f));
     EXPECT_TRUE(drawn.count(c.fill)) << c.id << ": its own fill while hovered";
-    if (c.fill == on) EXPECT_FALSE(drawn.count(LIGHT_LOOK.hovered.button_fill.u32())) << c.id;
+    if (c.fill == on) {
+      EXPECT_FALSE(drawn.count(LIGHT_LOOK.hovered.button_fill.u32())) << c.id;
+    }
     EXPECT_TRUE(drawn.count(LIGHT_LOOK.hovered.outline.color.u32())) << c.id << ": the hovered outline";
     app.settings.match_case = true;
     app.settings.whole_word = false;

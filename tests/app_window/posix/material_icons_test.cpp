@@ -17,20 +17,20 @@
 namespace qn {
 namespace {
 
-// The glyph's coverage as the atlas holds it, row by row.
+// The glyph's coverage as the atlas holds it (the alpha of its RGBA texels), row by row.
 std::vector<unsigned char> coverage(const ImFontGlyph& glyph) {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
-  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
   const int x0 = static_cast<int>(glyph.U0 * static_cast<float>(width) + 0.5f);
   const int x1 = static_cast<int>(glyph.U1 * static_cast<float>(width) + 0.5f);
   const int y0 = static_cast<int>(glyph.V0 * static_cast<float>(height) + 0.5f);
   const int y1 = static_cast<int>(glyph.V1 * static_cast<float>(height) + 0.5f);
   std::vector<unsigned char> out;
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) out.push_back(pixels[y * width + x]);
+    for (int x = x0; x < x1; ++x) out.push_back(pixels[(y * width + x) * 4 + 3]);
   }
   return out;
 }
