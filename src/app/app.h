@@ -9,6 +9,7 @@
 
 #include "app/find_state.h"
 #include "app/settings.h"
+#include "app/tab_id_claims.h"
 #include "app/tab.h"
 #include "gui/handles.h"
 #include "platform/path.h"
@@ -57,6 +58,7 @@ struct App {
   std::optional<PendingConfirm> confirm;
   std::size_t active = 0;
   std::uint64_t next_tab_id = 1;
+  TabIdClaims tab_id_claims;  // shared with other instances on the same config folder
   double status_expiry = 0.0;  // seconds of the frame clock
   double last_session_save = 0.0;
   double last_disk_poll = 0.0;

@@ -2,6 +2,7 @@
 // full write-and-restore round trips in a real config folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/json_value.h"
 #include "app/session.h"
 #include "app/write_atomic.h"
+#include "platform/file_layer.h"
 #include "config_folder.h"
 #include "support/temp_dir.h"
 
@@ -174,13 +176,53 @@ TEST_F(SessionFiles, BackupsFollowTheModifiedState) {
   EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext");
   EXPECT_FALSE(fs::exists(backup_path(2))) << "an unmodified tab's backup is deleted";
 
-  // A later unforced write leaves tabs without pending changes alone.
-  fs::remove(backup_path(1));
+  // Later writes, forced or not, leave backups that already hold the text alone.
+  ASSERT_TRUE(write_atomic(backup_path(1), "sentinel"));
   app.session_dirty = true;
   write_session(app, 20.0, false);
-  EXPECT_FALSE(fs::exists(backup_path(1)));
   write_session(app, 20.1, true);
-  EXPECT_TRUE(fs::exists(backup_path(1))) << "a forced write writes every backup";
+  EXPECT_EQ(read_all(backup_path(1)), "sentinel") << "an unchanged backup is not rewritten";
+  app.tabs[0].backup_pending = true;
+  write_session(app, 20.2, true);
+  EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext") << "a changed one is";
+}
+
+// Fails every file write while installed.
+class FullDisk final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path&, bool) override { return full(); }
+  Status reserve(OpenFile, std::uint64_t) override { return full(); }
+  Result<std::size_t> write_at(OpenFile, std::uint64_t, std::string_view) override { return full(); }
+  Status set_size(OpenFile, std::uint64_t) override { return full(); }
+  Status flush(OpenFile) override { return full(); }
+  Status close(OpenFile) override { return full(); }
+
+ private:
+  static OsError full() { return OsError{28}; }  // the code does not matter here
+};
+
+TEST_F(SessionFiles, ForcedWriteRetriesOnlyFailedBackups) {
+  App app;
+  new_tab(app);
+  set_active_text(app, "first", 0, 0);
+  new_tab(app);
+  set_active_text(app, "second", 0, 0);
+  write_session(app, 10.0, false);
+  ASSERT_TRUE(write_atomic(backup_path(1), "sentinel"));  // shows whether it is rewritten
+
+  set_active_text(app, "second, changed", 0, 0);
+  {
+    FullDisk full;
+    ScopedFileLayer failing(full);
+    write_session(app, 12.0, false);
+  }
+  EXPECT_EQ(read_all(backup_path(2)), "second") << "the failed write left the old backup";
+  EXPECT_FALSE(fs::exists(backup_dir() / "2.tmp")) << "no half-written sibling stays behind";
+  write_session(app, 12.1, false);
+  EXPECT_EQ(read_all(backup_path(2)), "second") << "unforced writes do not retry";
+  write_session(app, SAVE_HOOK_TIME, true);
+  EXPECT_EQ(read_all(backup_path(2)), "second, changed") << "the forced write retries the failed one";
+  EXPECT_EQ(read_all(backup_path(1)), "sentinel") << "and leaves the unchanged one alone";
 }
 
 TEST_F(SessionFiles, RoundTrip) {
@@ -303,24 +345,108 @@ TEST_F(SessionFiles, ActiveIsClampedToTheLastTab) {
   EXPECT_EQ(app.active, 2u);
 }
 
-TEST_F(SessionFiles, DamagedSessionKeepsEveryBackup) {
-  write_backup(4, "precious");
-  write_atomic(backup_dir() / "4.tmp", "half");
+// Every file below recovered/, by name, with its content.
+std::vector<std::pair<std::string, std::string>> recovered_files() {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(recovered_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) files.emplace_back(path_to_text_lossy(it->path().filename()), read_all(it->path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(SessionFiles, DamagedSessionMovesEveryBackupToTheRecoveredFolder) {
   const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})", "{\"tabs\": [",
                                  "\xEF\xBB\xBF{}"};
+  std::size_t round = 0;
   for (const std::string& json : damaged) {
+    write_backup(4, "precious " + std::to_string(round));
+    write_atomic(backup_dir() / "4.tmp", "half");
     write_session_file(json);
     App app = restored();
     EXPECT_TRUE(app.tabs.empty()) << json;
     EXPECT_EQ(app.active, 0u);
-    EXPECT_EQ(read_all(backup_path(4)), "precious") << json;
-    EXPECT_TRUE(fs::exists(backup_dir() / "4.tmp"));
+    EXPECT_TRUE(fs::is_empty(backup_dir())) << json;
+    ++round;
+    // Each start gets its own folder, even within the same second.
+    std::size_t precious = 0, sessions = 0;
+    for (const auto& [name, content] : recovered_files()) {
+      precious += name == "4.txt" && content.rfind("precious ", 0) == 0;
+      sessions += name == "session.json";
+    }
+    EXPECT_EQ(precious, round) << json;
+    EXPECT_EQ(sessions, round) << "the damaged session.json goes with them";
   }
 
   fs::remove(session_path());
+  write_backup(4, "no session at all");
   App app = restored();
   EXPECT_TRUE(app.tabs.empty());
   EXPECT_FALSE(fs::exists(backup_path(4))) << "without any session.json the backups have no tab";
+  EXPECT_EQ(recovered_files().size(), 3u * 3u) << "the recovered folder is never cleaned up";
+}
+
+// The whole sequence over two starts: nothing the damaged session could not name is
+// overwritten or deleted, neither by the first start's writes nor by the second start.
+TEST_F(SessionFiles, UnreadableSessionCostsNoBackupOverTwoStarts) {
+  write_backup(1, "text one");
+  write_backup(2, "text two");
+  write_session_file(R"({"tabs": [{"id": 1, "backup": true}, {"id": 2, "ba)");
+  {
+    App first = restored();
+    ASSERT_TRUE(first.tabs.empty());
+    new_tab(first);  // what build_app does when nothing was restored
+    EXPECT_GT(first.tabs[0].id, 2u);
+    new_tab(first);  // stays unmodified: the forced write deletes its (missing) backup
+    first.active = 0;
+    set_active_text(first, "typed after the damage", 0, 0);
+    write_session(first, 5.0, false);
+    write_session(first, SAVE_HOOK_TIME, true);
+  }
+  App second = restored();
+  ASSERT_EQ(second.tabs.size(), 1u);
+  EXPECT_EQ(second.tabs[0].text, "typed after the damage");
+  const auto recovered = recovered_files();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"1.txt", "text one"},
+      {"2.txt", "text two"},
+      {"session.json", R"({"tabs": [{"id": 1, "backup": true}, {"id": 2, "ba)"}};
+  EXPECT_EQ(recovered, expected);
+}
+
+// Two instances on one config folder (here two Apps in one process, each with its
+// own claims): neither hands out an id the other holds, so neither writes the other's
+// backup, and a start does not delete the backups of a running instance.
+TEST_F(SessionFiles, TwoInstancesNeverShareABackup) {
+  App a = restored();
+  new_tab(a);
+  set_active_text(a, "from A", 0, 0);
+  write_session(a, 5.0, false);
+  const std::string session_naming_tab_1 = read_all(session_path());
+  new_tab(a);
+  set_active_text(a, "A's second", 0, 0);
+  write_session(a, 7.0, false);
+  ASSERT_EQ(a.tabs[1].id, 2u);
+  write_session_file(session_naming_tab_1);  // as if written before A's second tab
+
+  App b = restored();
+  ASSERT_EQ(b.tabs.size(), 1u);
+  EXPECT_EQ(b.tabs[0].text, "from A") << "B shows the session's tab";
+  EXPECT_GT(b.tabs[0].id, 2u) << "but under an id of its own";
+  EXPECT_EQ(read_all(backup_path(2)), "A's second") << "B's cleanup spared the running instance's backup";
+  new_tab(b);
+  set_active_text(b, "from B", 0, 0);
+  new_tab(a);
+  write_session(b, SAVE_HOOK_TIME, true);
+  std::vector<std::uint64_t> ids;
+  for (const App* app : {&a, &b})
+    for (const Tab& tab : app->tabs) ids.push_back(tab.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no id is in both instances";
+  EXPECT_EQ(read_all(backup_path(1)), "from A");
+  EXPECT_EQ(read_all(backup_path(2)), "A's second");
+  EXPECT_EQ(read_all(backup_path(b.tabs[1].id)), "from B");
 }
 
 TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {

@@ -1,6 +1,7 @@
 // File operations on Linux with explicit fsync, so a write reported as done survives
 // a power cut.
 #include "platform/files.h"
+#include "platform/file_layer.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -96,31 +97,61 @@ Result<std::string> read_file_bytes(const Path& path) {
   return bytes;
 }
 
-Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return last_error();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const OsError error = last_error();
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) {  // a write that accepts nothing would otherwise be retried forever
-      ::close(fd);
-      return OsError{EIO};
-    }
-    done += static_cast<std::size_t>(n);
+namespace {
+
+int fd_of(OpenFile file) { return static_cast<int>(file.handle); }
+
+class PosixFileLayer final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path& path, bool truncate) override {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return last_error();
+    return OpenFile{fd};
   }
-  if (durable && ::fsync(fd) != 0) {
-    const OsError error = last_error();
-    ::close(fd);
-    return error;
+
+  Status reserve(OpenFile file, std::uint64_t size) override {
+    if (size == 0) return {};
+    // posix_fallocate returns the error instead of setting errno. Where the file
+    // system cannot reserve, the C library's fallback only fills blocks that read as
+    // zero, so the old content stays intact either way.
+    const int rc = ::posix_fallocate(fd_of(file), 0, static_cast<off_t>(size));
+    if (rc != 0) return OsError{rc};
+    return {};
   }
-  if (::close(fd) != 0) return last_error();
-  return {};
+
+  Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
+    for (;;) {
+      const ssize_t n = ::pwrite(fd_of(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return last_error();
+      // A write that accepts nothing would otherwise be retried forever.
+      if (n == 0 && !bytes.empty()) return OsError{EIO};
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+  Status set_size(OpenFile file, std::uint64_t size) override {
+    if (::ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) return last_error();
+    return {};
+  }
+
+  Status flush(OpenFile file) override {
+    if (::fsync(fd_of(file)) != 0) return last_error();
+    return {};
+  }
+
+  Status close(OpenFile file) override {
+    if (::close(fd_of(file)) != 0) return last_error();
+    return {};
+  }
+};
+
+}  // namespace
+
+FileLayer& os_file_layer() {
+  static PosixFileLayer layer;
+  return layer;
 }
 
 Status replace_file(const Path& from, const Path& to) {
