@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/config_paths.h"
@@ -447,6 +448,54 @@ TEST_F(SessionFiles, TwoInstancesNeverShareABackup) {
   EXPECT_EQ(read_all(backup_path(1)), "from A");
   EXPECT_EQ(read_all(backup_path(2)), "A's second");
   EXPECT_EQ(read_all(backup_path(b.tabs[1].id)), "from B");
+}
+
+// A path the session cannot write as text: invalid UTF-8 on Linux, a lone surrogate
+// on Windows.
+Path unrepresentable_path(const Path& folder) {
+  if constexpr (std::is_same_v<Path::value_type, char>)
+    return folder / Path(std::string("caf\xE9.txt"));
+  else
+    return folder / Path(std::wstring(L"caf\xD800.txt"));
+}
+
+TEST_F(SessionFiles, UnrepresentablePathDoesNotStopTheSession) {
+  const Path odd = unrepresentable_path(folder.files().path());
+  ASSERT_FALSE(path_is_valid_unicode(odd));
+  App app = restored();
+  new_tab(app);
+  set_active_text(app, "untitled text", 0, 0);
+  Tab edited = initial_tab();
+  edited.id = take_tab_id(app);
+  edited.path = odd;
+  edited.text = "edited under an odd name";
+  edited.modified = true;
+  edited.backup_pending = true;
+  app.tabs.push_back(edited);
+  Tab quiet = initial_tab();
+  quiet.id = take_tab_id(app);
+  quiet.path = odd;
+  app.tabs.push_back(quiet);
+  new_tab(app);
+  set_active_text(app, "after them", 0, 0);  // the active tab, behind the left-out one
+  write_session(app, SAVE_HOOK_TIME, true);
+
+  const auto session = parse_session(read_all(session_path()));
+  ASSERT_TRUE(session) << "session.json is written";
+  ASSERT_EQ(session->tabs.size(), 3u) << "the unmodified tab with the odd path is left out";
+  EXPECT_FALSE(session->tabs[1].path);
+  EXPECT_EQ(session->tabs[1].title, display_name(edited)) << "named so the user knows it";
+  EXPECT_TRUE(session->tabs[1].backup);
+  EXPECT_EQ(session->active, 2u);
+
+  App next_start;
+  next_start.tab_id_claims = app.tab_id_claims;  // the same process
+  restore_session(next_start);
+  ASSERT_EQ(next_start.tabs.size(), 3u);
+  EXPECT_EQ(next_start.tabs[0].text, "untitled text");
+  EXPECT_EQ(next_start.tabs[1].text, "edited under an odd name");
+  EXPECT_EQ(next_start.tabs[2].text, "after them");
+  EXPECT_EQ(next_start.active, 2u);
 }
 
 TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {
