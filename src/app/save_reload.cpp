@@ -89,6 +89,13 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) 
     text += "\n\n";
     text += os_error_text(written.error);
     app.message = std::move(text);
+    // The file may now hold part of the new bytes: the tab no longer matches it, so it
+    // counts as unsaved, keeps its backup, and is not reloaded from the damaged file.
+    if (!tab.modified) {
+      tab.saved_hash = 0;
+      tab.modified = true;
+      tab.backup_pending = true;
+    }
     return false;
   }
 

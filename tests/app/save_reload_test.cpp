@@ -237,9 +237,11 @@ TEST_F(SaveReload, SaveCutShortKeepsOneWholeCopy) {
     }
     ASSERT_TRUE(app.message);
     EXPECT_EQ(app.message->rfind("The file could not be saved:\n" + path_to_text_lossy(absolute_path(file)), 0), 0u);
-    EXPECT_EQ(tab().modified, c.new_text != c.old_bytes);
+    EXPECT_TRUE(tab().modified) << "the file may no longer hold the tab's text";
     const std::string on_disk = read_all(file);
-    if (c.file_unchanged) EXPECT_EQ(on_disk, c.old_bytes);
+    if (c.file_unchanged) {
+      EXPECT_EQ(on_disk, c.old_bytes);
+    }
     EXPECT_GE(on_disk.size(), std::min(c.old_bytes.size(), c.new_text.size())) << "never truncated first";
     EXPECT_EQ(read_all(backup_path(id)), c.new_text) << "the new text is whole in the backup";
 

@@ -152,7 +152,9 @@ TEST(Runner, EndOfTheSessionClosesLikeTheWindow) {
   EXPECT_FALSE(log.close) << "nobody closed the window";
   EXPECT_TRUE(log.last_frame_saw_close) << "the last frame reports a close request";
   EXPECT_GT(log.saves, saves_before) << "the final save ran";
-  if (announcement_waits) EXPECT_GT(saves_when_announced, saves_before) << "saved before the message returned";
+  if (announcement_waits) {
+    EXPECT_GT(saves_when_announced, saves_before) << "saved before the message returned";
+  }
 }
 
 }  // namespace

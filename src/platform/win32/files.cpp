@@ -126,7 +126,7 @@ class Win32FileLayer final : public FileLayer {
 
   Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
     const HANDLE h = handle_of(file);
-    if (Status moved = move_to(h, offset); !moved) return moved.error();
+    if (Status moved = move_to(h, offset); !moved) return moved.error;
     const DWORD want = static_cast<DWORD>(std::min(bytes.size(), kMaxChunk));
     DWORD n = 0;
     if (!WriteFile(h, bytes.data(), want, &n, nullptr)) return last_error();
