@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/path.h"
 
 namespace qn {
+
+class PersistenceWriter;
 
 enum class ConfirmKind : std::uint8_t { CloseTab = 0, ReloadTab = 1 };
 
@@ -59,6 +62,9 @@ struct App {
   std::size_t active = 0;
   std::uint64_t next_tab_id = 1;
   TabIdClaims tab_id_claims;  // shared with other instances on the same config folder
+  // Writes backups and session.json off the user-interface thread; without one (tests,
+  // demo mode) they are written at once.
+  std::shared_ptr<PersistenceWriter> persistence_writer;
   double status_expiry = 0.0;  // seconds of the frame clock
   double last_session_save = 0.0;
   double last_disk_poll = 0.0;

@@ -5,6 +5,7 @@
 
 #include "app/config_paths.h"
 #include "app/messages.h"
+#include "app/session.h"
 #include "app/text_replacement.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
@@ -144,7 +145,7 @@ void open_path(App& app, const Path& given) {
 void close_tab(App& app, std::size_t index) {
   Tab removed = std::move(app.tabs[index]);
   app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
-  (void)remove_file(backup_path(removed.id));  // usually missing; a leftover is harmless
+  remove_backup(app, removed.id);  // usually missing; a leftover is harmless
   if (removed.path) {
     // Reopening a path that is open again could only bring its tab forward, so a path
     // is kept once, where it was closed last: the list stays as long as the distinct

@@ -12,6 +12,7 @@
 #include "app/documents.h"
 #include "app/json_record.h"
 #include "app/json_value.h"
+#include "app/persistence_writer.h"
 #include "app/write_atomic.h"
 #include "platform/files.h"
 #include "platform/utf8_lossy.h"
@@ -257,39 +258,54 @@ std::optional<SessionTab> session_entry(const Tab& tab, bool backed_up) {
   return s;
 }
 
-// Brings the tab's backup file in line with it: its text when modified (or when it must
-// be on disk anyway), no file otherwise. False when that failed.
-bool sync_backup(const Tab& tab, bool keep_text) {
-  const Path file = backup_path(tab.id);
-  if (keep_text) return write_atomic(file, tab.text).ok();
-  if (remove_file(file)) return true;
-  std::error_code ec;
-  return !std::filesystem::exists(file, ec) && !ec;
+// Tabs whose last backup write failed are written again by the next forced write.
+void note_failed_backups(App& app, const std::vector<std::uint64_t>& failed) {
+  for (std::uint64_t id : failed) {
+    if (auto index = tab_index_by_id(app, id)) app.tabs[*index].backup_in_sync = false;
+  }
 }
 
-// Writes the due backups, then session.json. `saving_id` names a tab about to be
-// written in place: its text goes to its backup whatever its state, and the session
-// names that backup. The result tells whether that tab's backup is on disk.
+// Writes the due backups, then session.json: at once, or through the writer thread.
+// `saving_id` names a tab about to be written in place: its text goes to its backup
+// whatever its state, and the session names that backup; then the call waits until it
+// is on disk. The result tells whether that tab's backup is there.
 bool write_backups_and_session(App& app, bool force, std::optional<std::uint64_t> saving_id) {
+  PersistenceWriter* writer = app.persistence_writer.get();
+  if (writer) note_failed_backups(app, writer->take_failures());
+  WriteBatch batch;
   Session session;
   session.tabs.reserve(app.tabs.size());
-  bool saving_backed_up = false;
   for (std::size_t i = 0; i < app.tabs.size(); ++i) {
     Tab& tab = app.tabs[i];
     const bool saving = saving_id && tab.id == *saving_id;
     // A backup already in line with the tab is not written again, forced or not.
     if (saving || tab.backup_pending || (force && !tab.backup_in_sync)) {
-      const bool synced = sync_backup(tab, tab.modified || saving);
-      tab.backup_in_sync = synced && !(saving && !tab.modified);
-      if (saving) saving_backed_up = synced;
-      // Cleared even after a failure: the next forced write tries again.
+      BackupOp op;
+      op.tab_id = tab.id;
+      op.path = backup_path(tab.id);
+      op.keep = tab.modified || saving;
+      if (op.keep) op.bytes = tab.text;
+      batch.backups.push_back(std::move(op));
+      // A failure comes back by id and makes the next forced write try again.
+      tab.backup_in_sync = !(saving && !tab.modified);
       tab.backup_pending = false;
     }
     if (i == app.active) session.active = session.tabs.size();
     if (auto entry = session_entry(tab, tab.modified || saving)) session.tabs.push_back(std::move(*entry));
   }
-  if (auto bytes = serialize_session(session)) (void)write_atomic(session_path(), *bytes);
-  return saving_backed_up;
+  batch.session = serialize_session(session);
+
+  std::vector<std::uint64_t> failed;
+  if (writer) {
+    writer->submit(std::move(batch));
+    if (!saving_id) return false;
+    writer->wait_until_written();
+    failed = writer->take_failures();
+  } else {
+    failed = apply_write_batch(batch);
+  }
+  note_failed_backups(app, failed);
+  return saving_id && std::find(failed.begin(), failed.end(), *saving_id) == failed.end();
 }
 
 }  // namespace
@@ -347,6 +363,23 @@ bool back_up_before_save(App& app, std::size_t index) {
   if (app.demo) return false;
   app.session_dirty = false;
   return write_backups_and_session(app, false, app.tabs[index].id);
+}
+
+void finish_session_writes(App& app) {
+  if (app.persistence_writer) app.persistence_writer->wait_until_written();
+}
+
+void remove_backup(App& app, std::uint64_t tab_id) {
+  WriteBatch batch;
+  BackupOp op;
+  op.tab_id = tab_id;
+  op.path = backup_path(tab_id);
+  batch.backups.push_back(std::move(op));
+  // Through the writer, so that a write of it still queued cannot bring it back.
+  if (app.persistence_writer)
+    app.persistence_writer->submit(std::move(batch));
+  else
+    (void)apply_write_batch(batch);
 }
 
 void restore_session(App& app) {

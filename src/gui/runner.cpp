@@ -437,7 +437,10 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
     runner.autosave.last_save = glfwGetTime();
 
     watch_session_end(runner.window, {[waker = runner.waker] { waker->request_repaint(); },
-                                      [&runner, &app] { save_everything(runner, *app); }});
+                                      [&runner, &app] {
+                                        save_everything(runner, *app);
+                                        app->on_shutdown();
+                                      }});
 
     double last_frame_time = glfwGetTime();
     bool running = true;
