@@ -6,6 +6,7 @@
 #include "app/config_paths.h"
 #include "app/write_atomic.h"
 #include "platform/files.h"
+#include "platform/memory_advice.h"
 
 namespace qn {
 namespace {
@@ -63,6 +64,8 @@ PersistenceWriter::~PersistenceWriter() {
 void PersistenceWriter::submit(WriteBatch batch) {
   for (BackupOp& op : batch.backups) {
     if (!op.keep) continue;
+    op.owned.reserve(op.bytes.size());
+    advise_huge_pages(op.owned.data(), op.owned.capacity());
     op.owned.assign(op.bytes.data(), op.bytes.size());
     op.bytes = op.owned;
   }

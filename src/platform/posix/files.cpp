@@ -2,11 +2,11 @@
 // a power cut.
 #include "platform/files.h"
 #include "platform/file_layer.h"
+#include "platform/memory_advice.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,17 +17,6 @@ namespace {
 constexpr std::uint64_t kUnixToFiletimeSeconds = 11644473600ULL;
 
 OsError last_error() { return OsError{errno}; }
-
-// A fresh buffer of many MiB costs more in 4 KiB page faults than the read itself;
-// transparent huge pages (where the system offers them on request) cut that five-fold.
-void advise_huge_pages(char* data, std::size_t size) {
-  constexpr std::uintptr_t kHuge = 2u << 20;
-  if (size < 4 * kHuge) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t last = (begin + size) & ~(kHuge - 1);
-  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
 
 Status sync_parent_folder(const Path& path) {
   Path parent = path.parent_path();
