@@ -11,6 +11,7 @@
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/json_value.h"
+#include "app/persistence_writer.h"
 #include "app/session.h"
 #include "app/write_atomic.h"
 #include "platform/file_layer.h"
@@ -496,6 +497,54 @@ TEST_F(SessionFiles, UnrepresentablePathDoesNotStopTheSession) {
   EXPECT_EQ(next_start.tabs[1].text, "edited under an odd name");
   EXPECT_EQ(next_start.tabs[2].text, "after them");
   EXPECT_EQ(next_start.active, 2u);
+}
+
+// The writer thread leaves on disk what writing at once would: the last text of each
+// tab, no backup of a closed or saved tab even when its write was still queued, and a
+// session.json that names exactly the backups there are.
+TEST_F(SessionFiles, WriterThreadLandsTheSameFiles) {
+  App app = restored();
+  app.persistence_writer = std::make_shared<PersistenceWriter>();
+  new_tab(app);
+  new_tab(app);
+  new_tab(app);
+  double now = 10.0;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+      app.active = i;
+      set_active_text(app, "tab " + std::to_string(i) + " round " + std::to_string(round), 0, 0);
+    }
+    now += 2.0;
+    write_session(app, now, false);  // batches pile up while the disk is busy
+  }
+  const std::uint64_t closed_id = app.tabs[0].id;
+  close_tab(app, 0);
+  write_session(app, SAVE_HOOK_TIME, true);
+  finish_session_writes(app);
+
+  EXPECT_FALSE(fs::exists(backup_path(closed_id))) << "the close outran no queued write";
+  const auto session = parse_session(read_all(session_path()));
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->tabs.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(session->tabs[i].backup);
+    EXPECT_EQ(read_all(backup_path(session->tabs[i].id)), "tab " + std::to_string(i + 1) + " round 19");
+  }
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(backup_dir())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2u) << "no temporary sibling or stale backup";
+
+  // A failed backup write reported by the thread is tried again by the next forced write.
+  set_active_text(app, "changed while the disk is full", 0, 0);
+  {
+    FullDisk full;
+    ScopedFileLayer failing(full);
+    write_session(app, now + 2.0, false);
+    finish_session_writes(app);
+  }
+  write_session(app, SAVE_HOOK_TIME, true);
+  finish_session_writes(app);
+  EXPECT_EQ(read_all(backup_path(app.tabs[app.active].id)), "changed while the disk is full");
 }
 
 TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {
