@@ -17,7 +17,8 @@ struct ClaimFile {
 Result<ClaimFile> open_claim_file(const Path& path);
 
 // Claims the number through this open file: false when another open file, in this or
-// another process, holds it. A number the same open file already holds must not be
+// another process, holds it. Where the file system has no such locks, every number
+// counts as claimed. A number the same open file already holds must not be
 // claimed again (Windows refuses it).
 bool try_claim_number(ClaimFile file, std::uint64_t number);
 

@@ -28,7 +28,12 @@ Result<ClaimFile> open_claim_file(const Path& path) {
   return ClaimFile{fd};
 }
 
-bool try_claim_number(ClaimFile file, std::uint64_t number) { return lock(file, number, F_WRLCK); }
+bool try_claim_number(ClaimFile file, std::uint64_t number) {
+  if (lock(file, number, F_WRLCK)) return true;
+  // Only a lock held elsewhere refuses the number; a file system without such locks
+  // must not make every number look taken.
+  return errno != EAGAIN && errno != EACCES;
+}
 
 void release_number(ClaimFile file, std::uint64_t number) { (void)lock(file, number, F_UNLCK); }
 
