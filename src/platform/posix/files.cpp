@@ -105,7 +105,13 @@ class PosixFileLayer final : public FileLayer {
     // system cannot reserve, the C library's fallback only fills blocks that read as
     // zero, so the old content stays intact either way.
     const int rc = ::posix_fallocate(fd_of(file), 0, static_cast<off_t>(size));
-    if (rc != 0) return OsError{rc};
+    if (rc == 0) return {};
+    if (rc != EINVAL && rc != EOPNOTSUPP && rc != ENOSYS) return OsError{rc};
+    // A file system that can neither reserve nor emulate it: at least never shorten.
+    struct stat st {};
+    if (::fstat(fd_of(file), &st) != 0) return last_error();
+    if (static_cast<std::uint64_t>(st.st_size) >= size) return {};
+    if (::ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) return last_error();
     return {};
   }
 
