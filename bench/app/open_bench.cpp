@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "app/documents.h"
+#include "bench_timing.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using qn::bench::Clock;
+using qn::bench::median;
+using qn::bench::ms_since;
 
 }  // namespace
 

@@ -3,17 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/find_state.h"
 #include "app/settings.h"
+#include "app/tab_id_claims.h"
 #include "app/tab.h"
 #include "gui/handles.h"
 #include "platform/path.h"
 
 namespace qn {
+
+class PersistenceWriter;
 
 enum class ConfirmKind : std::uint8_t { CloseTab = 0, ReloadTab = 1 };
 
@@ -57,6 +61,10 @@ struct App {
   std::optional<PendingConfirm> confirm;
   std::size_t active = 0;
   std::uint64_t next_tab_id = 1;
+  TabIdClaims tab_id_claims;  // shared with other instances on the same config folder
+  // Writes backups and session.json off the user-interface thread; without one (tests,
+  // demo mode) they are written at once.
+  std::shared_ptr<PersistenceWriter> persistence_writer;
   double status_expiry = 0.0;  // seconds of the frame clock
   double last_session_save = 0.0;
   double last_disk_poll = 0.0;

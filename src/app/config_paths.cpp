@@ -17,4 +17,8 @@ Path settings_path() { return config_dir() / "settings.json"; }
 
 Path session_path() { return config_dir() / "session.json"; }
 
+Path tab_id_claim_path() { return config_dir() / "tab-ids.lock"; }
+
+Path recovered_dir() { return config_dir() / "recovered"; }
+
 }  // namespace qn

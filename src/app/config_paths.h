@@ -14,5 +14,9 @@ Path backup_dir();
 Path backup_path(std::uint64_t tab_id);
 Path settings_path();
 Path session_path();
+// The file whose locks claim tab ids across instances.
+Path tab_id_claim_path();
+// Where backups that no readable session names are moved, out of the cleanup's reach.
+Path recovered_dir();
 
 }  // namespace qn

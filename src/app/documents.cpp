@@ -5,6 +5,7 @@
 
 #include "app/config_paths.h"
 #include "app/messages.h"
+#include "app/session.h"
 #include "app/text_replacement.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
@@ -38,6 +39,16 @@ void join(std::string& out, std::string_view piece) { out.append(piece.data(), p
 
 }  // namespace
 
+std::uint64_t take_tab_id(App& app) {
+  // Another instance on the same config folder may hold some ids; a bounded walk
+  // keeps a broken lock file from stalling the editor.
+  constexpr int kMaxSkips = 1 << 16;
+  for (int skipped = 0;; ++skipped) {
+    const std::uint64_t id = app.next_tab_id++;
+    if (skipped == kMaxSkips || claim_tab_id(app.tab_id_claims, id)) return id;
+  }
+}
+
 Tab initial_tab() {
   Tab tab;
   tab.saved_hash = text_hash("");
@@ -48,7 +59,7 @@ Tab initial_tab() {
 std::size_t new_tab(App& app) {
   const std::string_view word = msg::kUntitled.get();
   Tab tab = initial_tab();
-  tab.id = app.next_tab_id++;
+  tab.id = take_tab_id(app);
   tab.title = untitled_title(word, smallest_free_number(app, word));
   app.tabs.push_back(std::move(tab));
   app.active = app.tabs.size() - 1;
@@ -107,7 +118,7 @@ void open_path(App& app, const Path& given) {
   bytes->shrink_to_fit();  // a 64 MiB buffer should not outlive the decode
 
   Tab tab = initial_tab();
-  tab.id = app.next_tab_id++;
+  tab.id = take_tab_id(app);
   tab.path = path;
   tab.text = std::move(decoded.text);
   tab.encoding = decoded.encoding;
@@ -134,7 +145,7 @@ void open_path(App& app, const Path& given) {
 void close_tab(App& app, std::size_t index) {
   Tab removed = std::move(app.tabs[index]);
   app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
-  (void)remove_file(backup_path(removed.id));  // usually missing; a leftover is harmless
+  remove_backup(app, removed.id);  // usually missing; a leftover is harmless
   if (removed.path) {
     // Reopening a path that is open again could only bring its tab forward, so a path
     // is kept once, where it was closed last: the list stays as long as the distinct

@@ -16,6 +16,9 @@ namespace qn {
 inline constexpr std::uint64_t MAX_OPEN_SIZE = 64ull << 20;
 inline constexpr std::size_t MAX_RECENT = 12;
 
+// The next tab id from next_tab_id, skipping ids another instance holds.
+std::uint64_t take_tab_id(App& app);
+
 // A tab with the initial values of a new untitled tab, without id and title.
 Tab initial_tab();
 

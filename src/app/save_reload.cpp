@@ -1,11 +1,13 @@
 // Saving writes the document in place (its identity, links and permissions stay) and
-// flushes it, so that a save shown as done survives a power cut.
+// flushes it, so that a save shown as done survives a power cut. The text is in its
+// backup first, so a save cut short never costs the only copy.
 #include "app/save_reload.h"
 
 #include <algorithm>
 
 #include "app/documents.h"
 #include "app/messages.h"
+#include "app/session.h"
 #include "app/text_replacement.h"
 #include "platform/files.h"
 #include "textcodec/decode.h"
@@ -76,13 +78,24 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) 
     return false;
   }
   const std::string& bytes = std::get<std::string>(encoded);
-  if (Status written = write_file_bytes(target, bytes, /*durable=*/true); !written) {
+  // The only other copy of the text until the write is done. When the backup cannot be
+  // written the save still goes ahead: refusing it would leave the user no way to save
+  // while the config folder is unwritable.
+  (void)back_up_before_save(app, index);
+  if (Status written = overwrite_file_in_place(target, bytes); !written) {
     std::string text(msg::kCouldNotSave.get());
     text += '\n';
     text += path_to_text_lossy(target);
     text += "\n\n";
     text += os_error_text(written.error);
     app.message = std::move(text);
+    // The file may now hold part of the new bytes: the tab no longer matches it, so it
+    // counts as unsaved, keeps its backup, and is not reloaded from the damaged file.
+    if (!tab.modified) {
+      tab.saved_hash = 0;
+      tab.modified = true;
+      tab.backup_pending = true;
+    }
     return false;
   }
 

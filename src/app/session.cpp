@@ -3,12 +3,16 @@
 #include "app/session.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/json_record.h"
 #include "app/json_value.h"
+#include "app/persistence_writer.h"
 #include "app/write_atomic.h"
 #include "platform/files.h"
 #include "platform/utf8_lossy.h"
@@ -120,6 +124,7 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
   tab.path = s.path;
   tab.encoding = s.encoding;
   tab.eol = s.eol;
+  bool from_backup = false;  // the backup file holds the text the tab shows
 
   if (s.path) {
     auto bytes = read_file_bytes(*s.path);
@@ -129,6 +134,7 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
       tab.saved_hash = text_hash(decoded.text);
       if (backup) {
         tab.text = std::move(*backup);
+        from_backup = true;
       } else {
         tab.text = std::move(decoded.text);
         tab.encoding = decoded.encoding;
@@ -136,6 +142,7 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
       }
     } else if (backup) {
       tab.text = std::move(*backup);
+      from_backup = true;
       tab.saved_hash = 0;
       tab.disk_state = DiskState::Missing;
     } else {
@@ -143,6 +150,7 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
     }
   } else if (backup) {
     tab.text = std::move(*backup);
+    from_backup = true;
   }
 
   if (s.syntax) {
@@ -154,6 +162,7 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
   tab.modified = text_hash(tab.text) != tab.saved_hash;
   tab.current_match.reset();
   tab.backup_pending = false;
+  tab.backup_in_sync = from_backup && tab.modified;
   const std::size_t c = static_cast<std::size_t>(std::min<std::uint64_t>(s.cursor, char_count(tab.text)));
   tab.cursor = tab.anchor = c;
   tab.pending_selection = CharRange{c, c};
@@ -162,19 +171,141 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
   return tab;
 }
 
-// Deletes every file in the backup folder that no restored tab needs, including the
-// temporary siblings of an interrupted write; sub-folders survive.
-void remove_unneeded_backups(const std::vector<Path>& kept) {
+// The entries of the backup folder. An entry that cannot be listed is skipped, not
+// the rest of the folder.
+std::vector<Path> backup_folder_entries() {
+  std::vector<Path> entries;
   std::error_code ec;
   std::filesystem::directory_iterator it(backup_dir(), ec);
-  if (ec) return;
-  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) return;
-    const Path entry = it->path();
+  if (ec) return entries;
+  for (const std::filesystem::directory_iterator end; it != end;) {
+    entries.push_back(it->path());
+    it.increment(ec);
+    ec.clear();
+  }
+  return entries;
+}
+
+// The tab id a backup folder entry belongs to: "12.txt" and its sibling "12.tmp".
+std::optional<std::uint64_t> backup_number(const Path& entry) {
+  const std::string stem = path_to_text_lossy(entry.stem());
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+  if (stem.empty() || error != std::errc() || end != stem.data() + stem.size()) return std::nullopt;
+  return number;
+}
+
+// Deletes every file in the backup folder that no restored tab needs, including the
+// temporary siblings of an interrupted write; sub-folders survive, and so do the
+// backups of tabs that another running instance holds.
+void remove_unneeded_backups(App& app, const std::vector<Path>& kept) {
+  for (const Path& entry : backup_folder_entries()) {
     const bool needed = std::any_of(kept.begin(), kept.end(),
                                     [&](const Path& k) { return paths_equal_by_components(k, entry); });
-    if (!needed) (void)remove_file(entry);
+    if (needed) continue;
+    const auto number = backup_number(entry);
+    if (number && tab_id_held_elsewhere(app.tab_id_claims, *number)) continue;
+    (void)remove_file(entry);
   }
+}
+
+// A fresh folder below recovered/ named after the moment (UTC).
+Path new_recovered_folder() {
+  const std::time_t now = std::time(nullptr);
+  char name[32] = "backups";
+  if (const std::tm* utc = std::gmtime(&now)) std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", utc);
+  Path folder = recovered_dir() / name;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(folder, ec); ++n) folder = recovered_dir() / (std::string(name) + "-" + std::to_string(n));
+  return folder;
+}
+
+// A session.json that cannot be read names no tab, yet the backups may hold texts that
+// exist nowhere else: they go, with the damaged session.json, to a folder of their own
+// that no cleanup touches and where the user can find them.
+void keep_orphaned_backups(const Path& damaged_session) {
+  std::vector<Path> files;
+  for (const Path& entry : backup_folder_entries()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(entry, ec)) files.push_back(entry);
+  }
+  if (files.empty()) return;
+  const Path folder = new_recovered_folder();
+  if (!ensure_directories(folder)) return;
+  for (const Path& file : files) (void)replace_file(file, folder / file.filename());
+  (void)replace_file(damaged_session, folder / damaged_session.filename());
+}
+
+// The entry of one tab in session.json, or nothing for a tab that it cannot name and
+// that has nothing to lose. A path that is not valid Unicode cannot be written: the
+// tab is then named by its display name without a path, so that its backup is kept
+// and the other tabs are still written.
+std::optional<SessionTab> session_entry(const Tab& tab, bool backed_up) {
+  SessionTab s;
+  s.id = tab.id;
+  s.path = tab.path;
+  s.title = tab.title;
+  s.backup = backed_up;
+  s.encoding = tab.encoding;
+  s.eol = tab.eol;
+  if (tab.syntax_by_hand) s.syntax = tab.syntax;
+  s.cursor = tab.cursor;
+  if (s.path && !path_is_valid_unicode(*s.path)) {
+    if (!backed_up) return std::nullopt;
+    s.path.reset();
+    s.title = display_name(tab);
+  }
+  return s;
+}
+
+// Tabs whose last backup write failed are written again by the next forced write.
+void note_failed_backups(App& app, const std::vector<std::uint64_t>& failed) {
+  for (std::uint64_t id : failed) {
+    if (auto index = tab_index_by_id(app, id)) app.tabs[*index].backup_in_sync = false;
+  }
+}
+
+// Writes the due backups, then session.json: at once, or through the writer thread.
+// `saving_id` names a tab about to be written in place: its text goes to its backup
+// whatever its state, and the session names that backup; then the call waits until it
+// is on disk. The result tells whether that tab's backup is there.
+bool write_backups_and_session(App& app, bool force, std::optional<std::uint64_t> saving_id) {
+  PersistenceWriter* writer = app.persistence_writer.get();
+  if (writer) note_failed_backups(app, writer->take_failures());
+  WriteBatch batch;
+  Session session;
+  session.tabs.reserve(app.tabs.size());
+  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    Tab& tab = app.tabs[i];
+    const bool saving = saving_id && tab.id == *saving_id;
+    // A backup already in line with the tab is not written again, forced or not.
+    if (saving || tab.backup_pending || (force && !tab.backup_in_sync)) {
+      BackupOp op;
+      op.tab_id = tab.id;
+      op.path = backup_path(tab.id);
+      op.keep = tab.modified || saving;
+      if (op.keep) op.bytes = tab.text;
+      batch.backups.push_back(std::move(op));
+      // A failure comes back by id and makes the next forced write try again.
+      tab.backup_in_sync = !(saving && !tab.modified);
+      tab.backup_pending = false;
+    }
+    if (i == app.active) session.active = session.tabs.size();
+    if (auto entry = session_entry(tab, tab.modified || saving)) session.tabs.push_back(std::move(*entry));
+  }
+  batch.session = serialize_session(session);
+
+  std::vector<std::uint64_t> failed;
+  if (writer) {
+    writer->submit(std::move(batch));
+    if (!saving_id) return false;
+    writer->wait_until_written();
+    failed = writer->take_failures();
+  } else {
+    failed = apply_write_batch(batch);
+  }
+  note_failed_backups(app, failed);
+  return saving_id && std::find(failed.begin(), failed.end(), *saving_id) == failed.end();
 }
 
 }  // namespace
@@ -225,34 +356,34 @@ void write_session(App& app, double now, bool force) {
   }
   if (now != SAVE_HOOK_TIME) app.last_session_save = now;
   app.session_dirty = false;
+  (void)write_backups_and_session(app, force, std::nullopt);
+}
 
-  Session session;
-  session.active = app.active;
-  session.tabs.reserve(app.tabs.size());
-  for (Tab& tab : app.tabs) {
-    if (force || tab.backup_pending) {
-      // Errors are dropped: the previous backup stays and the next write tries again.
-      if (tab.modified)
-        (void)write_atomic(backup_path(tab.id), tab.text);
-      else
-        (void)remove_file(backup_path(tab.id));
-      tab.backup_pending = false;
-    }
-    SessionTab s;
-    s.id = tab.id;
-    s.path = tab.path;
-    s.title = tab.title;
-    s.backup = tab.modified;
-    s.encoding = tab.encoding;
-    s.eol = tab.eol;
-    if (tab.syntax_by_hand) s.syntax = tab.syntax;
-    s.cursor = tab.cursor;
-    session.tabs.push_back(std::move(s));
-  }
-  if (auto bytes = serialize_session(session)) (void)write_atomic(session_path(), *bytes);
+bool back_up_before_save(App& app, std::size_t index) {
+  if (app.demo) return false;
+  app.session_dirty = false;
+  return write_backups_and_session(app, false, app.tabs[index].id);
+}
+
+void finish_session_writes(App& app) {
+  if (app.persistence_writer) app.persistence_writer->wait_until_written();
+}
+
+void remove_backup(App& app, std::uint64_t tab_id) {
+  WriteBatch batch;
+  BackupOp op;
+  op.tab_id = tab_id;
+  op.path = backup_path(tab_id);
+  batch.backups.push_back(std::move(op));
+  // Through the writer, so that a write of it still queued cannot bring it back.
+  if (app.persistence_writer)
+    app.persistence_writer->submit(std::move(batch));
+  else
+    (void)apply_write_batch(batch);
 }
 
 void restore_session(App& app) {
+  join_tab_id_claims(app.tab_id_claims, tab_id_claim_path());
   const Path file = session_path();
   std::optional<Session> session;
   bool damaged = false;
@@ -266,20 +397,41 @@ void restore_session(App& app) {
   }
 
   std::vector<Path> kept;
+  std::vector<std::size_t> taken_elsewhere;
   if (session) {
     for (const SessionTab& s : session->tabs) {
       app.next_tab_id = std::max(app.next_tab_id, s.id + 1);
       auto tab = restore_tab(s);
       if (!tab) continue;
       if (s.backup) kept.push_back(backup_path(s.id));
+      if (!claim_tab_id(app.tab_id_claims, tab->id)) taken_elsewhere.push_back(app.tabs.size());
       app.tabs.push_back(std::move(*tab));
     }
     const std::uint64_t last = app.tabs.empty() ? 0 : app.tabs.size() - 1;
     app.active = static_cast<std::size_t>(std::min<std::uint64_t>(session->active, last));
   }
-  // A session.json that exists but cannot be read names no tab, yet the backups may
-  // hold texts that exist nowhere else: keep them all.
-  if (!damaged) remove_unneeded_backups(kept);
+  // New ids start above every backup that is kept or recovered, so that a recovered
+  // text is never mistaken for a later tab's.
+  const auto raise_above_backups = [&app] {
+    for (const Path& entry : backup_folder_entries()) {
+      if (const auto number = backup_number(entry); number && *number < UINT64_MAX)
+        app.next_tab_id = std::max(app.next_tab_id, *number + 1);
+    }
+  };
+  if (damaged) {
+    raise_above_backups();
+    keep_orphaned_backups(file);
+  } else {
+    remove_unneeded_backups(app, kept);
+  }
+  raise_above_backups();
+  // A tab that a running instance still shows keeps its text here under an id of its own.
+  for (std::size_t index : taken_elsewhere) {
+    Tab& tab = app.tabs[index];
+    tab.id = take_tab_id(app);
+    tab.backup_pending = true;
+    tab.backup_in_sync = false;
+  }
 }
 
 }  // namespace qn

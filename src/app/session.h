@@ -45,7 +45,20 @@ std::optional<std::string> serialize_session(const Session& session);
 // Writes due backups and session.json; called every frame and by the save hook.
 void write_session(App& app, double now, bool force);
 
-// Rebuilds the tabs of the last session and removes backups no tab needs.
+// Before a tab is written in place: its text goes to its backup (durable) and
+// session.json names that backup, so a save cut short leaves the new text whole. True
+// when the backup is on disk; nothing is written in demo mode.
+bool back_up_before_save(App& app, std::size_t index);
+
+// Returns once every backup and session write handed to the writer thread is on disk.
+void finish_session_writes(App& app);
+
+// Deletes a closed tab's backup file (errors are ignored).
+void remove_backup(App& app, std::uint64_t tab_id);
+
+// Rebuilds the tabs of the last session and removes backups no tab needs. When
+// session.json exists but cannot be read, every backup is moved to a new folder below
+// recovered/ instead. New ids start above every backup left in the backup folder.
 void restore_session(App& app);
 
 }  // namespace qn

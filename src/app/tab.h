@@ -37,6 +37,9 @@ struct Tab {
   bool modified = false;
   std::uint64_t revision = 1;  // raised on every text, line-ending or encoding change
   bool backup_pending = false;
+  // The backup file is known to match the tab as last written (its text when modified,
+  // no file when not), so a forced session write can leave it alone.
+  bool backup_in_sync = false;
   std::optional<DiskStamp> disk_stamp;
   DiskState disk_state = DiskState::Unchanged;
   std::size_t cursor = 0;  // characters

@@ -17,8 +17,11 @@ Status write_atomic(const Path& path, std::string_view bytes) {
     if (Status made = ensure_directories(path.parent_path()); !made) return made;
   }
   const Path sibling = atomic_sibling_path(path);
-  if (Status written = write_file_bytes(sibling, bytes, /*durable=*/true); !written) return written;
-  return replace_file(sibling, path);
+  Status status = write_file_bytes(sibling, bytes, /*durable=*/true);
+  if (status) status = replace_file(sibling, path);
+  // A half-written sibling is of no use to anyone and would pile up on a full disk.
+  if (!status) (void)remove_file(sibling);
+  return status;
 }
 
 }  // namespace qn

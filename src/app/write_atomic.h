@@ -14,7 +14,7 @@ namespace qn {
 Path atomic_sibling_path(const Path& path);
 
 // Creates the parent folders, writes the sibling and flushes it to the disk, then
-// renames it over `path`. The error of the first failing step; the sibling may remain.
+// renames it over `path`. The error of the first failing step; the sibling is removed.
 Status write_atomic(const Path& path, std::string_view bytes);
 
 }  // namespace qn

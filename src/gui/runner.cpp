@@ -14,6 +14,7 @@
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
 #include "gui/repaint_schedule.h"
+#include "gui/session_end.h"
 #include "gui/window_state.h"
 #include "imgui.h"
 #include "platform/files.h"
@@ -435,11 +436,19 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
     request_extra_frames(runner.schedule, 1);
     runner.autosave.last_save = glfwGetTime();
 
+    watch_session_end(runner.window, {[waker = runner.waker] { waker->request_repaint(); },
+                                      [&runner, &app] {
+                                        save_everything(runner, *app);
+                                        app->on_shutdown();
+                                      }});
+
     double last_frame_time = glfwGetTime();
     bool running = true;
     while (running) {
       const double now = glfwGetTime();
       if (runner.waker->take_foreground()) bring_to_front(runner.window);
+      // The session's end closes the window like the user would.
+      if (session_end_requested()) glfwSetWindowShouldClose(runner.window, GLFW_TRUE);
       const bool close_requested = glfwWindowShouldClose(runner.window) != 0;
       const bool woken = runner.waker->take_repaint();
       if (close_requested || woken || runner.needs_frame || !runner.pending.events.empty() ||
@@ -461,6 +470,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
         glfwWaitEventsTimeout(sleep);
       }
     }
+    stop_watching_session_end(runner.window);
     save_everything(runner, *app);
     app->on_shutdown();
     app.reset();  // its textures go while the GL context still exists

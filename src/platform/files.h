@@ -28,7 +28,15 @@ Result<std::string> read_file_bytes(const Path& path);
 
 // Creates or truncates the file in place and writes all bytes; with `durable` the
 // data is flushed to the disk before success is reported. The file keeps its identity.
+// For files nobody else holds a copy of, such as the temporary sibling of an atomic
+// replacement.
 Status write_file_bytes(const Path& path, std::string_view bytes, bool durable);
+
+// Overwrites a document in place (it keeps its identity, links and rights) without
+// ever truncating it first: the file is given at least the new length, overwritten,
+// cut to the new length, then flushed. A full disk fails before any old byte changes;
+// a failure part-way leaves a file no shorter than the old one or the new text.
+Status overwrite_file_in_place(const Path& path, std::string_view bytes);
 
 // Moves `from` over `to`, replacing it (MoveFileExW with MOVEFILE_REPLACE_EXISTING on
 // Windows; rename and a sync of the folder on Linux).

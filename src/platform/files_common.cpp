@@ -1,12 +1,72 @@
-// File operations built on the per-system ones.
+// File operations built on the per-system ones: the two ways of writing a whole file,
+// both over the file layer so that tests can make any step fail.
 #include "platform/files.h"
 
+#include <atomic>
+
+#include "platform/file_layer.h"
+
 namespace qn {
+namespace {
+
+std::atomic<FileLayer*> g_layer{nullptr};
+
+Status write_all_at_start(FileLayer& layer, OpenFile file, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    Result<std::size_t> n = layer.write_at(file, done, bytes.substr(done));
+    if (!n) return n.error();
+    done += *n;
+  }
+  return {};
+}
+
+// Closes the file after `body`; the first error wins.
+template <class Body>
+Status with_open_file(FileLayer& layer, const Path& path, bool truncate, Body body) {
+  Result<OpenFile> file = layer.open_for_write(path, truncate);
+  if (!file) return file.error();
+  Status status = body(*file);
+  Status closed = layer.close(*file);
+  if (!status) return status;
+  return closed;
+}
+
+}  // namespace
+
+FileLayer& file_layer() {
+  FileLayer* layer = g_layer.load();
+  return layer != nullptr ? *layer : os_file_layer();
+}
+
+ScopedFileLayer::ScopedFileLayer(FileLayer& layer) : previous_(g_layer.exchange(&layer)) {}
+ScopedFileLayer::~ScopedFileLayer() { g_layer.store(previous_); }
 
 std::optional<DiskStamp> read_disk_stamp(const Path& path) {
   auto info = read_file_info(path);
   if (!info) return std::nullopt;
   return info->stamp;
+}
+
+Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
+  FileLayer& layer = file_layer();
+  return with_open_file(layer, path, /*truncate=*/true, [&](OpenFile file) -> Status {
+    if (Status written = write_all_at_start(layer, file, bytes); !written) return written;
+    if (durable) return layer.flush(file);
+    return {};
+  });
+}
+
+Status overwrite_file_in_place(const Path& path, std::string_view bytes) {
+  FileLayer& layer = file_layer();
+  return with_open_file(layer, path, /*truncate=*/false, [&](OpenFile file) -> Status {
+    // Room first: a full disk fails here, before any byte of the old content changes,
+    // and the file is never shorter than either text while it is being written.
+    if (Status reserved = layer.reserve(file, bytes.size()); !reserved) return reserved;
+    if (Status written = write_all_at_start(layer, file, bytes); !written) return written;
+    if (Status cut = layer.set_size(file, bytes.size()); !cut) return cut;
+    return layer.flush(file);
+  });
 }
 
 }  // namespace qn

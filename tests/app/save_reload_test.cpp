@@ -1,12 +1,16 @@
 // The open dialog, saving and reloading against real files, with the dialogs faked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/documents.h"
 #include "app/save_reload.h"
+#include "app/config_paths.h"
+#include "app/session.h"
+#include "platform/file_layer.h"
 #include "config_folder.h"
 #include "fake_dialogs.h"
 #include "support/temp_dir.h"
@@ -15,6 +19,7 @@ namespace qn {
 namespace {
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 using testing::ConfigFolder;
 using testing::FakeDialogs;
 using testing::read_all;
@@ -178,6 +183,123 @@ TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
   EXPECT_NE(app.message->find("(os error "), std::string::npos);
   EXPECT_TRUE(tab().modified);
   EXPECT_TRUE(app.settings.recent.empty());
+}
+
+// The system's file layer with one step of writing one file made to fail, as a
+// failing device would: the chosen step returns an error, writes come short and stop
+// after a budget. Other files are written normally.
+class FaultyDisk final : public FileLayer {
+ public:
+  enum class Step { Reserve, Write, SetSize, Flush };
+  FaultyDisk(Path target, Step fail, std::size_t write_budget)
+      : target_(std::move(target)), fail_(fail), budget_(write_budget) {}
+
+  Result<OpenFile> open_for_write(const Path& path, bool truncate) override {
+    Result<OpenFile> file = os().open_for_write(path, truncate);
+    if (file && paths_equal_by_components(path, target_)) faulty_ = file->handle;
+    return file;
+  }
+  Status reserve(OpenFile file, std::uint64_t size) override {
+    if (fails(file, Step::Reserve)) return full();
+    return os().reserve(file, size);
+  }
+  Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
+    if (!fails(file, Step::Write)) return os().write_at(file, offset, bytes);
+    if (budget_ == 0) return full();
+    const std::size_t take = std::min<std::size_t>({bytes.size(), 3, budget_});  // short writes on the way
+    Result<std::size_t> n = os().write_at(file, offset, bytes.substr(0, take));
+    if (n) budget_ -= *n;
+    return n;
+  }
+  Status set_size(OpenFile file, std::uint64_t size) override {
+    if (fails(file, Step::SetSize)) return full();
+    return os().set_size(file, size);
+  }
+  Status flush(OpenFile file) override {
+    if (fails(file, Step::Flush)) return full();
+    return os().flush(file);
+  }
+  Status close(OpenFile file) override {
+    if (file.handle == faulty_) faulty_ = -1;
+    return os().close(file);
+  }
+
+ private:
+  static FileLayer& os() { return os_file_layer(); }
+  static OsError full() { return OsError{28}; }
+  bool fails(OpenFile file, Step step) const { return file.handle == faulty_ && fail_ == step; }
+  Path target_;
+  Step fail_;
+  std::size_t budget_;
+  std::intptr_t faulty_ = -1;
+};
+
+// A save that fails part-way never leaves the file shorter than it was, never shows a
+// mixture as the only copy (the new text is whole in its backup, named by the
+// session), and keeps the failure message.
+TEST_F(SaveReload, SaveCutShortKeepsOneWholeCopy) {
+  using Step = FaultyDisk::Step;
+  const struct {
+    const char* name;
+    std::string old_bytes;
+    std::string new_text;
+    Step fail;
+    std::size_t budget;
+    bool file_unchanged;  // the old bytes must still be there exactly
+  } cases[] = {
+      {"full disk: no room for a longer text", "old", "a longer new text", Step::Reserve, 0, true},
+      {"write cut after 5 bytes of a longer text", "old text", "the new, longer text", Step::Write, 5, false},
+      {"write cut after 5 bytes of a shorter text", "the old, longer text", "new text", Step::Write, 5, false},
+      {"same text written again, cut after 4 bytes", "same text", "same text", Step::Write, 4, true},
+      {"cutting to the new length fails", "the old, longer text", "short", Step::SetSize, 0, false},
+      {"flush fails", "old", "new", Step::Flush, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Path file = folder.files().write("doc.txt", c.old_bytes);
+    open_path(app, file);
+    set_active_text(app, c.new_text, 0, 0);
+    tab().eol = Eol::Lf;
+    const std::uint64_t id = tab().id;
+    {
+      FaultyDisk disk(absolute_path(file), c.fail, c.budget);
+      ScopedFileLayer faulty(disk);
+      EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
+    }
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->rfind("The file could not be saved:\n" + path_to_text_lossy(absolute_path(file)), 0), 0u);
+    EXPECT_TRUE(tab().modified) << "the file may no longer hold the tab's text";
+    const std::string on_disk = read_all(file);
+    if (c.file_unchanged) {
+      EXPECT_EQ(on_disk, c.old_bytes);
+    }
+    EXPECT_GE(on_disk.size(), std::min(c.old_bytes.size(), c.new_text.size())) << "never truncated first";
+    EXPECT_EQ(read_all(backup_path(id)), c.new_text) << "the new text is whole in the backup";
+
+    App next_start;
+    restore_session(next_start);
+    const auto restored = std::find_if(next_start.tabs.begin(), next_start.tabs.end(), [&](const Tab& t) {
+      return t.path && paths_equal_by_components(*t.path, absolute_path(file));
+    });
+    ASSERT_NE(restored, next_start.tabs.end()) << "the session names the tab";
+    EXPECT_EQ(restored->text, c.new_text);
+    EXPECT_EQ(restored->modified, on_disk != c.new_text) << "modified against what the file holds";
+    app.message.reset();
+    close_tab(app, app.active);
+  }
+}
+
+// A successful save leaves neither a backup nor a shortened tail behind.
+TEST_F(SaveReload, SavingAShorterTextCutsTheFile) {
+  const Path file = folder.files().write("doc.txt", "a long old text\nwith two lines\n");
+  open_path(app, file);
+  set_active_text(app, "short", 0, 0);
+  tab().eol = Eol::Lf;
+  ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
+  EXPECT_EQ(read_all(file), "short");
+  EXPECT_TRUE(fs::exists(backup_path(tab().id))) << "until the next session write";
+  write_session(app, 100.0, false);
+  EXPECT_FALSE(fs::exists(backup_path(tab().id)));
 }
 
 TEST_F(SaveReload, NewNameRedetectsTheLanguageUnlessChosenByHand) {

@@ -2,15 +2,19 @@
 // full write-and-restore round trips in a real config folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/json_value.h"
+#include "app/persistence_writer.h"
 #include "app/session.h"
 #include "app/write_atomic.h"
+#include "platform/file_layer.h"
 #include "config_folder.h"
 #include "support/temp_dir.h"
 
@@ -174,13 +178,53 @@ TEST_F(SessionFiles, BackupsFollowTheModifiedState) {
   EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext");
   EXPECT_FALSE(fs::exists(backup_path(2))) << "an unmodified tab's backup is deleted";
 
-  // A later unforced write leaves tabs without pending changes alone.
-  fs::remove(backup_path(1));
+  // Later writes, forced or not, leave backups that already hold the text alone.
+  ASSERT_TRUE(write_atomic(backup_path(1), "sentinel"));
   app.session_dirty = true;
   write_session(app, 20.0, false);
-  EXPECT_FALSE(fs::exists(backup_path(1)));
   write_session(app, 20.1, true);
-  EXPECT_TRUE(fs::exists(backup_path(1))) << "a forced write writes every backup";
+  EXPECT_EQ(read_all(backup_path(1)), "sentinel") << "an unchanged backup is not rewritten";
+  app.tabs[0].backup_pending = true;
+  write_session(app, 20.2, true);
+  EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext") << "a changed one is";
+}
+
+// Fails every file write while installed.
+class FullDisk final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path&, bool) override { return full(); }
+  Status reserve(OpenFile, std::uint64_t) override { return full(); }
+  Result<std::size_t> write_at(OpenFile, std::uint64_t, std::string_view) override { return full(); }
+  Status set_size(OpenFile, std::uint64_t) override { return full(); }
+  Status flush(OpenFile) override { return full(); }
+  Status close(OpenFile) override { return full(); }
+
+ private:
+  static OsError full() { return OsError{28}; }  // the code does not matter here
+};
+
+TEST_F(SessionFiles, ForcedWriteRetriesOnlyFailedBackups) {
+  App app;
+  new_tab(app);
+  set_active_text(app, "first", 0, 0);
+  new_tab(app);
+  set_active_text(app, "second", 0, 0);
+  write_session(app, 10.0, false);
+  ASSERT_TRUE(write_atomic(backup_path(1), "sentinel"));  // shows whether it is rewritten
+
+  set_active_text(app, "second, changed", 0, 0);
+  {
+    FullDisk full;
+    ScopedFileLayer failing(full);
+    write_session(app, 12.0, false);
+  }
+  EXPECT_EQ(read_all(backup_path(2)), "second") << "the failed write left the old backup";
+  EXPECT_FALSE(fs::exists(backup_dir() / "2.tmp")) << "no half-written sibling stays behind";
+  write_session(app, 12.1, false);
+  EXPECT_EQ(read_all(backup_path(2)), "second") << "unforced writes do not retry";
+  write_session(app, SAVE_HOOK_TIME, true);
+  EXPECT_EQ(read_all(backup_path(2)), "second, changed") << "the forced write retries the failed one";
+  EXPECT_EQ(read_all(backup_path(1)), "sentinel") << "and leaves the unchanged one alone";
 }
 
 TEST_F(SessionFiles, RoundTrip) {
@@ -303,24 +347,204 @@ TEST_F(SessionFiles, ActiveIsClampedToTheLastTab) {
   EXPECT_EQ(app.active, 2u);
 }
 
-TEST_F(SessionFiles, DamagedSessionKeepsEveryBackup) {
-  write_backup(4, "precious");
-  write_atomic(backup_dir() / "4.tmp", "half");
+// Every file below recovered/, by name, with its content.
+std::vector<std::pair<std::string, std::string>> recovered_files() {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(recovered_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) files.emplace_back(path_to_text_lossy(it->path().filename()), read_all(it->path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(SessionFiles, DamagedSessionMovesEveryBackupToTheRecoveredFolder) {
   const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})", "{\"tabs\": [",
                                  "\xEF\xBB\xBF{}"};
+  std::size_t round = 0;
   for (const std::string& json : damaged) {
+    write_backup(4, "precious " + std::to_string(round));
+    write_atomic(backup_dir() / "4.tmp", "half");
     write_session_file(json);
     App app = restored();
     EXPECT_TRUE(app.tabs.empty()) << json;
     EXPECT_EQ(app.active, 0u);
-    EXPECT_EQ(read_all(backup_path(4)), "precious") << json;
-    EXPECT_TRUE(fs::exists(backup_dir() / "4.tmp"));
+    EXPECT_TRUE(fs::is_empty(backup_dir())) << json;
+    ++round;
+    // Each start gets its own folder, even within the same second.
+    std::size_t precious = 0, sessions = 0;
+    for (const auto& [name, content] : recovered_files()) {
+      precious += name == "4.txt" && content.rfind("precious ", 0) == 0;
+      sessions += name == "session.json";
+    }
+    EXPECT_EQ(precious, round) << json;
+    EXPECT_EQ(sessions, round) << "the damaged session.json goes with them";
   }
 
   fs::remove(session_path());
+  write_backup(4, "no session at all");
   App app = restored();
   EXPECT_TRUE(app.tabs.empty());
   EXPECT_FALSE(fs::exists(backup_path(4))) << "without any session.json the backups have no tab";
+  EXPECT_EQ(recovered_files().size(), 3u * 3u) << "the recovered folder is never cleaned up";
+}
+
+// The whole sequence over two starts: nothing the damaged session could not name is
+// overwritten or deleted, neither by the first start's writes nor by the second start.
+TEST_F(SessionFiles, UnreadableSessionCostsNoBackupOverTwoStarts) {
+  write_backup(1, "text one");
+  write_backup(2, "text two");
+  write_session_file(R"({"tabs": [{"id": 1, "backup": true}, {"id": 2, "ba)");
+  {
+    App first = restored();
+    ASSERT_TRUE(first.tabs.empty());
+    new_tab(first);  // what build_app does when nothing was restored
+    EXPECT_GT(first.tabs[0].id, 2u);
+    new_tab(first);  // stays unmodified: the forced write deletes its (missing) backup
+    first.active = 0;
+    set_active_text(first, "typed after the damage", 0, 0);
+    write_session(first, 5.0, false);
+    write_session(first, SAVE_HOOK_TIME, true);
+  }
+  App second = restored();
+  ASSERT_EQ(second.tabs.size(), 1u);
+  EXPECT_EQ(second.tabs[0].text, "typed after the damage");
+  const auto recovered = recovered_files();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"1.txt", "text one"},
+      {"2.txt", "text two"},
+      {"session.json", R"({"tabs": [{"id": 1, "backup": true}, {"id": 2, "ba)"}};
+  EXPECT_EQ(recovered, expected);
+}
+
+// Two instances on one config folder (here two Apps in one process, each with its
+// own claims): neither hands out an id the other holds, so neither writes the other's
+// backup, and a start does not delete the backups of a running instance.
+TEST_F(SessionFiles, TwoInstancesNeverShareABackup) {
+  App a = restored();
+  new_tab(a);
+  set_active_text(a, "from A", 0, 0);
+  write_session(a, 5.0, false);
+  const std::string session_naming_tab_1 = read_all(session_path());
+  new_tab(a);
+  set_active_text(a, "A's second", 0, 0);
+  write_session(a, 7.0, false);
+  ASSERT_EQ(a.tabs[1].id, 2u);
+  write_session_file(session_naming_tab_1);  // as if written before A's second tab
+
+  App b = restored();
+  ASSERT_EQ(b.tabs.size(), 1u);
+  EXPECT_EQ(b.tabs[0].text, "from A") << "B shows the session's tab";
+  EXPECT_GT(b.tabs[0].id, 2u) << "but under an id of its own";
+  EXPECT_EQ(read_all(backup_path(2)), "A's second") << "B's cleanup spared the running instance's backup";
+  new_tab(b);
+  set_active_text(b, "from B", 0, 0);
+  new_tab(a);
+  write_session(b, SAVE_HOOK_TIME, true);
+  std::vector<std::uint64_t> ids;
+  for (const App* app : {&a, &b})
+    for (const Tab& tab : app->tabs) ids.push_back(tab.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no id is in both instances";
+  EXPECT_EQ(read_all(backup_path(1)), "from A");
+  EXPECT_EQ(read_all(backup_path(2)), "A's second");
+  EXPECT_EQ(read_all(backup_path(b.tabs[1].id)), "from B");
+}
+
+// A path the session cannot write as text: invalid UTF-8 on Linux, a lone surrogate
+// on Windows.
+Path unrepresentable_path(const Path& folder) {
+  if constexpr (std::is_same_v<Path::value_type, char>)
+    return folder / Path(std::string("caf\xE9.txt"));
+  else
+    return folder / Path(std::wstring(L"caf\xD800.txt"));
+}
+
+TEST_F(SessionFiles, UnrepresentablePathDoesNotStopTheSession) {
+  const Path odd = unrepresentable_path(folder.files().path());
+  ASSERT_FALSE(path_is_valid_unicode(odd));
+  App app = restored();
+  new_tab(app);
+  set_active_text(app, "untitled text", 0, 0);
+  Tab edited = initial_tab();
+  edited.id = take_tab_id(app);
+  edited.path = odd;
+  edited.text = "edited under an odd name";
+  edited.modified = true;
+  edited.backup_pending = true;
+  app.tabs.push_back(edited);
+  Tab quiet = initial_tab();
+  quiet.id = take_tab_id(app);
+  quiet.path = odd;
+  app.tabs.push_back(quiet);
+  new_tab(app);
+  set_active_text(app, "after them", 0, 0);  // the active tab, behind the left-out one
+  write_session(app, SAVE_HOOK_TIME, true);
+
+  const auto session = parse_session(read_all(session_path()));
+  ASSERT_TRUE(session) << "session.json is written";
+  ASSERT_EQ(session->tabs.size(), 3u) << "the unmodified tab with the odd path is left out";
+  EXPECT_FALSE(session->tabs[1].path);
+  EXPECT_EQ(session->tabs[1].title, display_name(edited)) << "named so the user knows it";
+  EXPECT_TRUE(session->tabs[1].backup);
+  EXPECT_EQ(session->active, 2u);
+
+  App next_start;
+  next_start.tab_id_claims = app.tab_id_claims;  // the same process
+  restore_session(next_start);
+  ASSERT_EQ(next_start.tabs.size(), 3u);
+  EXPECT_EQ(next_start.tabs[0].text, "untitled text");
+  EXPECT_EQ(next_start.tabs[1].text, "edited under an odd name");
+  EXPECT_EQ(next_start.tabs[2].text, "after them");
+  EXPECT_EQ(next_start.active, 2u);
+}
+
+// The writer thread leaves on disk what writing at once would: the last text of each
+// tab, no backup of a closed or saved tab even when its write was still queued, and a
+// session.json that names exactly the backups there are.
+TEST_F(SessionFiles, WriterThreadLandsTheSameFiles) {
+  App app = restored();
+  app.persistence_writer = std::make_shared<PersistenceWriter>();
+  new_tab(app);
+  new_tab(app);
+  new_tab(app);
+  double now = 10.0;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+      app.active = i;
+      set_active_text(app, "tab " + std::to_string(i) + " round " + std::to_string(round), 0, 0);
+    }
+    now += 2.0;
+    write_session(app, now, false);  // batches pile up while the disk is busy
+  }
+  const std::uint64_t closed_id = app.tabs[0].id;
+  close_tab(app, 0);
+  write_session(app, SAVE_HOOK_TIME, true);
+  finish_session_writes(app);
+
+  EXPECT_FALSE(fs::exists(backup_path(closed_id))) << "the close outran no queued write";
+  const auto session = parse_session(read_all(session_path()));
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->tabs.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(session->tabs[i].backup);
+    EXPECT_EQ(read_all(backup_path(session->tabs[i].id)), "tab " + std::to_string(i + 1) + " round 19");
+  }
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(backup_dir())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2u) << "no temporary sibling or stale backup";
+
+  // A failed backup write reported by the thread is tried again by the next forced write.
+  set_active_text(app, "changed while the disk is full", 0, 0);
+  {
+    FullDisk full;
+    ScopedFileLayer failing(full);
+    write_session(app, now + 2.0, false);
+    finish_session_writes(app);
+  }
+  write_session(app, SAVE_HOOK_TIME, true);
+  finish_session_writes(app);
+  EXPECT_EQ(read_all(backup_path(app.tabs[app.active].id)), "changed while the disk is full");
 }
 
 TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {

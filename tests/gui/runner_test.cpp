@@ -13,6 +13,7 @@
 
 #include "gui/window_state.h"
 #include "imgui.h"
+#include "session_end_announcer.h"
 #include "support/temp_dir.h"
 
 namespace qn::gui {
@@ -27,6 +28,7 @@ struct Log {
   std::atomic<int> saves{0};
   std::atomic<bool> close{false};
   std::atomic<bool> last_frame_saw_close{false};
+  std::atomic<GLFWwindow*> window{nullptr};
 
   void add(std::string call) {
     std::lock_guard lock(mutex);
@@ -36,11 +38,12 @@ struct Log {
 
 class ScriptedApp final : public GuiApp {
  public:
-  explicit ScriptedApp(Log& log) : log_(log) {}
+  explicit ScriptedApp(Log& log, double autosave_period = 0.2) : log_(log), autosave_period_(autosave_period) {}
   void filter_raw_input(FrameContext&, RawInput&) override { log_.add("filter"); }
   void update_logic(FrameContext& frame) override {
     log_.add("logic");
     log_.last_frame_saw_close = frame.close_requested();
+    log_.window = glfwGetCurrentContext();
     EXPECT_EQ(current_frame(), &frame);
   }
   void update_ui(const UiRegion& root) override {
@@ -54,10 +57,11 @@ class ScriptedApp final : public GuiApp {
     ++log_.saves;
   }
   void on_shutdown() override { log_.add("shutdown"); }
-  double autosave_period() const override { return 0.2; }
+  double autosave_period() const override { return autosave_period_; }
 
  private:
   Log& log_;
+  double autosave_period_;
 };
 
 TEST(Runner, SleepsWhenIdleWakesOnRequestAndSavesOnTheWayOut) {
@@ -118,6 +122,39 @@ TEST(Runner, SleepsWhenIdleWakesOnRequestAndSavesOnTheWayOut) {
   ASSERT_TRUE(kept) << "window state kept in the data folder";
   EXPECT_NEAR(kept->width, 640.0f, 1.0f);
   EXPECT_NEAR(kept->height, 400.0f, 1.0f);
+}
+
+// Logout, shutdown or SIGTERM: the loop ends by itself like after a close of the
+// window, whose last frame sees the close and forces the writes, then the final save.
+TEST(Runner, EndOfTheSessionClosesLikeTheWindow) {
+  testing::TempDir temp;
+  testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(temp.path()));
+  Log log;
+  std::thread script;
+  int saves_before = 0, saves_when_announced = 0;
+  bool announcement_waits = false;
+  WindowOptions options;
+  options.title = "session end test";
+  options.inner_width = 640.0f;
+  options.inner_height = 400.0f;
+  options.persist_window = false;
+  const auto failure = run_native("QuillnoteRunnerTest", options, [&](CreationContext&) {
+    script = std::thread([&] {
+      std::this_thread::sleep_for(400ms);
+      saves_before = log.saves;
+      announcement_waits = testing::announce_session_end(log.window);
+      saves_when_announced = log.saves;
+    });
+    return std::make_unique<ScriptedApp>(log, /*autosave_period=*/1000.0);
+  });
+  script.join();
+  ASSERT_FALSE(failure) << *failure;
+  EXPECT_FALSE(log.close) << "nobody closed the window";
+  EXPECT_TRUE(log.last_frame_saw_close) << "the last frame reports a close request";
+  EXPECT_GT(log.saves, saves_before) << "the final save ran";
+  if (announcement_waits) {
+    EXPECT_GT(saves_when_announced, saves_before) << "saved before the message returned";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/window/app_look.h"
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
+#include "app/persistence_writer.h"
 #include "embedded_icon.h"
 #include "gui/image.h"
 #include "gui/system_fonts.h"
@@ -49,6 +50,8 @@ App build_app(const BuildContext& context, const std::vector<Path>& files) {
   app.is_default_editor = probe_default_editor();
   app.demo = env_var_exists("QUILLNOTE_DEMO");
   open_start_tabs(app, files);
+  // From here on the disk is written off the user-interface thread.
+  if (!app.demo) app.persistence_writer = std::make_shared<PersistenceWriter>();
   return app;
 }
 

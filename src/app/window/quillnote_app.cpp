@@ -1,6 +1,7 @@
 #include "app/window/quillnote_app.h"
 
 #include "app/ui/window_ui.h"
+#include "app/session.h"
 #include "app/window/app_logic.h"
 #include "instance/shared_ui_context.h"
 
@@ -18,6 +19,8 @@ void QuillnoteApp::update_logic(gui::FrameContext& frame) {
 void QuillnoteApp::update_ui(const gui::UiRegion& root) { qn::update_ui(app_, root); }
 
 void QuillnoteApp::save_state() { qn::save_state(app_); }
+
+void QuillnoteApp::on_shutdown() { finish_session_writes(app_); }
 
 std::array<float, 4> QuillnoteApp::background_color() const {
   return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};

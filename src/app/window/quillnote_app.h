@@ -17,7 +17,8 @@ class QuillnoteApp : public gui::GuiApp {
   void update_logic(gui::FrameContext& frame) override;
   void update_ui(const gui::UiRegion& root) override;
   void save_state() override;
-  void on_shutdown() override {}
+  // Waits until the last writes of the session are on disk.
+  void on_shutdown() override;
   double autosave_period() const override { return 30.0; }
   std::array<float, 4> background_color() const override;
   bool keep_ui_memory() const override { return true; }

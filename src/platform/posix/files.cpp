@@ -1,11 +1,12 @@
 // File operations on Linux with explicit fsync, so a write reported as done survives
 // a power cut.
 #include "platform/files.h"
+#include "platform/file_layer.h"
+#include "platform/memory_advice.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,17 +17,6 @@ namespace {
 constexpr std::uint64_t kUnixToFiletimeSeconds = 11644473600ULL;
 
 OsError last_error() { return OsError{errno}; }
-
-// A fresh buffer of many MiB costs more in 4 KiB page faults than the read itself;
-// transparent huge pages (where the system offers them on request) cut that five-fold.
-void advise_huge_pages(char* data, std::size_t size) {
-  constexpr std::uintptr_t kHuge = 2u << 20;
-  if (size < 4 * kHuge) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t last = (begin + size) & ~(kHuge - 1);
-  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
 
 Status sync_parent_folder(const Path& path) {
   Path parent = path.parent_path();
@@ -96,31 +86,67 @@ Result<std::string> read_file_bytes(const Path& path) {
   return bytes;
 }
 
-Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return last_error();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const OsError error = last_error();
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) {  // a write that accepts nothing would otherwise be retried forever
-      ::close(fd);
-      return OsError{EIO};
-    }
-    done += static_cast<std::size_t>(n);
+namespace {
+
+int fd_of(OpenFile file) { return static_cast<int>(file.handle); }
+
+class PosixFileLayer final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path& path, bool truncate) override {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return last_error();
+    return OpenFile{fd};
   }
-  if (durable && ::fsync(fd) != 0) {
-    const OsError error = last_error();
-    ::close(fd);
-    return error;
+
+  Status reserve(OpenFile file, std::uint64_t size) override {
+    if (size == 0) return {};
+    // posix_fallocate returns the error instead of setting errno. Where the file
+    // system cannot reserve, the C library's fallback only fills blocks that read as
+    // zero, so the old content stays intact either way.
+    const int rc = ::posix_fallocate(fd_of(file), 0, static_cast<off_t>(size));
+    if (rc == 0) return {};
+    if (rc != EINVAL && rc != EOPNOTSUPP && rc != ENOSYS) return OsError{rc};
+    // A file system that can neither reserve nor emulate it: at least never shorten.
+    struct stat st {};
+    if (::fstat(fd_of(file), &st) != 0) return last_error();
+    if (static_cast<std::uint64_t>(st.st_size) >= size) return {};
+    if (::ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) return last_error();
+    return {};
   }
-  if (::close(fd) != 0) return last_error();
-  return {};
+
+  Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
+    for (;;) {
+      const ssize_t n = ::pwrite(fd_of(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return last_error();
+      // A write that accepts nothing would otherwise be retried forever.
+      if (n == 0 && !bytes.empty()) return OsError{EIO};
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+  Status set_size(OpenFile file, std::uint64_t size) override {
+    if (::ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) return last_error();
+    return {};
+  }
+
+  Status flush(OpenFile file) override {
+    if (::fsync(fd_of(file)) != 0) return last_error();
+    return {};
+  }
+
+  Status close(OpenFile file) override {
+    if (::close(fd_of(file)) != 0) return last_error();
+    return {};
+  }
+};
+
+}  // namespace
+
+FileLayer& os_file_layer() {
+  static PosixFileLayer layer;
+  return layer;
 }
 
 Status replace_file(const Path& from, const Path& to) {

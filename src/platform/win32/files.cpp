@@ -1,6 +1,7 @@
 // File operations on Windows through the wide-character API, with explicit flushes so
 // a write reported as done survives a power cut.
 #include "platform/files.h"
+#include "platform/file_layer.h"
 
 #include <windows.h>
 
@@ -85,25 +86,77 @@ Result<std::string> read_file_bytes(const Path& path) {
   return bytes;
 }
 
-Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
-  // OPEN_ALWAYS and an explicit truncation rather than CREATE_ALWAYS, which refuses
-  // hidden or system files and replaces their attributes.
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return last_error();
-  if (!SetEndOfFile(file.h)) return last_error();  // a fresh handle points at offset 0
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
-    DWORD n = 0;
-    if (!WriteFile(file.h, bytes.data() + done, want, &n, nullptr)) return last_error();
-    if (n == 0) return OsError{ERROR_WRITE_FAULT};  // accepting nothing would loop forever
-    done += n;
-  }
-  if (durable && !FlushFileBuffers(file.h)) return last_error();
-  const HANDLE h = file.h;
-  file.h = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(h)) return last_error();
+namespace {
+
+HANDLE handle_of(OpenFile file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+Status move_to(HANDLE h, std::uint64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(h, to, nullptr, FILE_BEGIN)) return last_error();
   return {};
+}
+
+class Win32FileLayer final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path& path, bool truncate) override {
+    // OPEN_ALWAYS and an explicit truncation rather than CREATE_ALWAYS, which refuses
+    // hidden or system files and replaces their attributes.
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    if (truncate && !SetEndOfFile(h)) {  // a fresh handle points at offset 0
+      const OsError error = last_error();
+      CloseHandle(h);
+      return error;
+    }
+    return OpenFile{reinterpret_cast<std::intptr_t>(h)};
+  }
+
+  Status reserve(OpenFile file, std::uint64_t size) override {
+    const HANDLE h = handle_of(file);
+    LARGE_INTEGER current{};
+    if (!GetFileSizeEx(h, &current)) return last_error();
+    if (static_cast<std::uint64_t>(current.QuadPart) >= size) return {};
+    // Moving the end of the file allocates its clusters: a full disk fails here.
+    if (Status moved = move_to(h, size); !moved) return moved;
+    if (!SetEndOfFile(h)) return last_error();
+    return {};
+  }
+
+  Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
+    const HANDLE h = handle_of(file);
+    if (Status moved = move_to(h, offset); !moved) return moved.error;
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size(), kMaxChunk));
+    DWORD n = 0;
+    if (!WriteFile(h, bytes.data(), want, &n, nullptr)) return last_error();
+    if (n == 0 && want > 0) return OsError{ERROR_WRITE_FAULT};  // accepting nothing would loop forever
+    return static_cast<std::size_t>(n);
+  }
+
+  Status set_size(OpenFile file, std::uint64_t size) override {
+    const HANDLE h = handle_of(file);
+    if (Status moved = move_to(h, size); !moved) return moved;
+    if (!SetEndOfFile(h)) return last_error();
+    return {};
+  }
+
+  Status flush(OpenFile file) override {
+    if (!FlushFileBuffers(handle_of(file))) return last_error();
+    return {};
+  }
+
+  Status close(OpenFile file) override {
+    if (!CloseHandle(handle_of(file))) return last_error();
+    return {};
+  }
+};
+
+}  // namespace
+
+FileLayer& os_file_layer() {
+  static Win32FileLayer layer;
+  return layer;
 }
 
 Status replace_file(const Path& from, const Path& to) {

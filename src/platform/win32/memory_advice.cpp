@@ -1,0 +1,8 @@
+// Windows gives large pages only with a privilege the editor does not hold.
+#include "platform/memory_advice.h"
+
+namespace qn {
+
+void advise_huge_pages(char*, std::size_t) {}
+
+}  // namespace qn
