@@ -14,3 +14,11 @@ function(qn_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# Tests that need an X display run under scripts/with-display.sh, whose Xvfb picks a
+# free display itself: `xvfb-run -a` lets two tests started at once race for one number.
+# Set here, before any area looks for xvfb-run, so every area's find_program keeps it.
+find_program(QN_XVFB Xvfb)
+if(QN_XVFB)
+  set(QN_XVFB_RUN ${PROJECT_SOURCE_DIR}/scripts/with-display.sh CACHE FILEPATH "Runs a command in a private X display" FORCE)
+endif()

@@ -28,7 +28,7 @@ bash scripts/wine-run.sh cmd.exe /c exit
 
 step "Windows tests under Wine"
 # Every test of the Windows build registered with CTest runs through wine-run.sh
-# (those labelled xvfb under xvfb-run, with a display of their own). A few parallel
+# (those labelled xvfb in an Xvfb display of their own, scripts/with-display.sh). A few parallel
 # runs are enough: Wine is slower than native code, and a test with a time budget (the
 # search's one second) must not starve behind a dozen others.
 ctest --preset windows-release -j "$(( jobs < 4 ? jobs : 4 ))"

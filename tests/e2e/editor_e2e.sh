@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Drives the real editor in an X display (xvfb-run gives one): see editor_e2e's CMake
+# Drives the real editor in an X display (scripts/with-display.sh gives one): see editor_e2e's CMake
 # entry. Usage: editor_e2e.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$1

@@ -2,7 +2,7 @@
 # Shortcuts typed faster than frames: Ctrl held over Ctrl+S and a burst of Tabs, let go
 # at once, through twelve UTF-8 files with byte-order mark. Every Tab must switch a tab
 # and none may become text: the files on disk stay byte for byte what they were.
-# Usage: fast_keys_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
+# Usage: fast_keys_e2e.sh PROGRAM (inside an X display of its own, from scripts/with-display.sh)
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/window_helpers.sh"

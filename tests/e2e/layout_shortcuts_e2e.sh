@@ -3,7 +3,7 @@
 # on the key labelled Z undoes, Ctrl+Y redoes, Alt+Z wraps, and the main keyboard's plus
 # and minus keys zoom. xdotool presses the key that carries a character in the current
 # layout, so "ctrl+z" is the physical key that US keyboards label Y.
-# Usage: layout_shortcuts_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
+# Usage: layout_shortcuts_e2e.sh PROGRAM (inside an X display of its own, from scripts/with-display.sh)
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/window_helpers.sh"

@@ -3,7 +3,7 @@
 # keeps the typed text; SIGKILL during the save of an unmodified 20 MiB file leaves
 # the file byte for byte as it was; on a full disk a save fails before the file
 # changes, and works once there is room again.
-# Usage: session_safety_e2e.sh PROGRAM (inside an X display that xvfb-run gives)
+# Usage: session_safety_e2e.sh PROGRAM (inside an X display of its own, from scripts/with-display.sh)
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/window_helpers.sh"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Types characters above U+FFFF into the real editor in an X display (xvfb-run gives
+# Types characters above U+FFFF into the real editor in an X display (scripts/with-display.sh gives
 # one) and checks the saved file byte for byte. Usage: unicode_typing_e2e.sh PROGRAM
 set -euo pipefail
 program=$1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows program under Wine in an X display (xvfb-run gives one): starts in demo
+# The Windows program under Wine in an X display (scripts/with-display.sh gives one): starts in demo
 # mode, shows its window, draws a frame (a picture is kept), and is still running.
 # Usage: windows_demo_window.sh QUILLNOTE_EXE WINE_RUN_SCRIPT SCREENSHOT_DIR
 set -euo pipefail

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows program end to end under Wine in an X display (xvfb-run gives one), as a
+# The Windows program end to end under Wine in an X display (scripts/with-display.sh gives one), as a
 # user meets it: a UTF-16 LE .reg file exported by regedit and a windows-1252 file
 # opened from the command line, typed into and saved byte for byte; the save-as and
 # open dialogs with their filters, a typed path and a cancel; typing that survives a
