@@ -8,16 +8,17 @@
 #include "instance/instance_file.h"
 #include "instance/instance_inbox.h"
 #include "instance/unicode_space.h"
-#include "platform/utf8_lossy.h"
+#include "platform/path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   static const std::string token = "0123456789abcdef0123456789abcdef";
   const auto paths = qn::parse_hand_off_message(bytes, token);
   if (paths) {
-    if (!qn::is_valid_utf8(bytes) || bytes.substr(0, token.size()) != token) std::abort();
+    if (bytes.substr(0, token.size()) != token) std::abort();
     for (const auto& path : *paths) {
-      if (path.empty() || qn::trim_unicode_space(path) != path || path.find('\n') != std::string::npos)
+      if (path.empty() || qn::trim_unicode_space(path) != path || path.find('\n') != std::string::npos ||
+          !qn::bytes_name_a_path(path))
         std::abort();
     }
     qn::InstanceInbox inbox;

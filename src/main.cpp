@@ -39,25 +39,35 @@ qn::gui::WindowOptions window_options(bool demo) {
   return options;
 }
 
+bool is_set_default_switch(const qn::Path& arg) { return arg.native() == qn::Path("--set-default").native(); }
+
+// Arguments beginning with two dashes are switches; every other one names a file.
+bool is_switch(const qn::Path& arg) {
+  const auto& text = arg.native();
+  return text.size() >= 2 && text[0] == '-' && text[1] == '-';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args = qn::command_line_arguments(argc, argv);
-  for (const std::string& arg : args) {
-    if (arg == "--set-default") {
+  const std::vector<qn::Path> args = qn::command_line_arguments(argc, argv);
+  for (const qn::Path& arg : args) {
+    if (is_set_default_switch(arg)) {
       qn::open_default_apps_settings();
       return 0;
     }
   }
   std::vector<qn::Path> files;
-  for (const std::string& arg : args) {
-    if (arg.rfind("--", 0) != 0) files.push_back(qn::path_from_text(arg));
+  for (const qn::Path& arg : args) {
+    if (!is_switch(arg)) files.push_back(arg);
   }
 
   const bool demo = qn::env_var_exists("QUILLNOTE_DEMO");
+  // Lives until main returns: its end stops the listener thread and waits for it.
+  qn::InstanceServer server;
   if (!demo) {
     if (qn::hand_off_files(files)) return 0;
-    qn::start_instance_server();
+    server = qn::start_instance_server();
   }
   qn::become_dpi_aware();
   // The settings are read here only for the language; the App reads them again.

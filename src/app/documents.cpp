@@ -37,6 +37,16 @@ std::size_t smallest_free_number(const App& app, std::string_view word) {
 
 void join(std::string& out, std::string_view piece) { out.append(piece.data(), piece.size()); }
 
+std::string too_large_message(const std::string& path_text, std::uint64_t size) {
+  std::string text = path_text;
+  join(text, "\n\n");
+  join(text, msg::kTooLarge.get());
+  join(text, " (");
+  join(text, std::to_string(size >> 20));
+  join(text, " MB)");
+  return text;
+}
+
 }  // namespace
 
 std::uint64_t take_tab_id(App& app) {
@@ -92,18 +102,18 @@ void open_path(App& app, const Path& given) {
       return;
     }
     if (info->stamp.size > MAX_OPEN_SIZE) {
-      std::string text = path_text;
-      join(text, "\n\n");
-      join(text, msg::kTooLarge.get());
-      join(text, " (");
-      join(text, std::to_string(info->stamp.size >> 20));
-      join(text, " MB)");
-      app.message = std::move(text);
+      app.message = too_large_message(path_text, info->stamp.size);
       return;
     }
   }
 
-  auto bytes = read_file_bytes(path);
+  // The limit holds for the bytes read too: a file may grow, and some report no size.
+  auto bytes = read_file_bytes(path, MAX_OPEN_SIZE);
+  if (!bytes && bytes.error() == file_too_large_error()) {
+    const std::uint64_t size = read_disk_stamp(path).value_or(DiskStamp{}).size;
+    app.message = too_large_message(path_text, std::max(size, MAX_OPEN_SIZE + 1));
+    return;
+  }
   if (!bytes) {
     std::string text = path_text;
     join(text, "\n");

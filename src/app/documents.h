@@ -12,7 +12,8 @@
 
 namespace qn {
 
-// Files above this size are refused by open_path (exactly 64 MiB opens).
+// Files above this size are refused when opened, restored or reloaded (exactly 64 MiB
+// opens).
 inline constexpr std::uint64_t MAX_OPEN_SIZE = 64ull << 20;
 inline constexpr std::size_t MAX_RECENT = 12;
 

@@ -115,16 +115,16 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) 
   return true;
 }
 
-void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
+bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
   Tab& tab = app.tabs[index];
-  if (!tab.path) return;
-  auto bytes = read_file_bytes(*tab.path);
+  if (!tab.path) return false;
+  auto bytes = read_file_bytes(*tab.path, MAX_OPEN_SIZE);
   if (!bytes) {
     std::string text = path_to_text_lossy(*tab.path);
     text += "\n\n";
     text += os_error_text(bytes.error());
     app.message = std::move(text);
-    return;
+    return false;
   }
   std::string text;
   if (!encoding) {
@@ -151,6 +151,7 @@ void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
   tab.revision += 1;
   tab.current_match.reset();
   tab.pending_selection = CharRange{c, c};
+  return true;
 }
 
 }  // namespace qn

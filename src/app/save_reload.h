@@ -17,8 +17,9 @@ void open_dialog(App& app, FileDialogs& dialogs = native_file_dialogs());
 // none); true when the file was written. An index out of range does nothing.
 bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs = native_file_dialogs());
 
-// Rereads the tab's file, decoded in `encoding`, or detected when none.
-void reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding);
+// Rereads the tab's file, decoded in `encoding`, or detected when none; true when the
+// tab now holds the file's text, false when it has no path or the read failed.
+bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding);
 
 // The filters of the two dialogs in the current language.
 std::vector<FileFilter> open_dialog_filters();

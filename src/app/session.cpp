@@ -121,16 +121,18 @@ std::optional<Tab> restore_tab(const SessionTab& s) {
   Tab tab = initial_tab();
   tab.id = s.id;
   tab.title = s.title;
-  tab.path = s.path;
+  // "notes.md/" names notes.md, as it does in every comparison of paths.
+  if (s.path) tab.path = without_trailing_separators(*s.path);
   tab.encoding = s.encoding;
   tab.eol = s.eol;
   bool from_backup = false;  // the backup file holds the text the tab shows
 
-  if (s.path) {
-    auto bytes = read_file_bytes(*s.path);
+  if (tab.path) {
+    // A FIFO, a device or a file that outgrew the limit must not stop every start.
+    auto bytes = read_file_bytes(*tab.path, MAX_OPEN_SIZE);
     if (bytes) {
       DecodedText decoded = decode_detect(*bytes);
-      tab.disk_stamp = read_disk_stamp(*s.path);
+      tab.disk_stamp = read_disk_stamp(*tab.path);
       tab.saved_hash = text_hash(decoded.text);
       if (backup) {
         tab.text = std::move(*backup);

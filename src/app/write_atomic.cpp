@@ -3,6 +3,7 @@
 #include "app/write_atomic.h"
 
 #include "platform/files.h"
+#include "platform/private_file.h"
 
 namespace qn {
 
@@ -14,10 +15,10 @@ Path atomic_sibling_path(const Path& path) {
 
 Status write_atomic(const Path& path, std::string_view bytes) {
   if (path.has_parent_path()) {
-    if (Status made = ensure_directories(path.parent_path()); !made) return made;
+    if (Status made = ensure_private_directory(path.parent_path()); !made) return made;
   }
   const Path sibling = atomic_sibling_path(path);
-  Status status = write_file_bytes(sibling, bytes, /*durable=*/true);
+  Status status = write_private_file(sibling, bytes, /*durable=*/true);
   if (status) status = replace_file(sibling, path);
   // A half-written sibling is of no use to anyone and would pile up on a full disk.
   if (!status) (void)remove_file(sibling);

@@ -15,6 +15,8 @@ Path atomic_sibling_path(const Path& path);
 
 // Creates the parent folders, writes the sibling and flushes it to the disk, then
 // renames it over `path`. The error of the first failing step; the sibling is removed.
+// The editor's own files hold the user's unsaved texts: the folder and the file are for
+// this user only.
 Status write_atomic(const Path& path, std::string_view bytes);
 
 }  // namespace qn

@@ -18,6 +18,7 @@
 #include "gui/window_state.h"
 #include "imgui.h"
 #include "platform/files.h"
+#include "platform/private_file.h"
 
 namespace qn::gui {
 namespace {
@@ -216,7 +217,8 @@ void save_everything(Runner& runner, GuiApp& app) {
   if (app.keep_ui_memory()) {
     std::size_t size = 0;
     const char* ini = ImGui::SaveIniSettingsToMemory(&size);
-    if (ensure_directories(runner.data_dir)) write_file_bytes(ui_memory_file(runner.data_dir), {ini, size}, false);
+    if (ensure_private_directory(runner.data_dir))
+      (void)write_private_file(ui_memory_file(runner.data_dir), {ini, size}, false);
   }
 }
 

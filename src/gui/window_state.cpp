@@ -6,6 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/private_file.h"
 
 namespace qn::gui {
 namespace {
@@ -52,10 +53,10 @@ Status write_window_state(const Path& file, const WindowState& state) {
                                {"width", state.width},
                                {"height", state.height},
                                {"maximized", state.maximized}};
-  if (Status made = ensure_directories(file.parent_path()); !made) return made;
+  if (Status made = ensure_private_directory(file.parent_path()); !made) return made;
   Path temporary = file;
   temporary += ".tmp";
-  if (Status written = write_file_bytes(temporary, json.dump(2) + "\n", true); !written) return written;
+  if (Status written = write_private_file(temporary, json.dump(2) + "\n", true); !written) return written;
   return replace_file(temporary, file);
 }
 

@@ -6,6 +6,7 @@
 #include "instance/unicode_space.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/private_file.h"
 #include "platform/process.h"
 
 namespace qn {
@@ -27,7 +28,7 @@ std::optional<Path> instance_file_path() {
   const Path base = local_base_dir();
   if (base.empty()) return std::nullopt;
   const Path folder = base / "Quillnote";
-  if (!ensure_directories(folder).ok()) return std::nullopt;
+  if (!ensure_private_directory(folder).ok()) return std::nullopt;
   return folder / "instance.txt";
 }
 

@@ -18,7 +18,8 @@ struct InstanceRecord {
 };
 
 // LOCALAPPDATA (on Linux the per-user runtime folder) + "Quillnote" + "instance.txt";
-// creates the folder. Nothing when the base is unknown or the folder cannot be made.
+// creates the folder for this user only. Nothing when the base is unknown (Windows
+// without LOCALAPPDATA) or the folder cannot be made private.
 std::optional<Path> instance_file_path();
 
 // "port token pid" with single blanks and no line break.

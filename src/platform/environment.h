@@ -24,9 +24,9 @@ Path user_temp_dir();
 // the temporary folder, on Linux $XDG_CONFIG_HOME or ~/.config.
 Path config_base_dir();
 
-// Base of the per-user runtime folder for the instance file: LOCALAPPDATA when set and
-// valid Unicode; otherwise on Windows the temporary folder, on Linux $XDG_RUNTIME_DIR,
-// else ~/.local/state.
+// Base of the per-user runtime folder for the instance file: LOCALAPPDATA when set
+// (on Linux when also valid Unicode); otherwise on Windows nothing (an empty path),
+// on Linux $XDG_RUNTIME_DIR, else ~/.local/state.
 Path local_base_dir();
 
 // The public documents folder for the demo files: PUBLIC (else C:\Users\Public) +

@@ -22,6 +22,10 @@ class FileLayer {
   virtual ~FileLayer() = default;
   // Opens for writing, creating a missing file; `truncate` empties an existing one.
   virtual Result<OpenFile> open_for_write(const Path& path, bool truncate) = 0;
+  // Creates or empties a file for this user only, without waiting on a FIFO and without
+  // following a link in its place. Where the system's rights already keep others out
+  // (and in layers made for tests) it is the ordinary truncating open.
+  virtual Result<OpenFile> open_private_for_write(const Path& path) { return open_for_write(path, true); }
   // Makes the file at least `size` bytes long with its space allocated, so that a full
   // disk fails here; bytes already in the file stay as they are.
   virtual Status reserve(OpenFile file, std::uint64_t size) = 0;

@@ -2,6 +2,8 @@
 // writes and atomic replacement, metadata as a DiskStamp.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,13 @@ Result<FileInfo> read_file_info(const Path& path);
 // The stamp of the file, or nothing when its metadata cannot be read.
 std::optional<DiskStamp> read_disk_stamp(const Path& path);
 
-// The whole file.
-Result<std::string> read_file_bytes(const Path& path);
+inline constexpr std::uint64_t kNoReadLimit = std::numeric_limits<std::uint64_t>::max();
+
+// The whole file. It is opened without waiting for a writer, and only a regular file
+// is read: a folder gives the system's error, a FIFO, device or socket kIsNamedPipe,
+// kIsDevice or kIsSocket. More than `max_bytes` bytes, counted as they are read (not
+// as the metadata claims), give file_too_large_error().
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes = kNoReadLimit);
 
 // Creates or truncates the file in place and writes all bytes; with `durable` the
 // data is flushed to the disk before success is reported. The file keeps its identity.

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/file_layer.h"
+#include "platform/private_file.h"
 
 namespace qn {
 namespace {
@@ -23,13 +24,21 @@ Status write_all_at_start(FileLayer& layer, OpenFile file, std::string_view byte
 
 // Closes the file after `body`; the first error wins.
 template <class Body>
-Status with_open_file(FileLayer& layer, const Path& path, bool truncate, Body body) {
-  Result<OpenFile> file = layer.open_for_write(path, truncate);
+Status with_file(FileLayer& layer, Result<OpenFile> file, Body body) {
   if (!file) return file.error();
   Status status = body(*file);
   Status closed = layer.close(*file);
   if (!status) return status;
   return closed;
+}
+
+// All bytes into a file just opened empty, flushed when `durable`, then closed.
+Status write_whole_file(FileLayer& layer, Result<OpenFile> opened, std::string_view bytes, bool durable) {
+  return with_file(layer, std::move(opened), [&](OpenFile file) -> Status {
+    if (Status written = write_all_at_start(layer, file, bytes); !written) return written;
+    if (durable) return layer.flush(file);
+    return {};
+  });
 }
 
 }  // namespace
@@ -50,16 +59,17 @@ std::optional<DiskStamp> read_disk_stamp(const Path& path) {
 
 Status write_file_bytes(const Path& path, std::string_view bytes, bool durable) {
   FileLayer& layer = file_layer();
-  return with_open_file(layer, path, /*truncate=*/true, [&](OpenFile file) -> Status {
-    if (Status written = write_all_at_start(layer, file, bytes); !written) return written;
-    if (durable) return layer.flush(file);
-    return {};
-  });
+  return write_whole_file(layer, layer.open_for_write(path, /*truncate=*/true), bytes, durable);
+}
+
+Status write_private_file(const Path& path, std::string_view bytes, bool durable) {
+  FileLayer& layer = file_layer();
+  return write_whole_file(layer, layer.open_private_for_write(path), bytes, durable);
 }
 
 Status overwrite_file_in_place(const Path& path, std::string_view bytes) {
   FileLayer& layer = file_layer();
-  return with_open_file(layer, path, /*truncate=*/false, [&](OpenFile file) -> Status {
+  return with_file(layer, layer.open_for_write(path, /*truncate=*/false), [&](OpenFile file) -> Status {
     // Room first: a full disk fails here, before any byte of the old content changes,
     // and the file is never shorter than either text while it is being written.
     if (Status reserved = layer.reserve(file, bytes.size()); !reserved) return reserved;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -10,10 +11,24 @@ namespace qn {
 // An error code as the system reports it (errno on Linux, GetLastError on Windows).
 struct OsError {
   int code = 0;
+  friend bool operator==(OsError, OsError) = default;
 };
 
-// The system's message for the code followed by " (os error N)".
+// Kinds of file that are never read as documents. The system has no error code that
+// names them, so they carry codes of their own (below zero) and texts in its style.
+inline constexpr OsError kIsNamedPipe{-1};
+inline constexpr OsError kIsDevice{-2};
+inline constexpr OsError kIsSocket{-3};
+
+// The file holds more bytes than the reader takes (EFBIG, ERROR_FILE_TOO_LARGE).
+OsError file_too_large_error();
+
+// The system's message for the code followed by " (os error N)"; for the codes of
+// our own above, their text alone.
 std::string os_error_text(OsError error);
+
+// The text of one of our own codes, or nothing for a system code.
+std::string_view own_error_text(OsError error);
 
 // A value or the OS error that prevented it.
 template <class T>

@@ -6,6 +6,13 @@
 
 namespace qn {
 
+Path without_trailing_separators(const Path& path) {
+  Path::string_type text = path.native();
+  const std::size_t root = path.root_path().native().size();
+  while (text.size() > root && is_path_separator(text.back())) text.pop_back();
+  return Path(std::move(text));
+}
+
 bool paths_equal_by_components(const Path& a, const Path& b) {
   auto ia = a.begin(), ib = b.begin();
   for (;;) {

@@ -10,4 +10,7 @@ namespace qn {
 // same root-directory component.
 bool same_path_component(const Path& a, const Path& b);
 
+// '/' everywhere, and '\\' on Windows too.
+bool is_path_separator(Path::value_type c);
+
 }  // namespace qn

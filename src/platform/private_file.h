@@ -1,4 +1,5 @@
-// Files that hold secrets of this user (the instance token): nobody else may read them.
+// Files and folders that hold this user's secrets and unsaved texts (the instance
+// token, the session, the backups): nobody else may read them.
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,12 @@
 namespace qn {
 
 // Creates or truncates the file, readable and writable by this user only, and writes
-// all bytes.
-Status write_private_file(const Path& path, std::string_view bytes);
+// all bytes; with `durable` they are flushed to the disk before success is reported.
+// Anything but a regular file in its place is refused without waiting on it.
+Status write_private_file(const Path& path, std::string_view bytes, bool durable);
+
+// Creates the folder and its missing ancestors for this user only. An existing folder
+// that lets others in is narrowed to its owner; one of another user is refused.
+Status ensure_private_directory(const Path& path);
 
 }  // namespace qn

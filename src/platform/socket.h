@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,21 @@ Result<std::size_t> receive_some(const Socket& socket, char* buffer, std::size_t
 Status shutdown_sending(const Socket& socket);
 // Closes with a reset instead of an orderly end (used by tests of the listener).
 void abort_connection(Socket& socket);
+
+// From now on accepts and receives that would wait fail at once with an error for
+// which would_block() holds.
+Status set_non_blocking(const Socket& socket);
+bool would_block(OsError error);
+// The listening socket was closed or shut down: no accept can succeed on it again.
+bool is_closed_socket(OsError error);
+
+struct SocketWait {
+  const Socket* socket = nullptr;
+  bool ready = false;  // data, an end, an error, or for a listener a waiting connection
+};
+
+// Waits until at least one socket is ready or `timeout_ms` has passed (negative: no
+// limit), and marks the ready ones.
+Status wait_until_ready(std::span<SocketWait> sockets, int timeout_ms);
 
 }  // namespace qn

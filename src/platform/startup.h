@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
+
 namespace qn {
 
-// The arguments after the program name as UTF-8 (ill-formed parts as U+FFFD).
-std::vector<std::string> command_line_arguments(int argc, char** argv);
+// The arguments after the program name as the system gives them: bytes on Linux,
+// UTF-16 on Windows. Turned into text only for display, so that a file name in any
+// encoding reaches the open call unchanged.
+std::vector<Path> command_line_arguments(int argc, char** argv);
 
 // Whether the user's interface language is German (Windows: the primary language of
 // GetUserDefaultUILanguage; Linux: the first set of LANGUAGE, LC_ALL, LC_MESSAGES,

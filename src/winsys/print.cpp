@@ -2,8 +2,8 @@
 
 #include "app/app.h"
 #include "app/messages.h"
-#include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/private_file.h"
 #include "winsys/print_file.h"
 #include "winsys/shell.h"
 
@@ -18,8 +18,15 @@ constexpr TextPair kPrintFailed{"Drucken ist fehlgeschlagen.", "Printing failed.
 
 void print_active_tab(App& app, double now) {
   const Tab& tab = active_tab(app);
-  const Path file = user_temp_dir() / path_from_text(print_file_name(display_name(tab)));
-  if (!write_file_bytes(file, print_file_bytes(tab.text), false).ok() || !start_print_job(file)) {
+  const auto folder = print_file_folder();
+  const Path file = folder ? *folder / path_from_text(print_file_name(display_name(tab))) : Path();
+  if (!folder || !write_private_file(file, print_file_bytes(tab.text), false).ok()) {
+    app.message = std::string(kPrintFailed.get());
+    return;
+  }
+  if (!start_print_job(file)) {
+    // Nothing will read it: a copy of the text should not stay behind.
+    (void)remove_file(file);
     app.message = std::string(kPrintFailed.get());
     return;
   }

@@ -5,8 +5,9 @@ namespace qn {
 
 struct App;
 
-// Writes the print file to the temporary folder and hands it to the printer; the status
-// line tells that printing started, the message box that it could not.
+// Writes the print file (for this user only) and hands it to the printer; the status
+// line tells that printing started, the message box that it could not, and then the
+// file is removed.
 void print_active_tab(App& app, double now);
 
 }  // namespace qn

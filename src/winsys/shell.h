@@ -47,4 +47,9 @@ bool show_in_file_manager(const Path& file);
 // Prints a UTF-8 text file on the default printer (Notepad /p on Windows, lp on Linux).
 bool start_print_job(const Path& file);
 
+// The folder for the print file: the user's temporary folder on Windows, which is
+// the user's own; on Linux, where /tmp is shared, the program's runtime folder made for
+// this user only. Nothing when that folder cannot be made.
+std::optional<Path> print_file_folder();
+
 }  // namespace qn

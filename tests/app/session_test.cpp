@@ -338,6 +338,21 @@ TEST_F(SessionFiles, RestoreRules) {
   EXPECT_TRUE(fs::exists(backup_dir() / "keep-folder"));
 }
 
+// A separator after the last component names no further one: the tab is notes.md in
+// every respect, its name, its language and its file.
+TEST_F(SessionFiles, PathWithATrailingSeparatorIsTheFileItNames) {
+  const Path notes = doc("notes.md", "# Title\n");
+  std::string path;
+  append_json_string(path, path_to_text_lossy(notes) + "/");
+  write_session_file("{\"tabs\": [{\"path\": " + path + "}]}");
+  App app = restored();
+  ASSERT_EQ(app.tabs.size(), 1u);
+  EXPECT_EQ(app.tabs[0].path, notes);
+  EXPECT_EQ(display_name(app.tabs[0]), "notes.md");
+  EXPECT_EQ(app.tabs[0].syntax, Syntax::Markdown);
+  EXPECT_EQ(app.tabs[0].text, "# Title\n");
+}
+
 TEST_F(SessionFiles, ActiveIsClampedToTheLastTab) {
   const Path a = doc("a.txt", "a"), b = doc("b.txt", "b"), c = doc("c.txt", "c");
   write_session_file("{\"tabs\": [{\"path\": " + json_path(a) + "}, {\"path\": " + json_path(b) +

@@ -7,6 +7,7 @@
 #include "app/documents.h"
 #include "app/ui_language.h"
 #include "app/window/app_logic.h"
+#include "odd_files.h"
 #include "support/fake_frame.h"
 #include "instance/instance_inbox.h"
 #include "platform/files.h"
@@ -75,6 +76,46 @@ TEST_F(AppLogic, ModifiedTabChangedOutsideIsFlaggedNotReloaded) {
   update_logic(app_, frame_);
   EXPECT_EQ(active_tab(app_).disk_state, DiskState::Changed);
   EXPECT_EQ(active_tab(app_).text, "mine");
+}
+
+// A folder, a FIFO or a device in the file's place: the failed reload is reported once
+// per change on disk, and the status line does not claim a reload.
+TEST_F(AppLogic, FileReplacedByWhatCannotBeReadIsReportedOnce) {
+  std::vector<testing::OddReplacement> replacements = testing::odd_replacements();
+  replacements.push_back({"folder", [](const Path& path) { std::filesystem::create_directory(path); }});
+  replacements.push_back({"file beyond the size limit", [](const Path& path) {
+                            ASSERT_TRUE(write_file_bytes(path, "", false).ok());
+                            std::filesystem::resize_file(path, MAX_OPEN_SIZE + 1);
+                          }});
+  for (const auto& replacement : replacements) {
+    SCOPED_TRACE(replacement.name);
+    App app;
+    const Path file = files_.write(std::string("doc-") + replacement.name + ".txt", "original\n");
+    open_path(app, file);
+    std::filesystem::remove(file);
+    replacement.put_in_place(file);
+
+    frame_.now = 10.0;
+    update_logic(app, frame_);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->rfind(path_to_text_lossy(file) + "\n\n", 0), 0u) << *app.message;
+    EXPECT_TRUE(app.status_text.empty()) << "nothing was reloaded";
+    EXPECT_EQ(active_tab(app).text, "original\n");
+
+    app.message.reset();  // the user presses OK
+    for (double now : {12.0, 14.0, 16.0}) {
+      frame_.now = now;
+      update_logic(app, frame_);
+    }
+    EXPECT_FALSE(app.message) << "the same state on disk was reported again";
+
+    std::filesystem::remove(file);  // a real file again: a change, so it is reloaded
+    ASSERT_TRUE(write_file_bytes(file, "back again\n", false).ok());
+    frame_.now = 18.0;
+    update_logic(app, frame_);
+    EXPECT_EQ(active_tab(app).text, "back again\n");
+    EXPECT_EQ(app.status_text, display_name(active_tab(app)) + ": changed outside \xE2\x80\x93 reloaded");
+  }
 }
 
 TEST_F(AppLogic, DeletedFileIsMissingOnlyWithAStamp) {

@@ -41,6 +41,33 @@ echo "later start: ${elapsed_ms} ms"
 [ "$elapsed_ms" -lt 1000 ] || fail "the later start took ${elapsed_ms} ms"
 wait_for_title "$win" "handed.txt ($work/docs) – Quillnote" 5 || fail "the running window did not open the file"
 [ "$(xdotool search --name Quillnote 2>/dev/null | wc -l)" -ge 1 ] || fail "window gone"
+
+echo "--- a file name that is not UTF-8 crosses the hand-off as the system's bytes"
+latin1="$work/docs/caf$(printf '\xe9').txt"
+printf 'latin-1 name\n' > "$latin1"
+"$program" "$latin1" || fail "the later start with a Latin-1 name did not exit 0"
+wait_for_title "$win" "caf*.txt ($work/docs) – Quillnote" 5 || fail "the running window did not open the Latin-1 name"
+kill $pid; wait $pid 2>/dev/null || true
+
+echo "--- a FIFO argument: the window opens and tells why the FIFO was not opened"
+mkfifo "$work/docs/pipe.txt"
+fifo_env=(APPDATA="$work/fifo/appdata" LOCALAPPDATA="$work/fifo/local")
+env "${fifo_env[@]}" "$program" "$work/docs/handed.txt" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window for the reference picture"
+wait_for_title "$win" "handed.txt ($work/docs) – Quillnote" 5 || fail "the reference start did not open its file"
+sleep 0.5
+import -window "$win" "$work/without-message.png"
+kill $pid; wait $pid 2>/dev/null || true
+env "${fifo_env[@]}" "$program" "$work/docs/pipe.txt" "$work/docs/handed.txt" & pid=$!
+win=$(wait_for_window $pid 20) || fail "no window: the start waits on the FIFO"
+wait_for_title "$win" "handed.txt ($work/docs) – Quillnote" 5 || fail "the start did not go on past the FIFO"
+sleep 0.5
+import -window "$win" "$shots/fifo-argument.png"
+# The message box dims the whole window behind it: most pixels differ from the picture
+# of the same start without the FIFO.
+differing=$(compare -metric AE "$work/without-message.png" "$shots/fifo-argument.png" null: 2>&1 || true)
+awk -v n="${differing%% *}" 'BEGIN { exit !(n > 20000) }' || fail "no message box ($differing pixels differ)"
+echo "picture: $shots/fifo-argument.png ($differing pixels differ)"
 kill $pid; wait $pid 2>/dev/null || true
 
 echo "--- demo window picture"

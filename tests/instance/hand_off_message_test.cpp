@@ -33,7 +33,8 @@ TEST(HandOffMessage, TokenCheckLinesAndTrimming) {
       {"token prefix only", "c0ffe\n/a\n", std::nullopt},
       {"token with extra", "c0ffee1\n/a\n", std::nullopt},
       {"token with blank", "c0ffee \n/a\n", std::nullopt},
-      {"invalid utf-8 in a path", "c0ffee\n/a\xFF\n", std::nullopt},
+      {"nul in a path", std::string("c0ffee\n/a\0b\n", 12), std::nullopt},
+      {"invalid utf-8 in the token line", "c0ff\xFF\n/a\n", std::nullopt},
       {"cr only inside a line kept", "c0ffee\n/a\rb\n", Paths{"/a\rb"}},
   };
   for (const auto& c : cases) {

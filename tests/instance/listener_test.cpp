@@ -2,6 +2,7 @@
 // later starts as separate processes or raw clients.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -26,7 +27,8 @@ class Listener : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = new testing::TempDir;  // lives as long as the listener: the whole process
     set_env_var("LOCALAPPDATA", path_to_text_lossy(folder_->path()));
-    start_instance_server();
+    server_ = new InstanceServer(start_instance_server());  // runs for the whole process
+    ASSERT_TRUE(server_->running());
     const auto file = instance_file_path();
     ASSERT_TRUE(file);
     const auto bytes = read_file_bytes(*file);
@@ -91,10 +93,12 @@ class Listener : public ::testing::Test {
 
   static testing::TempDir* folder_;
   static InstanceRecord* record_;
+  static InstanceServer* server_;
 };
 
 testing::TempDir* Listener::folder_ = nullptr;
 InstanceRecord* Listener::record_ = nullptr;
+InstanceServer* Listener::server_ = nullptr;
 
 TEST_F(Listener, LaterStartHandsOverAbsolutePath) {
   testing::TempDir cwd;
@@ -125,7 +129,7 @@ TEST_F(Listener, RefusedMessagesHaveNoEffectAndTheNextClientIsServed) {
   const Refusal refusals[] = {
       {"wrong token", "0123456789abcdef0123456789abcdef\n/a.txt\n"},
       {"stale token with prefix of the right one", record().token.substr(0, 8) + "\n/a.txt\n"},
-      {"invalid utf-8", record().token + "\n/a\xC3\x28.txt\n"},
+      {"nul in a path", record().token + "\n/a" + std::string(1, '\0') + "b.txt\n"},
       {"no data", ""},
       {"more than the read limit", record().token + "\n/" + std::string(kHandOffReadLimit, 'x') + "\n"},
   };
@@ -151,14 +155,52 @@ TEST_F(Listener, ResetConnectionIsDropped) {
   expect_good_client_served();
 }
 
-TEST_F(Listener, SilentClientIsDroppedAfterTheReceiveTimeout) {
-  auto silent = connect_to_loopback(record().port, 2000);
-  ASSERT_TRUE(silent.ok());
-  ASSERT_TRUE(send_all(*silent, record().token + "\n/never-finished.txt\n").ok());
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(read_reply(*silent), "");  // the listener gives up and closes
-  const auto held = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(held, 4s) << "the listener must not wait on a silent client much beyond 2 s";
+// Clients that never finish their message must not keep a later start waiting: the
+// later start gives up after 2 s itself, so its "OK" shows it was served at once. There
+// are more of them than the listener keeps open.
+TEST_F(Listener, SilentAndSlowClientsDoNotHoldUpAGoodOne) {
+  std::vector<Socket> silent;
+  for (std::size_t i = 0; i < kMaxOpenConnections + 8; ++i) {
+    auto connection = connect_to_loopback(record().port, 2000);
+    ASSERT_TRUE(connection.ok());
+    // A wrong token: when the test closes them they end with nothing to serve.
+    ASSERT_TRUE(send_all(*connection, "silent-client\n/never-finished.txt\n").ok());
+    silent.push_back(std::move(*connection));
+  }
+  auto slow = connect_to_loopback(record().port, 2000);
+  ASSERT_TRUE(slow.ok());
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    const std::string message = "slow-client\n/slow.txt\n";
+    for (std::size_t i = 0; i < message.size() && !done; ++i) {
+      (void)send_all(*slow, message.substr(i, 1));
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  const Path good = folder_->path() / "good-after-slow.txt";
+  EXPECT_TRUE(hand_off_files({good}));
+  EXPECT_EQ(wait_for_inbox(1), Paths{path_to_text_lossy(absolute_path(good))});
+  done = true;
+  trickle.join();
+}
+
+// A deadline per connection, not per receive: one byte now and then keeps nobody open.
+TEST_F(Listener, TricklingClientIsClosedBeforeItFinishes) {
+  auto trickler = connect_to_loopback(record().port, 2000);
+  ASSERT_TRUE(trickler.ok());
+  const std::string message = record().token + "\n/" + std::string(100, 'x') + ".txt\n";
+  bool closed_by_listener = false;
+  for (std::size_t i = 0; i < message.size() && !closed_by_listener; ++i) {
+    if (!send_all(*trickler, message.substr(i, 1)).ok()) {
+      closed_by_listener = true;
+      break;
+    }
+    // The listener sends nothing before the message ends: a readable socket is its close.
+    SocketWait wait{&*trickler};
+    ASSERT_TRUE(wait_until_ready({&wait, 1}, 100).ok());  // also the pace of the trickle
+    closed_by_listener = wait.ready;
+  }
+  EXPECT_TRUE(closed_by_listener) << "the whole trickled message was taken in";
   EXPECT_TRUE(instance_inbox().take_all().empty());
   expect_good_client_served();
 }
@@ -179,6 +221,39 @@ TEST(HandOffClient, FailsQuietlyWithoutARunningInstance) {
 
   ASSERT_TRUE(write_file_bytes(*file, "70000 abc 1", false).ok());
   EXPECT_FALSE(hand_off_files({}));  // unreadable record
+}
+
+
+// Checked before anything is sent: a listener of another user gets not even the token.
+TEST(HandOffClient, SendsNothingToAListenerOfAnotherUser) {
+  testing::TempDir dir;
+  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
+  auto squatter = listen_on_loopback();
+  ASSERT_TRUE(squatter.ok());
+  const std::uint16_t port = *local_port(*squatter);
+  const auto file = instance_file_path();
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(write_file_bytes(*file, format_instance_record({port, "secret-token", 1}), false).ok());
+
+  EXPECT_FALSE(hand_off_files({Path("a.txt")}, [](std::uint16_t) { return false; }));
+  auto connection = accept_connection(*squatter);
+  ASSERT_TRUE(connection.ok());
+  ASSERT_TRUE(set_receive_timeout(*connection, 5000).ok());
+  char buffer[64];
+  const auto n = receive_some(*connection, buffer, sizeof buffer);
+  EXPECT_TRUE(n.ok() && *n == 0) << "the client sent bytes to a foreign listener";
+}
+
+// The stop request ends the thread, which is then joined, and the port is given up.
+TEST(InstanceServerThread, StopsOnRequest) {
+  auto listener = listen_on_loopback();
+  ASSERT_TRUE(listener.ok());
+  const std::uint16_t port = *local_port(*listener);
+  InstanceServer server("tok", std::move(*listener), port);
+  ASSERT_TRUE(server.running());
+  server.stop();
+  EXPECT_FALSE(server.running());
+  EXPECT_FALSE(connect_to_loopback(port, 400).ok());
 }
 
 }  // namespace

@@ -36,6 +36,31 @@ TEST(Paths, FileNameOfRootIsWholePath) {
   EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("n\xC3\xA4me.txt")), "n\xC3\xA4me.txt");
 }
 
+TEST(Paths, TrailingSeparatorsNameNoFurtherComponent) {
+  const Path base = absolute_path("x");
+  const std::string base_text = path_to_text_lossy(base);
+  const Path with_separators = path_from_text(base_text + "/notes.md//");
+  EXPECT_EQ(without_trailing_separators(with_separators), base / "notes.md");
+  EXPECT_EQ(absolute_path(with_separators), base / "notes.md");
+  EXPECT_EQ(file_name_text_lossy(absolute_path(with_separators)), "notes.md");
+  const Path root = base.root_path();
+  EXPECT_EQ(without_trailing_separators(root), root) << "a root keeps its separator";
+}
+
+TEST(Files, ReadLimitTakesExactlyTheLimit) {
+  TempDir dir;
+  const Path file = dir.write("ten.txt", "0123456789");
+  const auto exact = read_file_bytes(file, 10);
+  ASSERT_TRUE(exact.ok());
+  EXPECT_EQ(*exact, "0123456789");
+  const auto over = read_file_bytes(file, 9);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), file_too_large_error());
+  const auto empty = read_file_bytes(dir.write("empty.txt", ""), 0);
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(*empty, "");
+}
+
 TEST(Files, MissingFileGivesSystemTextWithCode) {
   TempDir dir;
   auto result = read_file_bytes(dir.path() / "absent.txt");

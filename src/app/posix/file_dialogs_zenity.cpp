@@ -95,8 +95,9 @@ std::string kdialog_filter(const std::vector<FileFilter>& filters) {
   return text;
 }
 
+// The folder's own bytes: a start folder whose name is not UTF-8 must still be found.
 std::string folder_text(const Path& folder) {
-  std::string text = path_to_text_lossy(folder);
+  std::string text = path_to_bytes(folder);
   if (text.empty() || text.back() != '/') text += '/';
   return text;
 }
@@ -115,7 +116,7 @@ class ZenityDialogs final : public FileDialogs {
     ChildOutput child = run_capturing(argv);
     if (!ran(child)) {
       child = run_capturing({"kdialog", "--getopenfilename",
-                             request.start_folder ? path_to_text_lossy(*request.start_folder) : ".",
+                             request.start_folder ? path_to_bytes(*request.start_folder) : ".",
                              kdialog_filter(request.filters), "--multiple", "--separate-output", "--title",
                              title});
     }

@@ -27,10 +27,16 @@ void apply_first_frame_zoom(gui::FrameContext& frame) {
 }
 
 // Compares each unchanged tab's file with what the tab last read or wrote: quiet tabs
-// are reloaded, tabs with edits are flagged for the change banner.
+// are reloaded, tabs with edits are flagged for the change banner. A reload that fails
+// (a folder or a FIFO now stands there) is reported once: its stamp counts as seen, so
+// only a further change on disk tries again.
 void poll_files_on_disk(App& app, double now) {
   app.last_disk_poll = now;
-  std::vector<std::size_t> to_reload;
+  struct Due {
+    std::size_t index;
+    DiskStamp seen;
+  };
+  std::vector<Due> to_reload;
   for (std::size_t i = 0; i < app.tabs.size(); ++i) {
     Tab& tab = app.tabs[i];
     if (!tab.path || tab.disk_state != DiskState::Unchanged) continue;
@@ -46,12 +52,14 @@ void poll_files_on_disk(App& app, double now) {
     if (tab.modified)
       tab.disk_state = DiskState::Changed;
     else
-      to_reload.push_back(i);
+      to_reload.push_back({i, *stamp});
   }
-  for (std::size_t index : to_reload) {
-    const std::string name = display_name(app.tabs[index]);
-    reload_tab(app, index, std::nullopt);
-    set_status(app, name + ": " + std::string(kChangedOutside.get()), now);
+  for (const Due& due : to_reload) {
+    const std::string name = display_name(app.tabs[due.index]);
+    if (reload_tab(app, due.index, std::nullopt))
+      set_status(app, name + ": " + std::string(kChangedOutside.get()), now);
+    else
+      app.tabs[due.index].disk_stamp = due.seen;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/build_app.h"
 
+#include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/session.h"
 #include "app/settings.h"
@@ -14,15 +15,20 @@
 #include "gui/texture.h"
 #include "instance/shared_ui_context.h"
 #include "platform/environment.h"
+#include "platform/private_file.h"
 
 namespace qn {
 
 void open_start_tabs(App& app, const std::vector<Path>& files) {
   const auto demo_value = env_var_text("QUILLNOTE_DEMO");
-  if (app.demo && demo_value)
+  if (app.demo && demo_value) {
     open_demo_documents(app, *demo_value);
-  else
+  } else {
+    // A folder left readable by others (by an older version, or made by hand) holds
+    // unsaved texts: it is narrowed before anything is restored into or written to it.
+    (void)ensure_private_directory(config_dir());
     restore_session(app);
+  }
   for (const Path& file : files) open_path(app, file);
   if (app.tabs.empty()) new_tab(app);
 }

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/file_layer.h"
 #include "platform/memory_advice.h"
+#include "platform/read_to_end.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +18,14 @@ namespace {
 constexpr std::uint64_t kUnixToFiletimeSeconds = 11644473600ULL;
 
 OsError last_error() { return OsError{errno}; }
+
+// What a file that is not a regular one is instead.
+OsError not_regular_file_error(mode_t mode) {
+  if (S_ISDIR(mode)) return OsError{EISDIR};
+  if (S_ISFIFO(mode)) return kIsNamedPipe;
+  if (S_ISSOCK(mode)) return kIsSocket;
+  return kIsDevice;
+}
 
 Status sync_parent_folder(const Path& path) {
   Path parent = path.parent_path();
@@ -43,47 +52,37 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
-Result<std::string> read_file_bytes(const Path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return last_error();
-  std::string bytes;
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
+  // Looked at before opening: opening some devices has effects of its own.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  if (!S_ISREG(st.st_mode)) return not_regular_file_error(st.st_mode);
+  // Without O_NONBLOCK a FIFO put in the file's place meanwhile would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return last_error();
+  const auto fail = [fd](OsError error) {
     ::close(fd);
-    return OsError{EISDIR};
-  }
-  if (st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    advise_huge_pages(bytes.data(), bytes.capacity());
-  }
-  char chunk[1 << 16];
-  for (;;) {
-    // Read straight into the reserved string when the size is known.
-    const std::size_t have = bytes.size();
-    if (bytes.capacity() > have) {
-      bytes.resize(bytes.capacity());
-      const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-      if (n < 0) {
-        if (errno == EINTR) { bytes.resize(have); continue; }
-        const OsError error = last_error();
-        ::close(fd);
-        return error;
-      }
-      bytes.resize(have + static_cast<std::size_t>(n));
-      if (n > 0) continue;
+    return error;
+  };
+  if (::fstat(fd, &st) != 0) return fail(last_error());
+  if (!S_ISREG(st.st_mode)) return fail(not_regular_file_error(st.st_mode));
+  const auto claimed = static_cast<std::uint64_t>(st.st_size);
+  if (claimed > max_bytes) return fail(file_too_large_error());
+
+  // Advised before the pages are first touched, or the advice comes too late.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(claimed) + 1);
+  advise_huge_pages(bytes.data(), bytes.capacity());
+  bytes.resize(static_cast<std::size_t>(claimed) + 1);
+  Result<std::string> read = read_to_end(std::move(bytes), max_bytes, [fd](char* data, std::size_t room) {
+    for (;;) {
+      const ssize_t n = ::read(fd, data, room);
+      if (n >= 0) return Result<std::size_t>(static_cast<std::size_t>(n));
+      if (errno != EINTR) return Result<std::size_t>(last_error());
     }
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const OsError error = last_error();
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  });
   ::close(fd);
-  return bytes;
+  return read;
 }
 
 namespace {
@@ -96,6 +95,27 @@ class PosixFileLayer final : public FileLayer {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return last_error();
+    return OpenFile{fd};
+  }
+
+  Result<OpenFile> open_private_for_write(const Path& path) override {
+    // O_NONBLOCK: a FIFO in the file's place must not hold the caller until a reader
+    // comes; O_NOFOLLOW: a link there is not followed to someone else's file.
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const int fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+    if (fd < 0) return last_error();
+    struct stat st {};
+    OsError refusal;
+    if (::fstat(fd, &st) != 0)
+      refusal = last_error();
+    else if (!S_ISREG(st.st_mode))
+      refusal = not_regular_file_error(st.st_mode);
+    else if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)  // a file that existed with wider rights
+      refusal = last_error();
+    if (refusal.code != 0) {
+      ::close(fd);
+      return refusal;
+    }
     return OpenFile{fd};
   }
 

@@ -13,13 +13,10 @@ Path absolute_path(const Path& path) {
   Path full = std::filesystem::absolute(path, ec);
   if (ec) return path;
   // Like GetFullPathNameW: resolve "." and ".." lexically, never through links.
-  Path normal = full.lexically_normal();
-  // lexically_normal keeps a trailing separator as an empty final element; drop it
-  // except for the root itself.
-  std::string text = normal.native();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return Path(text);
+  return without_trailing_separators(full.lexically_normal());
 }
+
+bool is_path_separator(Path::value_type c) { return c == '/'; }
 
 bool same_path_component(const Path& a, const Path& b) { return a.native() == b.native(); }
 
@@ -28,5 +25,9 @@ std::string path_to_text_lossy(const Path& path) { return utf8_lossy(path.native
 bool path_is_valid_unicode(const Path& path) { return is_valid_utf8(path.native()); }
 
 Path path_from_text(std::string_view utf8) { return Path(std::string(utf8)); }
+
+std::string path_to_bytes(const Path& path) { return path.native(); }
+
+bool bytes_name_a_path(std::string_view bytes) { return bytes.find('\0') == std::string_view::npos; }
 
 }  // namespace qn

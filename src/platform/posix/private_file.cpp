@@ -1,33 +1,39 @@
-// Mode 0600, also for a file that existed before with wider rights.
+// Folders of mode 0700, also ones that existed before with wider rights, as ssh and
+// gnupg keep theirs. (Private files are opened by the file layer.)
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/private_file.h"
 
 namespace qn {
+namespace {
 
-Status write_private_file(const Path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return OsError{errno};
-  if (::fchmod(fd, 0600) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return OsError{error};
+constexpr mode_t kOwnerOnly = S_IRWXU;
+
+Status make_folder(const Path& path) {
+  if (::mkdir(path.c_str(), kOwnerOnly) == 0 || errno == EEXIST) return {};
+  return OsError{errno};
+}
+
+}  // namespace
+
+Status ensure_private_directory(const Path& path) {
+  if (path.empty()) return {};
+  // Every missing ancestor is made for this user only as well (as the XDG rules ask).
+  Path prefix;
+  for (const Path& part : path) {
+    if (part.empty()) continue;
+    prefix /= part;
+    if (prefix == prefix.root_path()) continue;
+    if (Status made = make_folder(prefix); !made) return made;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return OsError{error};
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return OsError{errno};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return OsError{errno};
+  if (!S_ISDIR(st.st_mode)) return OsError{ENOTDIR};
+  if (st.st_uid != ::geteuid()) return OsError{EACCES};
+  const mode_t others = st.st_mode & (S_IRWXG | S_IRWXO);
+  if (others != 0 && ::chmod(path.c_str(), st.st_mode & S_IRWXU) != 0) return OsError{errno};
   return {};
 }
 

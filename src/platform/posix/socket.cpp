@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace qn {
 namespace {
 
@@ -123,6 +125,32 @@ Result<std::size_t> receive_some(const Socket& socket, char* buffer, std::size_t
 
 Status shutdown_sending(const Socket& socket) {
   if (::shutdown(fd_of(socket), SHUT_WR) != 0) return last_error();
+  return {};
+}
+
+Status set_non_blocking(const Socket& socket) {
+  const int flags = ::fcntl(fd_of(socket), F_GETFL);
+  if (flags < 0 || ::fcntl(fd_of(socket), F_SETFL, flags | O_NONBLOCK) != 0) return last_error();
+  return {};
+}
+
+bool would_block(OsError error) { return error.code == EAGAIN || error.code == EWOULDBLOCK; }
+
+bool is_closed_socket(OsError error) {
+  // EINVAL: accept on a socket that no longer listens (it was shut down).
+  return error.code == EBADF || error.code == ENOTSOCK || error.code == EINVAL;
+}
+
+Status wait_until_ready(std::span<SocketWait> sockets, int timeout_ms) {
+  std::vector<pollfd> fds;
+  fds.reserve(sockets.size());
+  for (const SocketWait& s : sockets) fds.push_back(pollfd{fd_of(*s.socket), POLLIN, 0});
+  for (;;) {
+    const int n = ::poll(fds.data(), fds.size(), timeout_ms < 0 ? -1 : timeout_ms);
+    if (n >= 0) break;
+    if (errno != EINTR) return last_error();
+  }
+  for (std::size_t i = 0; i < sockets.size(); ++i) sockets[i].ready = fds[i].revents != 0;
   return {};
 }
 

@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "platform/utf8_lossy.h"
 
 namespace qn {
 
-std::vector<std::string> command_line_arguments(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(utf8_lossy(argv[i]));
+std::vector<Path> command_line_arguments(int argc, char** argv) {
+  std::vector<Path> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(std::string(argv[i]));
   return args;
 }
 

@@ -85,8 +85,9 @@ Path config_base_dir() {
 
 Path local_base_dir() {
   // Used as the system gives it: a folder name need not be valid Unicode to work.
+  // No fallback: the shared temporary folder is no place to announce a listener.
   if (auto local = env_var_wide("LOCALAPPDATA")) return Path(*local);
-  return user_temp_dir();
+  return Path();
 }
 
 Path public_documents_dir() {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/read_to_end.h"
+
 namespace qn {
 namespace {
 
@@ -53,37 +55,25 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
-Result<std::string> read_file_bytes(const Path& path) {
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return last_error();
-  std::string bytes;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.h, &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char chunk[1 << 16];
-  for (;;) {
-    // Read straight into the reserved string while it has room; the file may also
-    // have grown since its size was read.
-    const std::size_t have = bytes.size();
-    char* target = chunk;
-    std::size_t room = sizeof chunk;
-    if (bytes.capacity() > have) {
-      bytes.resize(bytes.capacity());
-      target = bytes.data() + have;
-      room = std::min(bytes.size() - have, kMaxChunk);
-    }
-    DWORD n = 0;
-    if (!ReadFile(file.h, target, static_cast<DWORD>(room), &n, nullptr)) {
-      return last_error();
-    }
-    if (target == chunk) {
-      if (n == 0) break;
-      bytes.append(chunk, n);
-    } else {
-      bytes.resize(have + n);
-      if (n == 0) break;
-    }
+  // A pipe or a device (CON, a serial port) would be read without end or wait.
+  switch (GetFileType(file.h)) {
+    case FILE_TYPE_DISK: break;
+    case FILE_TYPE_PIPE: return kIsNamedPipe;
+    default: return kIsDevice;
   }
-  return bytes;
+  LARGE_INTEGER size{};
+  const std::uint64_t claimed = GetFileSizeEx(file.h, &size) && size.QuadPart > 0 ? size.QuadPart : 0;
+  if (claimed > max_bytes) return file_too_large_error();
+  return read_to_end(std::string(static_cast<std::size_t>(claimed) + 1, '\0'), max_bytes,
+                     [&file](char* data, std::size_t room) {
+                       DWORD n = 0;
+                       if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, kMaxChunk)), &n, nullptr))
+                         return Result<std::size_t>(last_error());
+                       return Result<std::size_t>(std::size_t{n});
+                     });
 }
 
 namespace {

@@ -7,7 +7,10 @@
 
 namespace qn {
 
+OsError file_too_large_error() { return OsError{ERROR_FILE_TOO_LARGE}; }
+
 std::string os_error_text(OsError error) {
+  if (const std::string_view own = own_error_text(error); !own.empty()) return std::string(own);
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

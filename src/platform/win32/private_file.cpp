@@ -1,10 +1,10 @@
-// The file lives in the user's own profile folder, whose rights already keep other
-// users out; it is written like any other file.
+// Folders in the user's own profile, whose rights already keep other users out, are
+// made like any other.
 #include "platform/files.h"
 #include "platform/private_file.h"
 
 namespace qn {
 
-Status write_private_file(const Path& path, std::string_view bytes) { return write_file_bytes(path, bytes, false); }
+Status ensure_private_directory(const Path& path) { return ensure_directories(path); }
 
 }  // namespace qn

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -151,6 +152,24 @@ Result<std::size_t> receive_some(const Socket& socket, char* buffer, std::size_t
 
 Status shutdown_sending(const Socket& socket) {
   if (shutdown(sock_of(socket), SD_SEND) != 0) return last_error();
+  return {};
+}
+
+Status set_non_blocking(const Socket& socket) { return set_blocking(socket, false); }
+
+bool would_block(OsError error) { return error.code == WSAEWOULDBLOCK; }
+
+bool is_closed_socket(OsError error) {
+  return error.code == WSAENOTSOCK || error.code == WSAEINVAL || error.code == WSAESHUTDOWN;
+}
+
+Status wait_until_ready(std::span<SocketWait> sockets, int timeout_ms) {
+  std::vector<WSAPOLLFD> fds;
+  fds.reserve(sockets.size());
+  for (const SocketWait& s : sockets) fds.push_back(WSAPOLLFD{sock_of(*s.socket), POLLRDNORM, 0});
+  if (WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), timeout_ms < 0 ? -1 : timeout_ms) == SOCKET_ERROR)
+    return last_error();
+  for (std::size_t i = 0; i < sockets.size(); ++i) sockets[i].ready = fds[i].revents != 0;
   return {};
 }
 

@@ -6,12 +6,12 @@
 
 namespace qn {
 
-std::vector<std::string> command_line_arguments(int, char**) {
-  std::vector<std::string> args;
+std::vector<Path> command_line_arguments(int, char**) {
+  std::vector<Path> args;
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return args;
-  for (int i = 1; i < count; ++i) args.push_back(path_to_text_lossy(Path(wide[i])));
+  for (int i = 1; i < count; ++i) args.emplace_back(std::wstring(wide[i]));
   LocalFree(wide);
   return args;
 }

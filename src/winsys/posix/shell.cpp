@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/environment.h"
+#include "platform/private_file.h"
 #include "platform/process.h"
 
 namespace qn {
@@ -120,6 +121,12 @@ bool show_in_file_manager(const Path& file) {
     if (succeeded(shown)) return true;
   }
   return helper_did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, kOpenerPatience));
+}
+
+std::optional<Path> print_file_folder() {
+  const Path folder = local_base_dir() / "Quillnote";
+  if (!ensure_private_directory(folder).ok()) return std::nullopt;
+  return folder;
 }
 
 bool start_print_job(const Path& file) {

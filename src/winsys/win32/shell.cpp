@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/environment.h"
 #include "platform/path.h"
 #include "platform/win32/utf16.h"
 #include "winsys/registry.h"
@@ -37,6 +38,8 @@ std::optional<bool> make_default_editor() {
 bool show_in_file_manager(const Path& file) {
   return shell_open("explorer.exe", "/select,\"" + path_to_text_lossy(file) + "\"", kShowNormal);
 }
+
+std::optional<Path> print_file_folder() { return user_temp_dir(); }
 
 bool start_print_job(const Path& file) {
   return shell_open("notepad.exe", "/p \"" + path_to_text_lossy(file) + "\"", kShowHidden);

@@ -22,10 +22,14 @@ TEST(InstanceFilePosix, WrittenForTheOwnerOnlyAndForegroundIsLeftToTheUiThread) 
   ASSERT_TRUE(file);
   ASSERT_TRUE(write_file_bytes(*file, "old content readable by all", false).ok());
   ::chmod(file->c_str(), 0644);
-  start_instance_server();
+  ::chmod(file->parent_path().c_str(), 0755);
+  const InstanceServer server = start_instance_server();
+  ASSERT_TRUE(server.running());
   struct stat st {};
   ASSERT_EQ(::stat(file->c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(file->parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the runtime folder is narrowed to its owner";
   const auto record = parse_instance_record(testing::read_all(*file));
   ASSERT_TRUE(record);
   EXPECT_GE(record->token.size(), 32u);

@@ -84,8 +84,23 @@ TEST(EnvironmentWin32, StandardFolders) {
   }
   ScopedEnv no_pub("PUBLIC", std::nullopt);
   EXPECT_EQ(public_documents_dir(), Path(L"C:\\Users\\Public\\Documents"));
-  ScopedEnv local("LOCALAPPDATA", "E:\\Local");
-  EXPECT_EQ(local_base_dir(), Path(L"E:\\Local"));
+  {
+    ScopedEnv local("LOCALAPPDATA", "E:\\Local");
+    EXPECT_EQ(local_base_dir(), Path(L"E:\\Local"));
+  }
+  ScopedEnv no_local("LOCALAPPDATA", std::nullopt);
+  EXPECT_EQ(local_base_dir(), Path()) << "never the temporary folder";
+}
+
+TEST(PathsWin32, ArgumentEndingInABackslashNamesTheFile) {
+  EXPECT_EQ(absolute_path(Path(L"C:\\dir\\notes.md\\")), Path(L"C:\\dir\\notes.md"));
+  EXPECT_EQ(absolute_path(Path(L"C:\\")), Path(L"C:\\"));
+}
+
+TEST(FilesWin32, DevicesAreNotReadAsFiles) {
+  const auto read = read_file_bytes(Path(L"NUL"));
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), kIsDevice);
 }
 
 TEST(FilesWin32, SystemErrorText) {

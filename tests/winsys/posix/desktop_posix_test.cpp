@@ -1,6 +1,7 @@
 // On Linux programs are started with an argument vector: quotes, semicolons and blanks
 // in a file name reach the program as one argument and never change the command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <optional>
@@ -198,15 +199,25 @@ App app_with_one_tab(std::string title, std::string text) {
   return app;
 }
 
+unsigned mode_of(const Path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
+// The print file holds the tab's text: it goes to the user's private runtime folder,
+// never to the shared /tmp.
 TEST(PrintActiveTab, WritesThePrintFileAndReportsTheStart) {
   testing::TempDir dir;
   FakeProgram lp(dir, "lp", 0);
-  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path()));
+  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path() / "shared"));
+  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path() / "local"));
   set_ui_language(Lang::En);
   App app = app_with_one_tab("new 2", "line\nzwei\n");
   print_active_tab(app, 100.0);
-  const Path file = dir.path() / "Quillnote-new 2.txt";
+  const Path file = dir.path() / "local" / "Quillnote" / "Quillnote-new 2.txt";
   EXPECT_EQ(testing::read_all(file), "\xEF\xBB\xBFline\r\nzwei\r\n");
+  EXPECT_EQ(mode_of(file), 0600u);
+  EXPECT_EQ(mode_of(file.parent_path()), 0700u);
   EXPECT_EQ(lp.log_after_run(), file.native() + "\n");
   EXPECT_EQ(app.status_text, "Printing on the default printer \xE2\x80\xA6");
   EXPECT_DOUBLE_EQ(app.status_expiry, 105.0);
@@ -217,7 +228,7 @@ TEST(PrintActiveTab, FailingPrinterGoesToTheMessageBox) {
   testing::TempDir dir;
   FakeProgram lp(dir, "lp", 1, "echo 'lp: Error - no default destination available.' >&2");
   ::testing::internal::CaptureStderr();
-  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path()));
+  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
   set_ui_language(Lang::De);
   App app = app_with_one_tab("Neu 1", "");
   app.message = "older message";
@@ -225,7 +236,9 @@ TEST(PrintActiveTab, FailingPrinterGoesToTheMessageBox) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "lp's complaint is not printed";
   EXPECT_EQ(app.message, std::string("Drucken ist fehlgeschlagen."));
   EXPECT_TRUE(app.status_text.empty());
-  EXPECT_EQ(testing::read_all(dir.path() / "Quillnote-Neu 1.txt"), "\xEF\xBB\xBF");
+  // The printer was given the file and refused it; no copy of the text stays behind.
+  EXPECT_EQ(lp.log_after_run(), (dir.path() / "Quillnote" / "Quillnote-Neu 1.txt").native() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Quillnote" / "Quillnote-Neu 1.txt"));
 }
 
 }  // namespace
