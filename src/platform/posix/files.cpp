@@ -89,13 +89,30 @@ namespace {
 
 int fd_of(OpenFile file) { return static_cast<int>(file.handle); }
 
+// Only regular files are written: a FIFO or a device put in a document's place must
+// neither hold the UI thread (open without O_NONBLOCK waits for a reader) nor take the
+// text. Closes the descriptor when it refuses.
+Result<OpenFile> regular_file_or_refusal(int fd) {
+  struct stat st {};
+  OsError refusal;
+  if (::fstat(fd, &st) != 0)
+    refusal = last_error();
+  else if (!S_ISREG(st.st_mode))
+    refusal = not_regular_file_error(st.st_mode);
+  if (refusal.code != 0) {
+    ::close(fd);
+    return refusal;
+  }
+  return OpenFile{fd};
+}
+
 class PosixFileLayer final : public FileLayer {
  public:
   Result<OpenFile> open_for_write(const Path& path, bool truncate) override {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (truncate ? O_TRUNC : 0);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return last_error();
-    return OpenFile{fd};
+    return regular_file_or_refusal(fd);
   }
 
   Result<OpenFile> open_private_for_write(const Path& path) override {
@@ -104,19 +121,14 @@ class PosixFileLayer final : public FileLayer {
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     const int fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
     if (fd < 0) return last_error();
-    struct stat st {};
-    OsError refusal;
-    if (::fstat(fd, &st) != 0)
-      refusal = last_error();
-    else if (!S_ISREG(st.st_mode))
-      refusal = not_regular_file_error(st.st_mode);
-    else if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)  // a file that existed with wider rights
-      refusal = last_error();
-    if (refusal.code != 0) {
+    Result<OpenFile> file = regular_file_or_refusal(fd);
+    if (!file) return file;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {  // a file that existed with wider rights
+      const OsError error = last_error();
       ::close(fd);
-      return refusal;
+      return error;
     }
-    return OpenFile{fd};
+    return file;
   }
 
   Status reserve(OpenFile file, std::uint64_t size) override {

@@ -1,11 +1,13 @@
 // Linux files that are not what a document reader expects: FIFOs, devices, sockets and
 // folders in a file's place, files that lie about their size, and private folders.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/file_layer.h"
 #include "platform/files.h"
 #include "platform/private_file.h"
 #include "support/temp_dir.h"
@@ -60,6 +62,43 @@ TEST(HostileFiles, OnlyRegularFilesAreReadAndNothingWaits) {
     EXPECT_EQ(os_error_text(read.error()), c.text);
   }
   ::close(socket_fd);
+}
+
+// Saving writes the document in place: a FIFO or a device put in its place must be
+// refused at once, with or without a reader on the other end, never waited on.
+TEST(HostileFiles, DocumentWritesRefuseWhatIsNotARegularFile) {
+  TempDir dir;
+  const Path lonely_fifo = dir.path() / "lonely.txt";
+  ASSERT_EQ(::mkfifo(lonely_fifo.c_str(), 0600), 0);
+  const Path read_fifo = dir.path() / "read.txt";
+  ASSERT_EQ(::mkfifo(read_fifo.c_str(), 0600), 0);
+  const int reader = ::open(read_fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const Path null_link = dir.path() / "null.txt";
+  std::filesystem::create_symlink("/dev/null", null_link);
+  struct Case {
+    const char* name;
+    Path path;
+    OsError expected;
+  };
+  const Case cases[] = {
+      {"fifo without a reader", lonely_fifo, OsError{ENXIO}},
+      {"fifo with a reader", read_fifo, kIsNamedPipe},
+      {"link to /dev/null", null_link, kIsDevice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool truncate : {false, true}) {
+      const auto opened = os_file_layer().open_for_write(c.path, truncate);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), c.expected);
+    }
+  }
+  ::close(reader);
+  const Path regular = dir.write("plain.txt", "text");
+  const auto opened = os_file_layer().open_for_write(regular, false);
+  ASSERT_TRUE(opened.ok());
+  EXPECT_TRUE(os_file_layer().close(*opened).ok());
 }
 
 // /proc files claim a size of 0: the limit must count what is read, not what is claimed.
