@@ -11,6 +11,7 @@
 #include "backends/imgui_impl_opengl3.h"
 #include "gui/fonts.h"
 #include "gui/frame_context.h"
+#include "gui/frame_signature.h"
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
 #include "gui/repaint_schedule.h"
@@ -39,6 +40,9 @@ struct Runner {
   bool persist = false;
   WindowState last_normal;  // size and position before a maximise
   float points_per_unit = 1.0f;  // window coordinates to points, kept current by update_point_scale
+  // What the window shows now; a frame that would draw the same is not drawn again.
+  std::uint64_t shown_signature = 0;
+  bool shown_valid = false;
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -191,11 +195,11 @@ void bring_to_front(GLFWwindow* window) {
   glfwFocusWindow(window);
 }
 
-void upload_fonts_if_rebuilt(float pixels_per_point) {
-  if (refresh_font_atlas(pixels_per_point)) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-  }
+bool upload_fonts_if_rebuilt(float pixels_per_point) {
+  if (!refresh_font_atlas(pixels_per_point)) return false;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  return true;
 }
 
 void update_cursor(Runner& runner) {
@@ -229,12 +233,14 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   // is not drawn: the loop runs the next step's frame at once.
   RawInput input = take_input_step(runner.pending);
   const bool drawn = runner.pending.events.empty();
+  // A resize or an expose lost what the window showed.
+  if (runner.needs_frame) runner.shown_valid = false;
   runner.needs_frame = false;
 
   const float native = content_scale(runner.window);
   const float pixels_per_point = native * runner.zoom;
   update_point_scale(runner);
-  upload_fonts_if_rebuilt(pixels_per_point);
+  if (upload_fonts_if_rebuilt(pixels_per_point)) runner.shown_valid = false;
 
   NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
   set_current_frame(&frame);
@@ -265,18 +271,28 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   set_current_frame(nullptr);
 
   const std::array<float, 4> background = app.background_color();
-  glViewport(0, 0, fb_w, fb_h);
-  glClearColor(background[0], background[1], background[2], background[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  const bool keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
-  glfwSwapBuffers(runner.window);
+  // Rendering is most of a frame's cost under software OpenGL: a frame that shows
+  // exactly what is on the screen (the heartbeat, the settling frame after input, a
+  // key release) is not rendered and swapped again.
+  std::uint64_t signature = draw_data_signature(*ImGui::GetDrawData());
+  for (float channel : background) signature = signature * 31 + static_cast<std::uint64_t>(channel * 65535.0f);
+  const bool unchanged = runner.shown_valid && signature == runner.shown_signature && fb_w > 0 && fb_h > 0;
+  bool keep_running = true;
+  if (!unchanged || hooks.after_render) {
+    glViewport(0, 0, fb_w, fb_h);
+    glClearColor(background[0], background[1], background[2], background[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
+    glfwSwapBuffers(runner.window);
+    runner.shown_signature = signature;
+    runner.shown_valid = true;
+  }
   update_cursor(runner);
 
   // Fonts asked for during the frame are rasterised now, and the frame drawn again.
-  if (refresh_font_atlas(native * runner.zoom)) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+  if (upload_fonts_if_rebuilt(native * runner.zoom)) {
+    runner.shown_valid = false;
     request_extra_frames(runner.schedule, 1);
   }
   return keep_running;
@@ -432,7 +448,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
         ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
       }
     }
-    upload_fonts_if_rebuilt(content_scale(runner.window) * runner.zoom);
+    (void)upload_fonts_if_rebuilt(content_scale(runner.window) * runner.zoom);
     request_extra_frames(runner.schedule, 1);
     runner.autosave.last_save = glfwGetTime();
 
