@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "gui/fonts.h"
@@ -43,6 +44,7 @@ struct Runner {
   // What the window shows now; a frame that would draw the same is not drawn again.
   std::uint64_t shown_signature = 0;
   bool shown_valid = false;
+  bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -195,10 +197,27 @@ void bring_to_front(GLFWwindow* window) {
   glfwFocusWindow(window);
 }
 
-bool upload_fonts_if_rebuilt(float pixels_per_point) {
+// Whether OpenGL is drawn by the CPU (virtual machines, remote desktops, Xvfb).
+bool is_software_renderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer", "GDI Generic"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+bool upload_fonts_if_rebuilt(const Runner& runner, float pixels_per_point) {
   if (!refresh_font_atlas(pixels_per_point)) return false;
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  if (runner.software_gl) {
+    // Glyphs are rasterised at the size they are drawn, so the nearest texel is the
+    // right one: one texel read instead of four, which a software renderer pays in CPU.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID)));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
   return true;
 }
 
@@ -240,7 +259,7 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   const float native = content_scale(runner.window);
   const float pixels_per_point = native * runner.zoom;
   update_point_scale(runner);
-  if (upload_fonts_if_rebuilt(pixels_per_point)) runner.shown_valid = false;
+  if (upload_fonts_if_rebuilt(runner, pixels_per_point)) runner.shown_valid = false;
 
   NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
   set_current_frame(&frame);
@@ -291,7 +310,7 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   update_cursor(runner);
 
   // Fonts asked for during the frame are rasterised now, and the frame drawn again.
-  if (upload_fonts_if_rebuilt(native * runner.zoom)) {
+  if (upload_fonts_if_rebuilt(runner, native * runner.zoom)) {
     runner.shown_valid = false;
     request_extra_frames(runner.schedule, 1);
   }
@@ -441,6 +460,9 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   if (!ImGui_ImplOpenGL3_Init("#version 130")) {
     failure = "the OpenGL renderer could not be started";
   } else {
+    runner.software_gl = is_software_renderer();
+    // Lines then get their smooth edges from geometry, which needs no filtered texture.
+    if (runner.software_gl) ImGui::GetStyle().AntiAliasedLinesUseTex = false;
     CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
     std::unique_ptr<GuiApp> app = create(creation);
     if (app->keep_ui_memory() && runner.persist) {
@@ -448,7 +470,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
         ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
       }
     }
-    (void)upload_fonts_if_rebuilt(content_scale(runner.window) * runner.zoom);
+    (void)upload_fonts_if_rebuilt(runner, content_scale(runner.window) * runner.zoom);
     request_extra_frames(runner.schedule, 1);
     runner.autosave.last_save = glfwGetTime();
 
