@@ -296,8 +296,12 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   std::uint64_t signature = draw_data_signature(*ImGui::GetDrawData());
   for (float channel : background) signature = signature * 31 + static_cast<std::uint64_t>(channel * 65535.0f);
   const bool unchanged = runner.shown_valid && signature == runner.shown_signature && fb_w > 0 && fb_h > 0;
+  // A frame of input is followed at once by a settling frame, which shows what this one
+  // cannot yet (the status bar above the text reads the cursor the text edit moved):
+  // only that one is shown, which halves the rendering per key.
+  const bool settling_frame_follows = !input.events.empty() && runner.schedule.extra_frames > 0;
   bool keep_running = true;
-  if (!unchanged || hooks.after_render) {
+  if ((!unchanged && !settling_frame_follows) || hooks.after_render) {
     glViewport(0, 0, fb_w, fb_h);
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
