@@ -106,6 +106,9 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
   constexpr std::size_t kChunk = 32 * 1024;
   textcodec_detail::LineBreakCounts counts;
   std::size_t pos = 0;
+  // Each chunk is copied while the check has it in the cache: one pass over memory.
+  text.clear();
+  text.reserve(bytes.size());
   while (pos < bytes.size()) {
     std::size_t length = std::min(kChunk, bytes.size() - pos);
     const std::string_view chunk = bytes.substr(pos, length);
@@ -125,10 +128,10 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
         bytes[pos + length] == '\n') {
       ++counts.crlf;
     }
+    text.append(bytes.substr(pos, length));
     pos += length;
   }
   eol = eol_from_counts(counts);
-  text.assign(bytes);
   if (counts.cr != 0) normalize_eol_in_place(text);
   return bytes.size();
 }
