@@ -8,6 +8,9 @@
 #   QN_E2E_ROUNDS   rounds (default 3; --quick: 1)
 #   QN_E2E_EDITORS  editors to run (default "quillnote geany mousepad featherpad neovim")
 #   QN_E2E_BIN      the Quillnote binary (default: the Linux release build, built here)
+#   QN_E2E_BEFORE_BIN  an earlier Quillnote binary, measured in the same run as "before"
+#   QN_E2E_SLOW_ONCE   1 (default): geany and mousepad, which take tens of seconds on the
+#                   big files, open those in the first round only
 #   QN_E2E_IDLE     seconds of each idle measurement (default 6; reported per 30 s)
 #   QN_E2E_RAW      file that receives every raw measurement line
 set -euo pipefail
@@ -17,6 +20,9 @@ source "$here/../common.sh"
 rounds=${QN_E2E_ROUNDS:-3}
 [ "${1:-}" = "--quick" ] && rounds=${QN_E2E_ROUNDS:-1}
 editors=${QN_E2E_EDITORS:-quillnote geany mousepad featherpad neovim}
+before_bin=${QN_E2E_BEFORE_BIN:-}
+[ -n "$before_bin" ] && editors="before $editors"
+slow_once=${QN_E2E_SLOW_ONCE:-1}
 idle=${QN_E2E_IDLE:-6}
 
 bash "$root/scripts/setup-debian.sh" --linux-only --bench >/dev/null
@@ -50,6 +56,7 @@ session() {
   local cmd=() probe_opts=()
   case $editor in
     quillnote) cmd=("$bin") ;;
+    before) cmd=("$before_bin") ;;
     geany) cmd=(geany -i -n -p -s -c "$home/geany") ;;
     mousepad) cmd=(mousepad) ;;
     featherpad) cmd=(featherpad) ;;
@@ -77,17 +84,24 @@ for round in $(seq "$rounds"); do
     [ "$ed" != neovim ] && extra=(--idle "$idle")
     session "$ed" c2m "$work/code_2m_less.c" module_0.c --keys "k:x/BackSpace*20" "${extra[@]}"
   done
+  big_editors=""
   for ed in $editors; do
+    case $ed in geany | mousepad) [ "$slow_once" = 1 ] && [ "$round" -gt 1 ] && continue ;; esac
+    big_editors="$big_editors $ed"
+  done
+  for ed in $big_editors; do
     session "$ed" c64 "$data/code_64m.c" module_0.c --text-cap 40 --quiet-cap 20 \
       --keys "k:x/BackSpace*20,rb:Return*5+BackSpace*5,end:C-End"
   done
   for f in "crlf_64m.txt:nnen Geb" "cp1252_64m.txt:ller fr" "utf16le_32m.txt:Wirklich unter"; do
-    for ed in $editors; do session "$ed" "${f%%:*}" "$data/${f%%:*}" "${f#*:}" --open-only --text-cap 40; done
+    for ed in $big_editors; do session "$ed" "${f%%:*}" "$data/${f%%:*}" "${f#*:}" --open-only --text-cap 40; done
   done
   for ed in $editors; do session "$ed" empty "" "" --open-only; done
-  case " $editors " in
-    *" quillnote "*) session quillnote cross "$data/code_2m.c" module_0.c --keys "k:x/BackSpace*6" ;;
-  esac
+  for ed in $editors; do
+    case $ed in
+      quillnote | before) session "$ed" cross "$data/code_2m.c" module_0.c --keys "k:x/BackSpace*6" ;;
+    esac
+  done
 done
 
 python3 - "$raw" "$editors" "$idle" <<'PYEOF'
@@ -145,20 +159,24 @@ rows = [
     ("empty window: first frame (s)", lambda e: med(e, "empty", "first_page_ms" if e != "neovim" else "text_ms"), "s"),
     ("empty window: peak RSS (MiB)", lambda e: med(e, "empty", "rss_peak_kib"), "MiB"),
 ]
-names = {"quillnote": "Quillnote", "geany": "geany", "mousepad": "mousepad", "featherpad": "featherpad",
+names = {"before": "Quillnote before", "quillnote": "Quillnote", "geany": "geany", "mousepad": "mousepad", "featherpad": "featherpad",
          "neovim": "neovim (pty)"}
-peers = [e for e in editors if e != "quillnote"]
-print("| what (same run, medians) | " + " | ".join(names.get(e, e) for e in editors) + " | Quillnote ÷ best peer |")
-print("|---|" + "---:|" * (len(editors) + 1))
+ours = [e for e in ("before", "quillnote") if e in editors]
+peers = [e for e in editors if e not in ours]
+print("| what (same run, medians) | " + " | ".join(names.get(e, e) for e in editors) + " | "
+      + " | ".join(f"{names[e]} ÷ best peer" for e in ours) + " |")
+print("|---|" + "---:|" * (len(editors) + len(ours)))
 for label, get, unit in rows:
     vals = {e: get(e) for e in editors}
     best = [vals[e] for e in peers if vals[e] is not None]
-    q = vals.get("quillnote")
-    ratio = "–"
-    if q is not None and best and min(best) > 0:
-        ratio = f"{q / min(best):.2f}"
-    print(f"| {label} | " + " | ".join(fmt(vals[e], unit) for e in editors) + f" | {ratio} |")
-cross = [med("quillnote", "cross", k) for k in ("k_median", "k_max")]
-if None not in cross:
-    print(f"\nQuillnote, typing across the 2 MiB colouring limit: median {cross[0]:.1f} ms, max {cross[1]:.1f} ms")
+    ratios = []
+    for e in ours:
+        q = vals.get(e)
+        ratios.append(f"{q / min(best):.2f}" if q is not None and best and min(best) > 0 else "–")
+    print(f"| {label} | " + " | ".join(fmt(vals[e], unit) for e in editors) + " | " + " | ".join(ratios) + " |")
+print()
+for e in ours:
+    cross = [med(e, "cross", k) for k in ("k_median", "k_max")]
+    if None not in cross:
+        print(f"{names[e]}, typing across the 2 MiB colouring limit: median {cross[0]:.1f} ms, max {cross[1]:.1f} ms")
 PYEOF
