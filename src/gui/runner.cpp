@@ -45,6 +45,7 @@ struct Runner {
   std::uint64_t shown_signature = 0;
   bool shown_valid = false;
   bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
+  bool deferred = false;     // the last frame changed the picture but was not shown
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -298,10 +299,12 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   const bool unchanged = runner.shown_valid && signature == runner.shown_signature && fb_w > 0 && fb_h > 0;
   // A frame of input is followed at once by a settling frame, which shows what this one
   // cannot yet (the status bar above the text reads the cursor the text edit moved):
-  // only that one is shown, which halves the rendering per key.
-  const bool settling_frame_follows = !input.events.empty() && runner.schedule.extra_frames > 0;
+  // only that one is shown, which halves the rendering per key. Never twice in a row,
+  // so that a stream of input (a drag, auto-repeat) still shows every other frame.
+  const bool defer = !input.events.empty() && runner.schedule.extra_frames > 0 && !runner.deferred;
+  runner.deferred = !unchanged && defer;
   bool keep_running = true;
-  if ((!unchanged && !settling_frame_follows) || hooks.after_render) {
+  if ((!unchanged && !defer) || hooks.after_render) {
     glViewport(0, 0, fb_w, fb_h);
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
