@@ -9,9 +9,11 @@ export DEBIAN_FRONTEND=noninteractive
 
 stamp=/var/lib/quillnote-setup.v2
 want_windows=1
+want_bench=0
 for a in "$@"; do
   case "$a" in
     --linux-only) want_windows=0 ;;
+    --bench) want_bench=1 ;;
   esac
 done
 
@@ -26,6 +28,11 @@ linux_packages=(
   ripgrep source-highlight highlight
   zenity cups-client xdg-utils
   fonts-symbola python3-fonttools
+)
+# The end-to-end benchmark (bench/e2e): its X probe and the peer editors it compares with.
+bench_packages=(
+  libx11-dev libxtst-dev libxdamage-dev
+  geany mousepad featherpad neovim
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
@@ -54,6 +61,7 @@ fi
 
 packages=("${linux_packages[@]}")
 if [ "$want_windows" = 1 ]; then packages+=("${windows_packages[@]}"); fi
+if [ "$want_bench" = 1 ]; then packages+=("${bench_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

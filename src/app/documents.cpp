@@ -2,6 +2,7 @@
 #include "app/documents.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/config_paths.h"
 #include "app/messages.h"
@@ -123,9 +124,9 @@ void open_path(App& app, const Path& given) {
     app.message = std::move(text);
     return;
   }
-  DecodedText decoded = decode_detect(*bytes);
-  bytes->clear();
-  bytes->shrink_to_fit();  // a 64 MiB buffer should not outlive the decode
+  // The read buffer becomes the text where it can; otherwise it goes with the decode.
+  DecodedText decoded = decode_detect(std::move(*bytes));
+  *bytes = std::string();
 
   Tab tab = initial_tab();
   tab.id = take_tab_id(app);

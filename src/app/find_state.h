@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qn {
+
+class MatchCountWorker;
 
 // Counting stops here.
 inline constexpr std::uint64_t MATCH_COUNT_LIMIT = 1'000'000;
@@ -29,6 +32,8 @@ struct FindState {
   bool open = false;
   bool replace_mode = false;
   bool focus_query = false;     // the query field takes focus on the next frame
+  // Counts over large texts off the user-interface thread; made on first use.
+  std::shared_ptr<MatchCountWorker> counter;
 };
 
 }  // namespace qn

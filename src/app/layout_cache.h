@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gui/handles.h"
+#include "syntax/span.h"
 #include "syntax/syntax_kind.h"
 
 namespace qn {
@@ -12,6 +14,9 @@ namespace qn {
 struct LayoutCache {
   std::string text;
   gui::GalleyPtr galley;
+  // The spans the galley was coloured with (empty above the colouring limit), kept so
+  // that an edit re-colours only what it touched.
+  std::vector<Span> spans;
   float font_size = 0.0f;
   float wrap_width = 0.0f;
   Syntax syntax = Syntax::Text;

@@ -11,6 +11,7 @@
 
 #include "app/char_positions.h"
 #include "app/documents.h"
+#include "app/match_count_worker.h"
 #include "app/match_scan.h"
 #include "app/messages.h"
 
@@ -191,10 +192,19 @@ MatchCount find_bar_match_count(App& app) {
   if (app.find.query.empty()) return MatchCount::counted(0);
   const std::uint64_t key = match_count_key(app);
   if (app.find.count.kind != MatchCount::Kind::NotComputed && app.find.count_key == key) return app.find.count;
-  const SearchRegexResult built = build_search_regex(app);
+  SearchRegexResult built = build_search_regex(app);
   MatchCount count;
   if (!built.ok()) {
     count = MatchCount::pattern_error(built.error);
+  } else if (const std::string& text = active_tab(app).text; text.size() >= BACKGROUND_COUNT_BYTES) {
+    // Not computed until the thread is done; the bar shows no count meanwhile.
+    if (!app.find.counter) app.find.counter = std::make_shared<MatchCountWorker>();
+    std::optional<MatchCount> done = app.find.counter->take(key);
+    if (!done) {
+      if (app.find.counter->pending() != key) app.find.counter->request(key, std::move(*built.regex), text);
+      return MatchCount{};
+    }
+    count = std::move(*done);
   } else {
     const MatchCountResult counted = count_nonempty_matches(*built.regex, active_tab(app).text, MATCH_COUNT_LIMIT);
     count = counted.error.empty() ? MatchCount::counted(counted.count) : MatchCount::pattern_error(counted.error);
@@ -202,6 +212,10 @@ MatchCount find_bar_match_count(App& app) {
   app.find.count_key = key;
   app.find.count = count;
   return count;
+}
+
+bool match_count_pending(const App& app) {
+  return app.find.counter && app.find.counter->pending().has_value();
 }
 
 }  // namespace qn

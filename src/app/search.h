@@ -42,7 +42,10 @@ void open_find_bar(App& app, bool with_replace);
 std::uint64_t match_count_key(const App& app);
 
 // The match count the bar shows, recomputed only when its key changed. An empty query
-// counts 0 and leaves the cache alone.
+// counts 0 and leaves the cache alone. Over a large text the count is made on a thread
+// and is NotComputed until it is done.
 MatchCount find_bar_match_count(App& app);
+// Whether a count is still being made on its thread (the bar then needs further frames).
+bool match_count_pending(const App& app);
 
 }  // namespace qn

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "gui/fonts.h"
 #include "gui/frame_context.h"
+#include "gui/frame_signature.h"
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
 #include "gui/repaint_schedule.h"
@@ -40,6 +42,11 @@ struct Runner {
   bool persist = false;
   WindowState last_normal;  // size and position before a maximise
   float points_per_unit = 1.0f;  // window coordinates to points, kept current by update_point_scale
+  // What the window shows now; a frame that would draw the same is not drawn again.
+  std::uint64_t shown_signature = 0;
+  bool shown_valid = false;
+  bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
+  bool deferred = false;     // the last frame changed the picture but was not shown
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -192,11 +199,28 @@ void bring_to_front(GLFWwindow* window) {
   glfwFocusWindow(window);
 }
 
-void upload_fonts_if_rebuilt(float pixels_per_point) {
-  if (refresh_font_atlas(pixels_per_point)) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+// Whether OpenGL is drawn by the CPU (virtual machines, remote desktops, Xvfb).
+bool is_software_renderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer", "GDI Generic"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
   }
+  return false;
+}
+
+bool upload_fonts_if_rebuilt(const Runner& runner, float pixels_per_point) {
+  if (!refresh_font_atlas(pixels_per_point)) return false;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  if (runner.software_gl) {
+    // Glyphs are rasterised at the size they are drawn, so the nearest texel is the
+    // right one: one texel read instead of four, which a software renderer pays in CPU.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID)));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  return true;
 }
 
 void update_cursor(Runner& runner) {
@@ -231,12 +255,14 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   // is not drawn: the loop runs the next step's frame at once.
   RawInput input = take_input_step(runner.pending);
   const bool drawn = runner.pending.events.empty();
+  // A resize or an expose lost what the window showed.
+  if (runner.needs_frame) runner.shown_valid = false;
   runner.needs_frame = false;
 
   const float native = content_scale(runner.window);
   const float pixels_per_point = native * runner.zoom;
   update_point_scale(runner);
-  upload_fonts_if_rebuilt(pixels_per_point);
+  if (upload_fonts_if_rebuilt(runner, pixels_per_point)) runner.shown_valid = false;
 
   NativeFrame frame(runner, now, close_requested, std::move(input.dropped_files));
   set_current_frame(&frame);
@@ -267,18 +293,34 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   set_current_frame(nullptr);
 
   const std::array<float, 4> background = app.background_color();
-  glViewport(0, 0, fb_w, fb_h);
-  glClearColor(background[0], background[1], background[2], background[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  const bool keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
-  glfwSwapBuffers(runner.window);
+  // Rendering is most of a frame's cost under software OpenGL: a frame that shows
+  // exactly what is on the screen (the heartbeat, the settling frame after input, a
+  // key release) is not rendered and swapped again.
+  std::uint64_t signature = draw_data_signature(*ImGui::GetDrawData());
+  for (float channel : background) signature = signature * 31 + static_cast<std::uint64_t>(channel * 65535.0f);
+  const bool unchanged = runner.shown_valid && signature == runner.shown_signature && fb_w > 0 && fb_h > 0;
+  // A frame of input is followed at once by a settling frame, which shows what this one
+  // cannot yet (the status bar above the text reads the cursor the text edit moved):
+  // only that one is shown, which halves the rendering per key. Never twice in a row,
+  // so that a stream of input (a drag, auto-repeat) still shows every other frame.
+  const bool defer = !input.events.empty() && runner.schedule.extra_frames > 0 && !runner.deferred;
+  runner.deferred = !unchanged && defer;
+  bool keep_running = true;
+  if ((!unchanged && !defer) || hooks.after_render) {
+    glViewport(0, 0, fb_w, fb_h);
+    glClearColor(background[0], background[1], background[2], background[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
+    glfwSwapBuffers(runner.window);
+    runner.shown_signature = signature;
+    runner.shown_valid = true;
+  }
   update_cursor(runner);
 
   // Fonts asked for during the frame are rasterised now, and the frame drawn again.
-  if (refresh_font_atlas(native * runner.zoom)) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+  if (upload_fonts_if_rebuilt(runner, native * runner.zoom)) {
+    runner.shown_valid = false;
     request_extra_frames(runner.schedule, 1);
   }
   return keep_running;
@@ -427,6 +469,9 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   if (!ImGui_ImplOpenGL3_Init("#version 130")) {
     failure = "the OpenGL renderer could not be started";
   } else {
+    runner.software_gl = is_software_renderer();
+    // Lines then get their smooth edges from geometry, which needs no filtered texture.
+    if (runner.software_gl) ImGui::GetStyle().AntiAliasedLinesUseTex = false;
     CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
     std::unique_ptr<GuiApp> app = create(creation);
     if (app->keep_ui_memory() && runner.persist) {
@@ -434,7 +479,7 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
         ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
       }
     }
-    upload_fonts_if_rebuilt(content_scale(runner.window) * runner.zoom);
+    (void)upload_fonts_if_rebuilt(runner, content_scale(runner.window) * runner.zoom);
     request_extra_frames(runner.schedule, 1);
     runner.autosave.last_save = glfwGetTime();
 

@@ -155,16 +155,39 @@ struct Scanner {
   KeywordSet dollar_keywords;
 };
 
+// Whether the tokenizer, at a line start of the new text that it reached with no token
+// open, may stop: past the edit, and the old pass was at the same place with no token
+// open either, so from there on the old spans hold, shifted.
+struct ResyncCheck {
+  const std::vector<Span>& old_spans;
+  std::size_t edit_end = 0;  // end of the inserted bytes in the new text
+  std::ptrdiff_t delta = 0;  // new length minus old length
+  mutable std::size_t next = 0;  // first old span that may still end at or after a check
+
+  bool may_stop(std::size_t line_start) const {
+    if (line_start <= edit_end) return false;
+    const std::size_t old_pos = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line_start) - delta);
+    while (next < old_spans.size() && old_spans[next].end < old_pos) ++next;
+    return next == old_spans.size() || old_spans[next].start >= old_pos;
+  }
+};
+
 class Tokenizer {
  public:
   Tokenizer(std::string_view text, std::vector<Span>& spans, const Scanner& scanner)
       : text_(text), n_(text.size()), spans_(spans), s_(scanner), def_(scanner.def) {}
 
-  void run() {
+  void run() { run_from<false>(0, nullptr); }
+
+  // Tokenizes from `start`, a line start where no token is open. With `Resync`, after
+  // each line feed that ends no token the tokenizer asks `resync` whether it may stop at
+  // the line start after it; returns where it stopped, or the text's end.
+  template <bool Resync>
+  std::size_t run_from(std::size_t start, const ResyncCheck* resync) {
     const char* t = text_.data();
     const auto& action = s_.action;
     const auto& quiet = s_.quiet;
-    std::size_t i = 0;
+    std::size_t i = start;
     bool line_start = true;
     while (i < n_) {
       auto c = static_cast<unsigned char>(t[i]);
@@ -174,7 +197,10 @@ class Tokenizer {
       if (quiet[c] != Quiet::No) {
         do {
           line_start = (c == '\n') | (line_start & (quiet[c] == Quiet::Blank));
-          if (++i == n_) return;
+          if (++i == n_) return n_;
+          if constexpr (Resync) {
+            if (c == '\n' && resync->may_stop(i)) return i;
+          }
           c = static_cast<unsigned char>(t[i]);
         } while (quiet[c] != Quiet::No);
       }
@@ -190,6 +216,7 @@ class Tokenizer {
       }
       line_start = false;
     }
+    return n_;
   }
 
  private:
@@ -452,6 +479,16 @@ void code_spans(std::string_view text, std::vector<Span>& spans, const SyntaxDef
   }
   const Scanner scanner(def);
   Tokenizer(text, spans, scanner).run();
+}
+
+std::size_t code_spans_after_edit(std::string_view text, std::size_t start, const std::vector<Span>& old_spans,
+                                  std::size_t edit_end, std::ptrdiff_t delta, std::vector<Span>& spans,
+                                  const SyntaxDef& def) {
+  if (start >= text.size()) return text.size();
+  const ResyncCheck resync{old_spans, edit_end, delta};
+  if (const Scanner* scanner = built_scanner(def)) return Tokenizer(text, spans, *scanner).run_from<true>(start, &resync);
+  const Scanner scanner(def);
+  return Tokenizer(text, spans, scanner).run_from<true>(start, &resync);
 }
 
 }  // namespace qn

@@ -8,6 +8,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/markdown.h"
 #include "syntax/markup.h"
+#include "syntax/span_list.h"
 
 namespace qn {
 
@@ -31,7 +32,93 @@ void each_line(std::string_view text, std::vector<Span>& spans, LineRule rule) {
   }
 }
 
+LineRule line_rule_of(Syntax syntax) {
+  switch (syntax) {
+    case Syntax::Batch:
+      return batch_line_spans;
+    case Syntax::Ini:
+      return ini_line_spans;
+    case Syntax::Log:
+      return log_line_spans;
+    case Syntax::Yaml:
+      return yaml_line_spans;
+    default:
+      return nullptr;
+  }
+}
+
+std::size_t line_start_before(std::string_view text, std::size_t pos) {
+  if (pos == 0) return 0;
+  const std::size_t lf = text.rfind('\n', pos - 1);
+  return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+// The first span that ends after `pos` (spans are ascending, so their ends are too).
+std::size_t first_span_ending_after(const std::vector<Span>& spans, std::size_t pos) {
+  const auto it = std::partition_point(spans.begin(), spans.end(), [&](const Span& s) { return s.end <= pos; });
+  return static_cast<std::size_t>(it - spans.begin());
+}
+
+// Replaces spans[first, last) by `fresh` and moves the spans after them by `delta`.
+void splice_spans(std::vector<Span>& spans, std::size_t first, std::size_t last, std::vector<Span>& fresh,
+                  std::ptrdiff_t delta) {
+  if (delta != 0) {
+    for (std::size_t k = last; k < spans.size(); ++k) {
+      spans[k].start = static_cast<std::uint64_t>(static_cast<std::ptrdiff_t>(spans[k].start) + delta);
+      spans[k].end = static_cast<std::uint64_t>(static_cast<std::ptrdiff_t>(spans[k].end) + delta);
+    }
+  }
+  const auto at = spans.begin() + static_cast<std::ptrdiff_t>(first);
+  const std::size_t common = std::min(fresh.size(), last - first);
+  std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(common), at);
+  if (fresh.size() < last - first) {
+    spans.erase(at + static_cast<std::ptrdiff_t>(common), spans.begin() + static_cast<std::ptrdiff_t>(last));
+  } else {
+    spans.insert(at + static_cast<std::ptrdiff_t>(common), fresh.begin() + static_cast<std::ptrdiff_t>(common), fresh.end());
+  }
+}
+
 }  // namespace
+
+RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax, ByteEdit edit) {
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(edit.inserted) - static_cast<std::ptrdiff_t>(edit.removed);
+  const std::size_t edit_end = edit.pos + edit.inserted;
+  const LineRule rule = line_rule_of(syntax);
+  const SyntaxDef* def = syntax_def(syntax);
+  if (edit_end > text.size() || (rule == nullptr && def == nullptr)) {
+    spans = highlight(text, syntax);
+    return {0, text.size()};
+  }
+  std::vector<Span> fresh;
+  if (rule != nullptr) {
+    // Whole lines from the one holding the edit's start to the one holding its end.
+    const std::size_t begin = line_start_before(text, edit.pos);
+    const std::size_t lf = text.find('\n', edit_end);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    each_line(text.substr(begin, end - begin), fresh, rule);
+    for (Span& s : fresh) s.start += begin, s.end += begin;
+    const std::size_t old_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) - delta);
+    const std::size_t first = first_span_ending_after(spans, begin);
+    const std::size_t last = first_span_ending_after(spans, old_end);
+    splice_spans(spans, first, last, fresh, delta);
+    return {begin, end};
+  }
+  // Back to a line start that no old token covers; the text before the edit is the
+  // same in both, and so is every span that ends before that line start.
+  std::size_t begin = line_start_before(text, edit.pos);
+  std::size_t first = first_span_ending_after(spans, begin > 0 ? begin - 1 : 0);
+  while (begin > 0 && first < spans.size() && spans[first].start < begin) {
+    begin = line_start_before(text, static_cast<std::size_t>(spans[first].start));
+    first = first_span_ending_after(spans, begin > 0 ? begin - 1 : 0);
+  }
+  if (begin == 0) first = 0;
+  const std::size_t end = code_spans_after_edit(text, begin, spans, edit_end, delta, fresh, *def);
+  const std::size_t last = end >= text.size() ? spans.size()
+                                               : first_span_ending_after(spans, static_cast<std::size_t>(
+                                                                                    static_cast<std::ptrdiff_t>(end) - delta));
+  splice_spans(spans, first, last, fresh, delta);
+  return {begin, end};
+}
 
 std::vector<Span> highlight(std::string_view text, Syntax syntax) {
   std::vector<Span> spans;

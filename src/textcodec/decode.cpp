@@ -97,14 +97,11 @@ void normalize_eol_in_place(std::string& text) {
   text.resize(static_cast<std::size_t>(w - begin));
 }
 
-// Copies `bytes` into `text` normalised, with `eol` detected, when they are valid
-// UTF-8; returns the length of the valid prefix. Validation and counting go chunk by
-// chunk, so that the count finds each chunk still in the cache; the copy is one bulk
-// copy, the fastest way to fill fresh memory, and line breaks are then normalised in
-// place.
-std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
+// Whether `bytes` are valid UTF-8, as the length of their valid prefix, with the line
+// breaks of that prefix counted. Validation and counting go chunk by chunk, so that the
+// count finds each chunk still in the cache.
+std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBreakCounts& counts) {
   constexpr std::size_t kChunk = 32 * 1024;
-  textcodec_detail::LineBreakCounts counts;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t length = std::min(kChunk, bytes.size() - pos);
@@ -127,6 +124,16 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
     }
     pos += length;
   }
+  return bytes.size();
+}
+
+// Copies `bytes` into `text` normalised, with `eol` detected, when they are valid
+// UTF-8; returns the length of the valid prefix. The copy is one bulk copy, the
+// fastest way to fill fresh memory, and line breaks are then normalised in place.
+std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
+  textcodec_detail::LineBreakCounts counts;
+  const std::size_t valid = check_utf8_counting(bytes, counts);
+  if (valid != bytes.size()) return valid;
   eol = eol_from_counts(counts);
   text.assign(bytes);
   if (counts.cr != 0) normalize_eol_in_place(text);
@@ -174,6 +181,19 @@ DecodedText decode_detect(std::string_view bytes) {
   result.text = decode_as(bytes, result.encoding);
   const auto counts = count_line_breaks(result.text);
   result.eol = eol_from_counts(counts);
+  if (counts.cr != 0) normalize_eol_in_place(result.text);
+  return result;
+}
+
+DecodedText decode_detect(std::string&& bytes) {
+  if (detect_from_start(bytes)) return decode_detect(std::string_view(bytes));
+  textcodec_detail::LineBreakCounts counts;
+  if (check_utf8_counting(bytes, counts) != bytes.size()) return decode_detect(std::string_view(bytes));
+  // Valid UTF-8 is its own text: the buffer is kept, not copied.
+  DecodedText result;
+  result.encoding = Encoding::Utf8;
+  result.eol = eol_from_counts(counts);
+  result.text = std::move(bytes);
   if (counts.cr != 0) normalize_eol_in_place(result.text);
   return result;
 }

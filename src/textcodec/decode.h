@@ -10,6 +10,9 @@
 namespace qn {
 
 DecodedText decode_detect(std::string_view bytes);
+// The same, taking the bytes: when they are valid UTF-8 without a byte-order mark their
+// buffer becomes the text instead of being copied.
+DecodedText decode_detect(std::string&& bytes);
 Encoding detect_encoding(std::string_view bytes);
 // Skips only the encoding's own byte-order mark; line breaks are left as they are.
 std::string decode_as(std::string_view bytes, Encoding encoding);

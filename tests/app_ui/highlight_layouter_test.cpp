@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/headless_driver.h"
 #include "syntax/highlight.h"
@@ -65,6 +67,49 @@ TEST(HighlightLayouter, SectionsColourTheTextUpToTheLimit) {
     gui::GalleyPtr plain = highlight_layouter(in, big, 0.0f);
     EXPECT_EQ(plain->formats.size(), 1u) << "one byte over";
     EXPECT_EQ(plain->section_starts.size(), 1u);
+  });
+}
+
+// The sections of a galley as (start, format) pairs, independent of format numbering.
+std::vector<std::pair<std::uint32_t, gui::TextFormat>> sections_of(const gui::Galley& g) {
+  std::vector<std::pair<std::uint32_t, gui::TextFormat>> out;
+  for (std::size_t i = 0; i < g.section_starts.size(); ++i) out.emplace_back(g.section_starts[i], g.formats[g.section_formats[i]]);
+  return out;
+}
+
+// Edits reach the layouter with their range (typing) or without (a replacement the
+// cache finds by comparing); either way, and across the colouring limit both ways, the
+// colours are those a fresh layout of the same text gets.
+TEST(HighlightLayouter, EditsColourLikeAFreshLayout) {
+  gui::HeadlessDriver driver;
+  driver.frame([] {
+    std::optional<LayoutCache> cache;
+    const HighlightLayouterInput in{false, &cache, Syntax::CLike, 14.0f};
+    std::string text;
+    while (text.size() + 40 < HIGHLIGHT_LIMIT) text += "int value = 42; // note \"x\"\n";
+    highlight_layouter(in, text, 0.0f);
+
+    struct Edit { const char* name; std::size_t pos; std::size_t removed; std::string inserted; bool range_known; };
+    const std::size_t middle = text.size() / 2 - text.size() / 2 % 30;
+    const Edit edits[] = {
+        {"open a comment", middle, 0, "/*", true},
+        {"type inside it", middle + 40, 0, "x", true},
+        {"close it by a replacement", middle + 100, 0, "*/", false},
+        {"break a line", 3, 0, "\n", true},
+        {"over the limit", text.size(), 0, std::string(60, 'y'), true},
+        {"type above the limit", 10, 0, "z", true},
+        {"back under it", text.size() - 20, 40, "", false},
+    };
+    for (const Edit& e : edits) {
+      const std::size_t pos = std::min(e.pos, text.size());
+      text.replace(pos, e.removed, e.inserted);
+      const gui::TextChange change{pos, e.removed, e.inserted.size()};
+      gui::GalleyPtr edited = highlight_layouter(in, text, 0.0f, e.range_known ? &change : nullptr);
+      std::optional<LayoutCache> fresh_cache;
+      gui::GalleyPtr fresh = highlight_layouter({false, &fresh_cache, Syntax::CLike, 14.0f}, text, 0.0f);
+      EXPECT_EQ(sections_of(*edited), sections_of(*fresh)) << e.name;
+      EXPECT_EQ(cache->spans.empty(), text.size() > HIGHLIGHT_LIMIT) << e.name;
+    }
   });
 }
 

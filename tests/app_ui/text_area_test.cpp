@@ -12,6 +12,7 @@
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/shortcuts.h"
+#include "app/ui/status_bar.h"
 #include "gui/headless_driver.h"
 #include "gui/raw_input.h"
 #include "gui/text_edit.h"
@@ -392,6 +393,33 @@ TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
   frame();
   EXPECT_EQ(tab().text, "ab\xC3\xA4") << "backspace takes the whole 4-byte character";
   EXPECT_EQ(tab().cursor, 2u);
+}
+
+// The text area hands the status bar the cursor's line and column from its layout; they
+// are what counting the text up to the cursor gives, after moves and edits alike.
+TEST_F(TextAreaTest, CursorPositionFromTheLayoutIsTheCountedOne) {
+  tab().text = "first line\nzw\xC3\xB6lf \xE2\x82\xAC\n\nlast \xF0\x9F\x98\x80 line";
+  tab().saved_hash = text_hash(tab().text);
+  frame();
+  struct Step { const char* name; int key; gui::Modifiers mods; const char* typed; };
+  const Step steps[] = {
+      {"Ctrl+End", ImGuiKey_End, {true, false, false}, nullptr},
+      {"Left twice", ImGuiKey_LeftArrow, {}, nullptr},
+      {"Up into the empty line", ImGuiKey_UpArrow, {}, nullptr},
+      {"Up into the non-ASCII line", ImGuiKey_UpArrow, {}, nullptr},
+      {"End", ImGuiKey_End, {}, nullptr},
+      {"typing a line break", 0, {}, "\n\xC3\xA4"},
+      {"Ctrl+Home", ImGuiKey_Home, {true, false, false}, nullptr},
+  };
+  for (const Step& step : steps) {
+    if (step.typed != nullptr) driver.type_text(step.typed);
+    else driver.press_key(step.key, step.mods);
+    frame();
+    ASSERT_EQ(tab().position_cursor, tab().cursor) << step.name << ": the layout filled the position in";
+    Tab counted = tab();
+    counted.position_revision = ~std::uint64_t{0};  // forces the count over the text
+    EXPECT_EQ((CursorPosition{tab().cursor_line, tab().cursor_column}), tab_cursor_position(counted)) << step.name;
+  }
 }
 
 TEST(Gutter, DigitRule) {

@@ -2,9 +2,12 @@
 // replace, opening the find bar and the bar's cached match count.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/char_positions.h"
+#include "app/match_count_worker.h"
 #include "app/search.h"
 #include "app/ui_language.h"
 
@@ -336,6 +339,36 @@ TEST(MatchCountOfBar, ErrorsAndTheLimit) {
     App app = app_with(c.text, c.query, Options{true, false, c.regex});
     EXPECT_EQ(find_bar_match_count(app), c.expected) << c.name;
   }
+}
+
+// The count of the bar as it stands once its thread is done (the bar asks every frame).
+MatchCount count_when_done(App& app) {
+  for (int frame = 0; frame < 60000; ++frame) {
+    const MatchCount count = find_bar_match_count(app);
+    if (count.kind != MatchCount::Kind::NotComputed) return count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return MatchCount{};
+}
+
+TEST(MatchCountOfBar, LargeTextsAreCountedOffTheUiThread) {
+  std::string text;
+  std::uint64_t lines = 0;
+  for (; text.size() < BACKGROUND_COUNT_BYTES + 64; ++lines) text += "return value; // RETURN later\n";
+  App app = app_with(text, "ret");
+  // The frame that asks first gets no count: it is being made.
+  EXPECT_EQ(find_bar_match_count(app).kind, MatchCount::Kind::NotComputed);
+  EXPECT_TRUE(match_count_pending(app));
+  // A newer query replaces the earlier one; its count is the one that comes in.
+  app.find.query = "return";
+  app.settings.match_case = false;
+  EXPECT_EQ(count_when_done(app), MatchCount::counted(2 * lines));
+  EXPECT_FALSE(match_count_pending(app));
+  EXPECT_EQ(find_bar_match_count(app), MatchCount::counted(2 * lines)) << "kept for its key";
+  // Errors of the pattern are found at once, without a thread's round trip.
+  app.settings.regex = true;
+  app.find.query = "(";
+  EXPECT_EQ(find_bar_match_count(app).kind, MatchCount::Kind::PatternError);
 }
 
 TEST(MatchCountOfBar, KeyFollowsQueryOptionsTabAndRevision) {

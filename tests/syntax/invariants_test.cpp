@@ -2,91 +2,17 @@
 // characters and cut-off constructs: the span lists keep their invariants.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-
+#include "generated_text.h"
 #include "span_check.h"
 #include "syntax/highlight.h"
 
 namespace qn {
 namespace {
 
-// Pieces chosen to open, close and nest every construct of every rule.
-constexpr std::array<std::string_view, 58> PIECES = {
-    "\n",
-    "\r\n",
-    " ",
-    "\t",
-    "\"",
-    "'",
-    "`",
-    "\\",
-    "#",
-    "//",
-    "/*",
-    "*/",
-    "<#",
-    "#>",
-    "--",
-    "<!--",
-    "-->",
-    "<![CDATA[",
-    "]]>",
-    "<",
-    ">",
-    "/",
-    "=",
-    "?",
-    "&amp;",
-    "&",
-    ";",
-    "%",
-    "%%i",
-    "%~dp0",
-    "!",
-    "$",
-    "${",
-    "}",
-    "@",
-    "#[",
-    "]",
-    "[",
-    "(",
-    ")",
-    ":",
-    ": ",
-    "- ",
-    "**",
-    "__",
-    "```",
-    "~~~",
-    "0x1F",
-    "1e5",
-    "42",
-    "ERROR",
-    "word",
-    "-eq",
-    "\xC3\xA4",
-    "\xE2\x82\xAC",
-    "\xF0\x9F\x98\x80",
-    "\xC2\xA0",
-    "\"\"\"",
-};
-
-struct Lcg {
-  std::uint64_t state;
-  std::uint32_t next() {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>(state >> 33);
-  }
-};
-
 TEST(Invariants, GeneratedTextsInEveryKind) {
-  Lcg rng{12345};
+  testing::Lcg rng{12345};
   for (int round = 0; round < 400; ++round) {
-    std::string text;
-    const std::uint32_t pieces = rng.next() % 120;
-    for (std::uint32_t i = 0; i < pieces; ++i) text += PIECES[rng.next() % PIECES.size()];
+    const std::string text = testing::generated_text(rng, 120);
     for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
       const auto syntax = static_cast<Syntax>(value);
       const auto fault = testing::span_list_fault(text, highlight(text, syntax));

@@ -125,10 +125,12 @@ TEST(DecodeDetect, Table) {
       {"windows-1252 with CR", "\x80\r", "\xE2\x82\xAC\n", Encoding::Ansi, Eol::Cr},
   };
   for (const auto& c : cases) {
-    const DecodedText d = decode_detect(c.bytes);
-    EXPECT_EQ(d.text, c.text) << c.name;
-    EXPECT_EQ(d.encoding, c.encoding) << c.name;
-    EXPECT_EQ(d.eol, c.eol) << c.name;
+    // Read-only bytes, and bytes handed over whose buffer may become the text.
+    for (const DecodedText& d : {decode_detect(std::string_view(c.bytes)), decode_detect(std::string(c.bytes))}) {
+      EXPECT_EQ(d.text, c.text) << c.name;
+      EXPECT_EQ(d.encoding, c.encoding) << c.name;
+      EXPECT_EQ(d.eol, c.eol) << c.name;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // Highlighting into sections, the cache check on the whole text, and a layout that
-// reuses the previous one for the lines an edit did not touch.
+// reuses the previous one (and its colours) for the lines an edit did not touch.
 #include "app/ui/highlight_layouter.h"
 
 #include "app/ui/big_text.h"
@@ -17,9 +17,7 @@ namespace {
 
 std::uint32_t to_imgui(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
-std::vector<gui::LayoutSection> sections_of(std::string_view text, Syntax syntax, float font_size) {
-  std::vector<Span> spans;
-  if (text.size() <= HIGHLIGHT_LIMIT) spans = highlight(text, syntax);
+std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::vector<Span>& spans, float font_size) {
   const gui::FontStyle upright{gui::FontFamily::Monospace, font_size, false};
   const gui::FontStyle italic{gui::FontFamily::Monospace, font_size, true};
   const gui::TextFormat plain{upright, to_imgui(span_color(SpanKind::Plain, 0))};
@@ -35,6 +33,18 @@ std::vector<gui::LayoutSection> sections_of(std::string_view text, Syntax syntax
   if (cursor < text.size()) sections.push_back({cursor, text.size(), plain});
   if (sections.empty()) sections.push_back({0, 0, plain});
   return sections;
+}
+
+// The spans of `text` after `edit`, from the cached ones of the text before it where
+// those are known; a text that comes below the colouring limit is coloured whole.
+void update_spans(LayoutCache& cache, bool spans_known, std::string_view text, Syntax syntax, gui::TextChange edit) {
+  if (text.size() > HIGHLIGHT_LIMIT) {
+    cache.spans = {};
+  } else if (spans_known) {
+    highlight_after_edit(cache.spans, text, syntax, ByteEdit{edit.pos, edit.removed, edit.inserted});
+  } else {
+    cache.spans = highlight(text, syntax);
+  }
 }
 
 }  // namespace
@@ -53,19 +63,23 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
 
   gui::LayoutJob job;
   job.text = text;
-  job.sections = sections_of(text, input.syntax, input.font_size);
   job.wrap_width = wrap;
 
   gui::GalleyPtr galley;
   if (same_key) {
-    // Only the lines the edit touched are measured again; the cached copy of the text
-    // is patched in place rather than copied whole.
+    // Only the lines the edit touched are coloured and measured again; the cached copy
+    // of the text is patched in place rather than copied whole.
     const gui::TextChange edit = known_edit ? *change : gui::diff_texts(cache->text, text);
+    const bool spans_known = cache->syntax == input.syntax && cache->text.size() <= HIGHLIGHT_LIMIT;
+    update_spans(*cache, spans_known, text, input.syntax, edit);
+    job.sections = sections_of(text, cache->spans, input.font_size);
     galley = gui::layout_after_change(std::move(cache->galley), job, edit);
     cache->text.replace(edit.pos, edit.removed, text.substr(edit.pos, edit.inserted));
   } else {
-    galley = gui::layout(job);
     if (!cache) cache.emplace();
+    cache->spans = text.size() <= HIGHLIGHT_LIMIT ? highlight(text, input.syntax) : std::vector<Span>{};
+    job.sections = sections_of(text, cache->spans, input.font_size);
+    galley = gui::layout(job);
     if (cache->text.capacity() >= text.size()) cache->text.assign(text);
     else cache->text = copy_with_room(text, text.size() / 8);
   }

@@ -169,6 +169,19 @@ void apply_edit_flags(Tab& tab) {
   tab.current_match.reset();
 }
 
+// The status bar's line and column of the cursor, from the galley's line index, so that
+// it need not count the line breaks before the cursor (the whole text after Ctrl+End).
+void learn_cursor_position(Tab& tab, const gui::Galley& galley) {
+  if (tab.position_revision == tab.revision && tab.position_cursor == tab.cursor) return;
+  if (galley.text_size != tab.text.size() || galley.line_starts.empty()) return;
+  const std::size_t byte = galley.byte_of_char(tab.text, tab.cursor);
+  const std::size_t line = galley.line_of_byte(byte);
+  tab.position_revision = tab.revision;
+  tab.position_cursor = tab.cursor;
+  tab.cursor_line = line + 1;
+  tab.cursor_column = galley.char_of_byte(tab.text, byte) - galley.char_of_byte(tab.text, galley.line_starts[line]) + 1;
+}
+
 }  // namespace
 
 std::uint32_t editor_id(std::uint64_t tab_id) {
@@ -371,6 +384,7 @@ void editor_area(App& app) {
     tab.line_count_revision = tab.revision;
     gui::confirm_layout_version(id, layout_version(tab, font_size, wrap));
   }
+  learn_cursor_position(tab, galley);
 }
 
 bool can_undo_redo(App& app, bool redo) {

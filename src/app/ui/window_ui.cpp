@@ -154,6 +154,9 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
 
   if (app.find.open) {
     const MatchCount count = find_bar_match_count(app);
+    // Frames keep coming until the count from its thread is in.
+    if (match_count_pending(app))
+      if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.016);
     edge_panel(area, "##quillnote-find", PanelEdge::Top, PanelFrame{12.0f, 6.0f, kWhite, kLineColor, true},
                [&] { search_panel(app, count); });
   }

@@ -33,8 +33,14 @@ void open_start_tabs(App& app, const std::vector<Path>& files) {
   if (app.tabs.empty()) new_tab(app);
 }
 
+std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_background() {
+  return std::make_shared<std::future<gui::FontSources>>(
+      std::async(std::launch::async, [] { return collect_font_sources(gui::system_fonts_dir()); }));
+}
+
 App build_app(const BuildContext& context, const std::vector<Path>& files) {
-  gui::install_fonts(collect_font_sources(gui::system_fonts_dir()));
+  gui::install_fonts(context.font_sources && context.font_sources->valid() ? context.font_sources->get()
+                                                                          : collect_font_sources(gui::system_fonts_dir()));
   apply_light_look();
 
   if (context.waker) {

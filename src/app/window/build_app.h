@@ -3,10 +3,12 @@
 // demo documents, command-line files, one empty tab when nothing else opened).
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
 #include "app/app.h"
+#include "gui/fonts.h"
 #include "gui/waker.h"
 #include "platform/path.h"
 
@@ -15,7 +17,14 @@ namespace qn {
 struct BuildContext {
   std::shared_ptr<gui::UiWaker> waker;  // none in tests without a window
   bool with_renderer = true;            // upload the logo texture
+  // The fonts, when they are being found and read already (while the window opens);
+  // otherwise build_app collects them itself.
+  std::shared_ptr<std::future<gui::FontSources>> font_sources;
 };
+
+// Finds and reads the fonts on a thread of its own, so that it overlaps with opening
+// the window and its OpenGL context.
+std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_background();
 
 App build_app(const BuildContext& context, const std::vector<Path>& files);
 
