@@ -7,23 +7,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textcodec/utf8_bytes.h"
+
 namespace qn {
 namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// One high bit per continuation byte of the eight bytes in `word`.
-inline std::uint64_t continuation_bits(std::uint64_t word) {
-  return word & ~(word << 1) & kHighBits;
-}
 
 inline std::uint64_t load8(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, 8);
   return word;
 }
-
-inline bool is_lead(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -32,8 +25,8 @@ std::size_t char_index_of_byte(std::string_view text, std::size_t byte_offset) {
   const char* p = text.data();
   std::size_t continuations = 0;
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) continuations += std::popcount(continuation_bits(load8(p + i)));
-  for (; i < n; ++i) continuations += !is_lead(p[i]);
+  for (; i + 8 <= n; i += 8) continuations += std::popcount(utf8::continuation_bits(load8(p + i)));
+  for (; i < n; ++i) continuations += utf8::is_continuation(p[i]);
   return n - continuations;
 }
 
@@ -44,12 +37,12 @@ std::size_t byte_offset_of_char(std::string_view text, std::size_t char_index) {
   std::size_t i = 0;
   // Whole words while they cannot hold the target: a word holds at most 8 characters.
   while (remaining > 8 && i + 8 <= n) {
-    remaining -= 8 - std::popcount(continuation_bits(load8(p + i)));
+    remaining -= 8 - std::popcount(utf8::continuation_bits(load8(p + i)));
     i += 8;
   }
   // Pass `remaining` lead bytes; the target starts at the next lead byte.
   for (; i < n; ++i) {
-    if (is_lead(p[i])) {
+    if (utf8::starts_character(p[i])) {
       if (remaining == 0) return i;
       --remaining;
     }

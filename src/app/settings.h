@@ -14,12 +14,14 @@ namespace qn {
 
 inline constexpr float MIN_FONT_SIZE = 6.0f;
 inline constexpr float MAX_FONT_SIZE = 72.0f;
+// A fresh install's size, and the one Ctrl+0 and the zoom label restore.
+inline constexpr float DEFAULT_FONT_SIZE = 14.0f;
 
 struct Settings {
   std::optional<Lang> lang;
   std::vector<Path> recent;  // newest first
   bool wrap = false;
-  float font_size = 14.0f;  // points
+  float font_size = DEFAULT_FONT_SIZE;  // points
   bool line_numbers = true;
   bool match_case = false;
   bool whole_word = false;

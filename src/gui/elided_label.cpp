@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imgui_internal.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn::gui {
 
@@ -18,7 +19,7 @@ std::string elide_to_width(std::string_view text, float max_width,
   // with the ellipsis (the width only grows with the prefix).
   std::vector<std::size_t> boundaries;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) boundaries.push_back(i);
+    if (i == line.size() || utf8::starts_character(line[i])) boundaries.push_back(i);
   }
   std::size_t low = 0;  // boundaries[low] always fits (the empty prefix is taken anyway)
   std::size_t high = boundaries.size() - 1;

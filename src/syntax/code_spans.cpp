@@ -3,12 +3,15 @@
 #include "syntax/code_spans.h"
 
 #include <array>
+#include <optional>
 
 #include "syntax/keyword_set.h"
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
+#include "syntax/syntax_table.h"
 #include "syntax/text_scan.h"
 #include "syntax/word_scan.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn {
 
@@ -221,7 +224,7 @@ class Tokenizer {
 
  private:
   std::size_t wide(std::size_t i) const {
-    const std::size_t end = i + scan::utf8_length(static_cast<unsigned char>(text_[i]));
+    const std::size_t end = i + utf8::sequence_length(static_cast<unsigned char>(text_[i]));
     return end < n_ ? end : n_;
   }
 
@@ -413,58 +416,26 @@ const SyntaxDef CSS_SYNTAX = {
     .annotations = true,
 };
 
-const SyntaxDef* syntax_def(Syntax syntax) {
-  switch (syntax) {
-    case Syntax::Json:
-      return &JSON_SYNTAX;
-    case Syntax::PowerShell:
-      return &POWERSHELL_SYNTAX;
-    case Syntax::Python:
-      return &PYTHON_SYNTAX;
-    case Syntax::Shell:
-      return &SHELL_SYNTAX;
-    case Syntax::Sql:
-      return &SQL_SYNTAX;
-    case Syntax::CLike:
-      return &CLIKE_SYNTAX;
-    case Syntax::Css:
-      return &CSS_SYNTAX;
-    default:
-      return nullptr;
-  }
-}
+const SyntaxDef* syntax_def(Syntax syntax) { return syntax_entry(syntax).code; }
 
 namespace {
 
-// The byte tables of the seven languages are built once per process, on first use.
+// The byte tables of the code kinds, built in place once per process on first use
+// (a scanner is never moved: its keyword sets point into it).
+struct BuiltScanners {
+  std::array<std::optional<Scanner>, SYNTAX_COUNT> by_kind;
+
+  BuiltScanners() {
+    for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
+      if (const SyntaxDef* def = syntax_def(static_cast<Syntax>(value))) by_kind[value].emplace(*def);
+    }
+  }
+};
+
 const Scanner* built_scanner(const SyntaxDef& def) {
-  if (&def == &JSON_SYNTAX) {
-    static const Scanner s(JSON_SYNTAX);
-    return &s;
-  }
-  if (&def == &POWERSHELL_SYNTAX) {
-    static const Scanner s(POWERSHELL_SYNTAX);
-    return &s;
-  }
-  if (&def == &PYTHON_SYNTAX) {
-    static const Scanner s(PYTHON_SYNTAX);
-    return &s;
-  }
-  if (&def == &SHELL_SYNTAX) {
-    static const Scanner s(SHELL_SYNTAX);
-    return &s;
-  }
-  if (&def == &SQL_SYNTAX) {
-    static const Scanner s(SQL_SYNTAX);
-    return &s;
-  }
-  if (&def == &CLIKE_SYNTAX) {
-    static const Scanner s(CLIKE_SYNTAX);
-    return &s;
-  }
-  if (&def == &CSS_SYNTAX) {
-    static const Scanner s(CSS_SYNTAX);
-    return &s;
+  static const BuiltScanners built;
+  for (const std::optional<Scanner>& scanner : built.by_kind) {
+    if (scanner && &scanner->def == &def) return &*scanner;
   }
   return nullptr;
 }

@@ -1,22 +1,17 @@
-// The colouring of a whole text: each kind handed to its line rule or tokenizer.
+// The colouring of a whole text: each kind handed to the rule its table row names.
 #include "syntax/highlight.h"
 
 #include <algorithm>
 
 #include "syntax/code_spans.h"
-#include "syntax/csv.h"
-#include "syntax/line_rules.h"
-#include "syntax/markdown.h"
-#include "syntax/markup.h"
 #include "syntax/span_list.h"
+#include "syntax/syntax_table.h"
 
 namespace qn {
 
 const std::size_t HIGHLIGHT_LIMIT = 2097152;
 
 namespace {
-
-using LineRule = void (*)(std::string_view, std::size_t, std::vector<Span>&);
 
 // Every piece between line feeds, the one after the last line feed included.
 void each_line(std::string_view text, std::vector<Span>& spans, LineRule rule) {
@@ -29,21 +24,6 @@ void each_line(std::string_view text, std::vector<Span>& spans, LineRule rule) {
     }
     rule(text.substr(offset, lf - offset), offset, spans);
     offset = lf + 1;
-  }
-}
-
-LineRule line_rule_of(Syntax syntax) {
-  switch (syntax) {
-    case Syntax::Batch:
-      return batch_line_spans;
-    case Syntax::Ini:
-      return ini_line_spans;
-    case Syntax::Log:
-      return log_line_spans;
-    case Syntax::Yaml:
-      return yaml_line_spans;
-    default:
-      return nullptr;
   }
 }
 
@@ -83,8 +63,9 @@ void splice_spans(std::vector<Span>& spans, std::size_t first, std::size_t last,
 RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax, ByteEdit edit) {
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(edit.inserted) - static_cast<std::ptrdiff_t>(edit.removed);
   const std::size_t edit_end = edit.pos + edit.inserted;
-  const LineRule rule = line_rule_of(syntax);
-  const SyntaxDef* def = syntax_def(syntax);
+  const SyntaxEntry& entry = syntax_entry(syntax);
+  const LineRule rule = entry.line_rule;
+  const SyntaxDef* def = entry.code;
   if (edit_end > text.size() || (rule == nullptr && def == nullptr)) {
     spans = highlight(text, syntax);
     return {0, text.size()};
@@ -129,34 +110,13 @@ std::vector<Span> highlight(std::string_view text, Syntax syntax) {
   if (syntax != Syntax::Text && !text.empty()) {
     spans.reserve(std::min(text.size(), HIGHLIGHT_LIMIT) / 4 + 16);
   }
-  switch (syntax) {
-    case Syntax::Text:
-      break;
-    case Syntax::Batch:
-      each_line(text, spans, batch_line_spans);
-      break;
-    case Syntax::Ini:
-      each_line(text, spans, ini_line_spans);
-      break;
-    case Syntax::Log:
-      each_line(text, spans, log_line_spans);
-      break;
-    case Syntax::Yaml:
-      each_line(text, spans, yaml_line_spans);
-      break;
-    case Syntax::Csv:
-      csv_spans(text, spans);
-      break;
-    case Syntax::Markdown:
-      markdown_spans(text, spans);
-      break;
-    case Syntax::Xml:
-    case Syntax::Html:
-      markup_spans(text, spans);
-      break;
-    default:
-      if (const SyntaxDef* def = syntax_def(syntax)) code_spans(text, spans, *def);
-      break;
+  const SyntaxEntry& entry = syntax_entry(syntax);
+  if (entry.line_rule) {
+    each_line(text, spans, entry.line_rule);
+  } else if (entry.whole_text) {
+    entry.whole_text(text, spans);
+  } else if (entry.code) {
+    code_spans(text, spans, *entry.code);
   }
   return spans;
 }

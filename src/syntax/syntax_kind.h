@@ -27,7 +27,8 @@ enum class Syntax : std::uint8_t {
   Css = 15,
 };
 
-inline constexpr std::size_t SYNTAX_COUNT = 16;
+// Css is the last kind; the table of syntax_table.cpp holds one row for each.
+inline constexpr std::size_t SYNTAX_COUNT = static_cast<std::size_t>(Syntax::Css) + 1;
 
 // Order of the syntax popup.
 extern const std::array<Syntax, SYNTAX_COUNT> SYNTAX_POPUP_ORDER;

@@ -93,12 +93,4 @@ constexpr std::size_t trim_blanks_end(std::string_view text, std::size_t begin, 
   return end;
 }
 
-// Byte length of the UTF-8 character whose lead byte is `lead` (1 for stray bytes).
-constexpr std::size_t utf8_length(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
 }  // namespace qn::scan

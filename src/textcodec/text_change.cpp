@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textcodec/utf8_bytes.h"
+
 namespace qn {
 
 TextChange changed_range(std::string_view a, std::string_view b) {
@@ -19,9 +21,8 @@ TextChange changed_range(std::string_view a, std::string_view b) {
     suffix += BLOCK;
   while (suffix < max_suffix && a[a.size() - suffix - 1] == b[b.size() - suffix - 1]) ++suffix;
   // Keep the change on character boundaries.
-  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  while (prefix > 0 && prefix < a.size() && continuation(a[prefix])) --prefix;
-  while (suffix > 0 && a.size() - suffix < a.size() && continuation(a[a.size() - suffix])) --suffix;
+  while (prefix > 0 && prefix < a.size() && utf8::is_continuation(a[prefix])) --prefix;
+  while (suffix > 0 && a.size() - suffix < a.size() && utf8::is_continuation(a[a.size() - suffix])) --suffix;
   return TextChange{prefix, a.size() - prefix - suffix, b.size() - prefix - suffix};
 }
 

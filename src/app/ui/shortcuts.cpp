@@ -12,6 +12,7 @@
 #include "app/documents.h"
 #include "app/save_reload.h"
 #include "app/search.h"
+#include "app/settings.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/toolbar.h"
 #include "gui/frame_context.h"

@@ -9,9 +9,6 @@
 
 namespace qn {
 
-// The font size Ctrl+0 restores.
-inline constexpr float DEFAULT_FONT_SIZE = 14.0f;
-
 // Whether a dialog is pending: shortcuts are off and the text area takes no input.
 bool dialog_pending(const App& app);
 

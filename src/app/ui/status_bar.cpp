@@ -14,6 +14,7 @@
 #include "app/char_positions.h"
 #include "app/messages.h"
 #include "app/save_reload.h"
+#include "app/settings.h"
 #include "app/ui/bar_items.h"
 #include "app/ui/text_area.h"
 #include "gui/elided_label.h"
@@ -26,9 +27,6 @@
 namespace qn {
 namespace {
 
-constexpr float ZOOM_MIN = 6.0f;
-constexpr float ZOOM_MAX = 72.0f;
-constexpr float ZOOM_DEFAULT = 14.0f;
 // Every button of the bar is as high as the look's interactive minimum.
 constexpr float ROW_HEIGHT = LIGHT_LOOK.interact_min_height;
 const gui::FontStyle SMALL{gui::FontFamily::Proportional, 12.0f, false};
@@ -189,16 +187,16 @@ void status_bar_ui(App& app) {
 
   float& font_size = app.settings.font_size;
   if (glyph_button(bar, "##zoom-larger", "\uE8A3", ImVec2(24.0f, ROW_HEIGHT), kLarger.get()))
-    font_size = std::min(font_size + 1.0f, ZOOM_MAX);
+    font_size = std::min(font_size + 1.0f, MAX_FONT_SIZE);
   {
     const gui::RichText text = small_text(zoom_percent_text(font_size), kSecondaryTextColor);
     const ImVec2 min_size(44.0f, ROW_HEIGHT);
     bar.place(rich_button_size(text, min_size));
-    if (flat_rich_button("##zoom-reset", text, min_size)) font_size = ZOOM_DEFAULT;
+    if (flat_rich_button("##zoom-reset", text, min_size)) font_size = DEFAULT_FONT_SIZE;
     item_hover_text(kZoomHover.get());
   }
   if (glyph_button(bar, "##zoom-smaller", "\uE71F", ImVec2(24.0f, ROW_HEIGHT), kSmaller.get()))
-    font_size = std::max(font_size - 1.0f, ZOOM_MIN);
+    font_size = std::max(font_size - 1.0f, MIN_FONT_SIZE);
   separator(bar);
 
   const Eol shown_eol = tab.eol;
@@ -319,7 +317,7 @@ std::string position_text(CursorPosition position, std::uint64_t selected) {
 }
 
 std::string zoom_percent_text(float font_size) {
-  const float percent = std::round(font_size / ZOOM_DEFAULT * 100.0f);
+  const float percent = std::round(font_size / DEFAULT_FONT_SIZE * 100.0f);
   return std::to_string(static_cast<long long>(percent)) + " %";
 }
 

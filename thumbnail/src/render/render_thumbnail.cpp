@@ -12,6 +12,7 @@
 #include "syntax/highlight.h"
 #include "syntax/span.h"
 #include "textcodec/decode.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn {
 namespace {
@@ -75,15 +76,12 @@ bool is_white_space(char32_t c) {
 // U+FFFD so that a walk always advances.
 char32_t next_code_point(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || at + length > text.size()) {
+  const std::size_t length = utf8::sequence_length(lead);
+  if (utf8::is_continuation(lead) || at + length > text.size()) {
     ++at;
     return 0xFFFD;
   }
-  char32_t value = length == 1   ? lead
-                   : length == 2 ? (lead & 0x1F)
-                   : length == 3 ? (lead & 0x0F)
-                                 : (lead & 0x07);
+  char32_t value = utf8::lead_payload(lead, length);
   for (std::size_t i = 1; i < length; ++i)
     value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
   at += length;

@@ -1,0 +1,39 @@
+// Byte-level facts of UTF-8 that every layer asks: which bytes continue a character,
+// how long a sequence its lead byte announces, and the same test for eight bytes at a
+// time. Header only and standard library only, so the highlighter and the thumbnail
+// library can use it without linking the codec.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qn::utf8 {
+
+// A continuation byte (10xxxxxx) never starts a character.
+constexpr bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+constexpr bool is_continuation(char byte) { return is_continuation(static_cast<unsigned char>(byte)); }
+
+// A byte where a character starts: ASCII, a lead byte, or a stray byte that is not a
+// continuation byte.
+constexpr bool starts_character(char byte) { return !is_continuation(byte); }
+
+// Byte length of the sequence that `lead` announces (1 for ASCII and stray bytes).
+constexpr std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0xC0) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+// The payload bits a lead byte carries for a sequence of `length` bytes.
+constexpr char32_t lead_payload(unsigned char lead, std::size_t length) {
+  constexpr unsigned char masks[] = {0x00, 0x7F, 0x1F, 0x0F, 0x07};
+  return lead & masks[length];
+}
+
+// One high bit for each continuation byte among the eight bytes of `word`.
+constexpr std::uint64_t continuation_bits(std::uint64_t word) {
+  return word & ~(word << 1) & 0x8080808080808080ULL;
+}
+
+}  // namespace qn::utf8
