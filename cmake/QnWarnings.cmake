@@ -1,6 +1,9 @@
 # Warning level and sanitizer flags shared by every target of the project.
 add_library(qn_options INTERFACE)
-target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# An ignored Result or Status is an error: a failure is handled, passed on, or dropped
+# with a visible (void).
+target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                                            -Werror=unused-result)
 if(QN_SANITIZE)
   target_compile_options(qn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)

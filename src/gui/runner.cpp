@@ -237,7 +237,9 @@ void save_everything(Runner& runner, GuiApp& app) {
   remember_normal_geometry(runner);
   WindowState state = runner.last_normal;
   state.maximized = glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) != 0;
-  if (state.width > 0.0f) write_window_state(window_state_file(runner.data_dir), state);
+  // Window geometry and widget memory are conveniences: a failed write only means the
+  // next start opens with the defaults, so it is dropped without a word.
+  if (state.width > 0.0f) (void)write_window_state(window_state_file(runner.data_dir), state);
   if (app.keep_ui_memory()) {
     std::size_t size = 0;
     const char* ini = ImGui::SaveIniSettingsToMemory(&size);

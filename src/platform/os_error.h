@@ -30,9 +30,10 @@ std::string os_error_text(OsError error);
 // The text of one of our own codes, or nothing for a system code.
 std::string_view own_error_text(OsError error);
 
-// A value or the OS error that prevented it.
+// A value or the OS error that prevented it. Ignoring one is a compile error (see
+// QnWarnings.cmake): a failure is handled, passed on or dropped by name.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(OsError error) : state_(error) {}
@@ -52,7 +53,7 @@ class Result {
 };
 
 // Outcome of an operation that returns nothing on success.
-struct Status {
+struct [[nodiscard]] Status {
   Status() = default;
   Status(OsError e) : failed(true), error(e) {}
   bool failed = false;

@@ -172,7 +172,7 @@ TEST_F(SessionFiles, BackupsFollowTheModifiedState) {
   new_tab(app);
   app.active = 0;
   set_active_text(app, "unsaved\ntext", 0, 0);
-  write_atomic(backup_path(2), "stale");
+  ASSERT_TRUE(write_atomic(backup_path(2), "stale"));
   app.tabs[1].backup_pending = true;
   write_session(app, 10.0, false);
   EXPECT_EQ(read_all(backup_path(1)), "unsaved\ntext");
@@ -313,7 +313,7 @@ TEST_F(SessionFiles, RestoreRules) {
   write_backup(3, "twenty characters!!!");
   write_backup(5, "no tab needs me");
   write_backup(8, "");  // untitled with an empty backup: dropped
-  write_atomic(backup_dir() / "99.tmp", "interrupted write");
+  ASSERT_TRUE(write_atomic(backup_dir() / "99.tmp", "interrupted write"));
   fs::create_directories(backup_dir() / "keep-folder");
   write_session_file(R"({"active": 7, "tabs": [
     {"id": 3, "title": "Neu 1", "backup": true, "cursor": 500},
@@ -379,7 +379,7 @@ TEST_F(SessionFiles, DamagedSessionMovesEveryBackupToTheRecoveredFolder) {
   std::size_t round = 0;
   for (const std::string& json : damaged) {
     write_backup(4, "precious " + std::to_string(round));
-    write_atomic(backup_dir() / "4.tmp", "half");
+    ASSERT_TRUE(write_atomic(backup_dir() / "4.tmp", "half"));
     write_session_file(json);
     App app = restored();
     EXPECT_TRUE(app.tabs.empty()) << json;
