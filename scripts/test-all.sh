@@ -4,7 +4,6 @@
 # Windows test executables under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 bash scripts/setup-debian.sh
 jobs=$(nproc)
@@ -29,9 +28,7 @@ cmake --preset linux-fuzz >/dev/null
 cmake --build build/linux-fuzz -j "$jobs"
 bash scripts/run-fuzzers.sh build/linux-fuzz "${QN_FUZZ_SECONDS:-20}"
 
-if [ -f scripts/test-windows.sh ]; then
-  stage "Windows x64"
-  bash scripts/test-windows.sh
-fi
+stage "Windows x64"
+bash scripts/test-windows.sh
 
 stage "All tests passed"
