@@ -25,8 +25,4 @@ RightToLeftRow begin_right_to_left_row() {
   return row;
 }
 
-float button_width(const char* label) {
-  return ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-}
-
 }  // namespace qn::gui

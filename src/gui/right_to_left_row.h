@@ -22,7 +22,4 @@ struct RightToLeftRow {
 // cursor's height, with the style's item spacing.
 RightToLeftRow begin_right_to_left_row();
 
-// The width ImGui gives a standard button with this label.
-float button_width(const char* label);
-
 }  // namespace qn::gui

@@ -62,10 +62,4 @@ void add_rounded_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, CornerRadii
   draw_list->PathStroke(color, ImDrawFlags_Closed, thickness);
 }
 
-void rounded_frame(ImVec2 min, ImVec2 max, CornerRadii radii, ImU32 fill, ImU32 stroke, float stroke_width) {
-  ImDrawList* draw_list = ImGui::GetWindowDrawList();
-  add_rounded_rect_filled(draw_list, min, max, radii, fill);
-  add_rounded_rect(draw_list, min, max, radii, stroke, stroke_width);
-}
-
 }  // namespace qn::gui

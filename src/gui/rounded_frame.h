@@ -24,7 +24,4 @@ void add_rounded_rect_filled(ImDrawList* draw_list, ImVec2 min, ImVec2 max, Corn
 void add_rounded_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, CornerRadii radii, ImU32 color,
                       float thickness);
 
-// A frame item: fill and outline (either may be transparent) behind the area.
-void rounded_frame(ImVec2 min, ImVec2 max, CornerRadii radii, ImU32 fill, ImU32 stroke, float stroke_width);
-
 }  // namespace qn::gui
