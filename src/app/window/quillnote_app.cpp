@@ -3,12 +3,17 @@
 #include "app/ui/window_ui.h"
 #include "app/session.h"
 #include "app/window/app_logic.h"
+#include "gui/texture.h"
 #include "instance/shared_ui_context.h"
 
 namespace qn {
 
 QuillnoteApp::QuillnoteApp(App app, std::shared_ptr<gui::UiWaker> waker)
     : app_(std::move(app)), waker_(std::move(waker)) {}
+
+QuillnoteApp::~QuillnoteApp() {
+  if (app_.logo) gui::free_texture(*app_.logo);
+}
 
 void QuillnoteApp::update_logic(gui::FrameContext& frame) {
   // A later start asked for the window where the listener cannot raise it itself.

@@ -13,6 +13,11 @@ namespace qn {
 class QuillnoteApp : public gui::GuiApp {
  public:
   QuillnoteApp(App app, std::shared_ptr<gui::UiWaker> waker);
+  // Frees the logo's texture; the runner ends the application while its GL context
+  // still exists.
+  ~QuillnoteApp() override;
+  QuillnoteApp(const QuillnoteApp&) = delete;
+  QuillnoteApp& operator=(const QuillnoteApp&) = delete;
 
   void update_logic(gui::FrameContext& frame) override;
   void update_ui(const gui::UiRegion& root) override;
