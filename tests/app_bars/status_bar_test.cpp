@@ -12,19 +12,10 @@
 #include "bar_probe.h"
 #include "gui/headless_driver.h"
 #include "support/temp_dir.h"
+#include "support/tab_builder.h"
 
 namespace qn {
 namespace {
-
-Tab make_tab(std::string text, std::size_t cursor = 0, std::size_t anchor = 0) {
-  Tab tab;
-  tab.id = 1;
-  tab.text = std::move(text);
-  tab.saved_hash = text_hash(tab.text);
-  tab.cursor = cursor;
-  tab.anchor = anchor;
-  return tab;
-}
 
 TEST(StatusPosition, LineColumnAndLineCount) {
   struct Case {
@@ -42,14 +33,14 @@ TEST(StatusPosition, LineColumnAndLineCount) {
       {"one\ntwo\nthree\n", 9, {3, 2}, 4},
   };
   for (const Case& c : cases) {
-    Tab tab = make_tab(c.text, c.cursor);
+    Tab tab = testing::make_tab({.text = c.text, .cursor = c.cursor});
     EXPECT_EQ(tab_cursor_position(tab), c.want) << c.text;
     EXPECT_EQ(tab_line_count(tab), c.lines) << c.text;
   }
 }
 
 TEST(StatusPosition, CursorMoveRecomputesOnlyThePosition) {
-  Tab tab = make_tab("a\nb\nc", 0);
+  Tab tab = testing::make_tab({.text = "a\nb\nc"});
   EXPECT_EQ(tab_line_count(tab), 3u);
   EXPECT_EQ(tab_cursor_position(tab), (CursorPosition{1, 1}));
   // Changing the text behind the caches' back shows which one is recomputed.
@@ -80,7 +71,7 @@ TEST(StatusTexts, PositionAndZoomInBothLanguages) {
 }
 
 TEST(StatusFormat, ChangingLineEndingOrEncodingMarksTheTab) {
-  Tab tab = make_tab("hello");
+  Tab tab = testing::make_tab({.text = "hello"});
   tab.current_match = CharRange{0, 1};
   const std::uint64_t revision = tab.revision;
   change_tab_eol(tab, Eol::Lf);
@@ -97,7 +88,7 @@ TEST(StatusFormat, ChangingLineEndingOrEncodingMarksTheTab) {
 }
 
 TEST(StatusFormat, LargeFileNoteAboveTheLimitOnly) {
-  Tab tab = make_tab(std::string(2097152, 'x'));
+  Tab tab = testing::make_tab({.text = std::string(2097152, 'x')});
   tab.syntax = Syntax::Json;
   EXPECT_FALSE(shows_large_file_note(tab));
   tab.text.push_back('x');
@@ -110,7 +101,7 @@ class StatusBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_ui_language(Lang::En);
-    app.tabs.push_back(make_tab("a\nb"));
+    app.tabs.push_back(testing::make_tab({.text = "a\nb"}));
   }
   // The bar along the bottom edge, where its popups open upwards.
   void body() {

@@ -9,6 +9,7 @@
 #include "app/ui_language.h"
 #include "bar_probe.h"
 #include "gui/headless_driver.h"
+#include "support/tab_builder.h"
 
 namespace qn {
 namespace {
@@ -25,21 +26,13 @@ TEST(TabStrip, CloseAreaIsTheButtonGrownByFourPoints) {
   for (const Case& c : cases) EXPECT_EQ(click_closes_tab(close, c.x, c.y), c.closes) << c.x << "," << c.y;
 }
 
-Tab make_tab(std::uint64_t id, std::string title, std::optional<Path> path = std::nullopt) {
-  Tab tab;
-  tab.id = id;
-  tab.title = std::move(title);
-  tab.path = std::move(path);
-  return tab;
-}
-
 class TabStripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_ui_language(Lang::En);
-    tabs.push_back(make_tab(11, "new 1"));
-    tabs.push_back(make_tab(12, "", Path("/tmp/notes.txt")));
-    tabs.push_back(make_tab(13, "new 2"));
+    tabs.push_back(testing::make_tab({.id = 11, .title = "new 1"}));
+    tabs.push_back(testing::make_tab({.id = 12, .path = Path("/tmp/notes.txt")}));
+    tabs.push_back(testing::make_tab({.id = 13, .title = "new 2"}));
     driver.frame(draw());
   }
   std::function<void()> draw() {

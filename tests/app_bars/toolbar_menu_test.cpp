@@ -14,6 +14,7 @@
 #include "gui/headless_driver.h"
 #include "platform/startup.h"
 #include "support/temp_dir.h"
+#include "support/tab_builder.h"
 
 namespace qn {
 namespace {
@@ -22,17 +23,6 @@ TEST(Toolbar, CompactBelow380Points) {
   EXPECT_FALSE(toolbar_is_compact(380.0f));
   EXPECT_FALSE(toolbar_is_compact(900.0f));
   EXPECT_TRUE(toolbar_is_compact(379.5f));
-}
-
-Tab make_tab(std::uint64_t id, std::string text, std::optional<Path> path, bool modified) {
-  Tab tab;
-  tab.id = id;
-  tab.title = path ? "" : "new " + std::to_string(id);
-  tab.path = std::move(path);
-  tab.text = std::move(text);
-  tab.saved_hash = modified ? 0 : text_hash(tab.text);
-  tab.modified = modified;
-  return tab;
 }
 
 TEST(Toolbar, FindAndReplaceToggles) {
@@ -50,7 +40,7 @@ TEST(Toolbar, FindAndReplaceToggles) {
   };
   for (const Case& c : cases) {
     App app;
-    app.tabs.push_back(make_tab(1, "abc", std::nullopt, false));
+    app.tabs.push_back(testing::make_tab({.id = 1, .text = "abc", .title = "new 1"}));
     app.tabs[0].current_match = CharRange{0, 1};
     app.find.open = c.open;
     app.find.replace_mode = c.replace_mode;
@@ -64,9 +54,9 @@ TEST(Toolbar, FindAndReplaceToggles) {
 class SaveAllTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.tabs.push_back(make_tab(1, "one", dir.path() / "one.txt", true));
-    app.tabs.push_back(make_tab(2, "two", std::nullopt, true));
-    app.tabs.push_back(make_tab(3, "three", dir.path() / "three.txt", true));
+    app.tabs.push_back(testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
+    app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .title = "new 2", .modified = true}));
+    app.tabs.push_back(testing::make_tab({.id = 3, .text = "three", .path = dir.path() / "three.txt", .modified = true}));
   }
   ::qn::testing::TempDir dir;
   ::qn::testing::FakeDialogs dialogs;  // cancels every save dialog
@@ -98,8 +88,8 @@ class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_ui_language(Lang::En);
-    app.tabs.push_back(make_tab(1, "one", dir.path() / "one.txt", true));
-    app.tabs.push_back(make_tab(2, "two", dir.path() / "two.txt", false));
+    app.tabs.push_back(testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
+    app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .path = dir.path() / "two.txt"}));
     driver.frame(draw());
   }
   std::function<void()> draw() {
@@ -211,7 +201,7 @@ TEST(ToolbarUndo, UndoAndRedoEnabledEachByItsOwnDirection) {
   set_ui_language(Lang::En);
   ::qn::testing::FakeDialogs dialogs;
   App app;
-  app.tabs.push_back(make_tab(5, "", std::nullopt, false));
+  app.tabs.push_back(testing::make_tab({.id = 5, .text = "", .title = "new 5"}));
   app.tabs[0].focus_request = true;
   gui::HeadlessDriver driver{1100.0f, 500.0f};
   const auto draw = [&] {

@@ -18,26 +18,18 @@
 #include "gui/text_edit.h"
 #include "gui/undo_budget.h"
 #include "support/temp_dir.h"
+#include "support/tab_builder.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
 namespace qn {
 namespace {
 
-Tab make_tab(std::uint64_t id, std::string text) {
-  Tab tab;
-  tab.id = id;
-  tab.text = std::move(text);
-  tab.saved_hash = text_hash(tab.text);
-  tab.focus_request = true;
-  return tab;
-}
-
 class TextAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.settings.font_size = 13.0f;
-    app.tabs.push_back(make_tab(7, "ab"));
+    app.tabs.push_back(testing::make_tab({.id = 7, .text = "ab", .focus_request = true}));
   }
   void frame() { driver.frame([&] { editor_area(app); }); }
   Tab& tab() { return app.tabs[0]; }
@@ -125,7 +117,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
     reload_tab(a, a.active, std::nullopt);
   };
   const std::function<void(App&)> reload_in_background = [&](App& a) {
-    a.tabs.push_back(make_tab(a.next_tab_id++, "other"));
+    a.tabs.push_back(testing::make_tab({.id = a.next_tab_id++, .text = "other", .focus_request = true}));
     a.active = 1;
     frame();
     a.tabs[0].path = dir.write("background.txt", "xyz!");
@@ -149,7 +141,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
   constexpr gui::Modifiers kCtrl{true, false, false};
   app.next_tab_id = 100;
   for (const Case& c : cases) {
-    app.tabs = {make_tab(app.next_tab_id++, "ab")};  // a fresh history for each case
+    app.tabs = {testing::make_tab({.id = app.next_tab_id++, .text = "ab", .focus_request = true})};  // a fresh history for each case
     app.active = 0;
     app.tabs[0].pending_selection = CharRange{2, 2};
     frame();
@@ -210,7 +202,7 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
   testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
   std::string text;
   for (int i = 0; i < 500; ++i) text += "row\n";
-  app.tabs = {make_tab(7, text), make_tab(8, text)};
+  app.tabs = {testing::make_tab({.id = 7, .text = text, .focus_request = true}), testing::make_tab({.id = 8, .text = text, .focus_request = true})};
   app.next_tab_id = 9;
   frame();
   tab().pending_selection = CharRange{4 * 400, 4 * 400};
@@ -229,7 +221,7 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
   // The first tab's scroll area goes to a new tab, which starts at the top.
   close_tab(app, 0);
   frame();
-  app.tabs.push_back(make_tab(app.next_tab_id++, text));
+  app.tabs.push_back(testing::make_tab({.id = app.next_tab_id++, .text = text, .focus_request = true}));
   app.active = 1;
   frame();
   frame();
@@ -266,7 +258,7 @@ TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
 TEST_F(TextAreaTest, PendingSelectionThenFocusThenScroll) {
   std::string text;
   for (int i = 0; i < 500; ++i) text += "row\n";
-  tab() = make_tab(7, text);
+  tab() = testing::make_tab({.id = 7, .text = text, .focus_request = true});
   tab().focus_request = false;
   frame();
   EXPECT_EQ(max_scroll_y(), 0.0f);
@@ -288,7 +280,7 @@ TEST_F(TextAreaTest, PendingSelectionThenFocusThenScroll) {
 TEST_F(TextAreaTest, FindFieldKeepsTheFocusButTheMatchIsScrolledIntoView) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "row\n";
-  tab() = make_tab(7, text);
+  tab() = testing::make_tab({.id = 7, .text = text, .focus_request = true});
   tab().focus_request = false;
   app.find.open = true;
   char query[32] = "row";

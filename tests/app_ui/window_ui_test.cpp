@@ -20,6 +20,7 @@
 #include "gui/key_input.h"
 #include "imgui_internal.h"
 #include "support/temp_dir.h"
+#include "support/tab_builder.h"
 
 namespace qn {
 namespace {
@@ -32,15 +33,6 @@ constexpr gui::Modifiers kCtrlShift{true, true, false};
 constexpr gui::Modifiers kCtrlAlt{true, false, true};
 constexpr gui::Modifiers kShift{false, true, false};
 constexpr gui::Modifiers kAlt{false, false, true};
-
-Tab make_tab(std::uint64_t id, std::string text) {
-  Tab tab = initial_tab();
-  tab.id = id;
-  tab.title = "t" + std::to_string(id);
-  tab.text = std::move(text);
-  tab.saved_hash = text_hash(tab.text);
-  return tab;
-}
 
 class WindowUi : public ::testing::Test {
  protected:
@@ -57,12 +49,13 @@ class WindowUi : public ::testing::Test {
   }
   void add_tabs(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-      app.tabs.push_back(make_tab(i + 1, "tab " + std::to_string(i + 1)));
+      app.tabs.push_back(testing::make_tab({.id = i + 1, .text = "tab " + std::to_string(i + 1), .title = "t" + std::to_string(i + 1), .focus_request = true}));
     app.next_tab_id = count + 1;
   }
   // A tab of a real file whose text was edited.
   void add_edited_file(const std::string& name) {
-    Tab tab = make_tab(app.next_tab_id++, "edited " + name);
+    const std::uint64_t id = app.next_tab_id++;
+    Tab tab = testing::make_tab({.id = id, .text = "edited " + name, .title = "t" + std::to_string(id), .focus_request = true});
     tab.path = dir.write(name, "on disk");
     tab.eol = Eol::Lf;
     tab.modified = true;
@@ -107,7 +100,7 @@ TEST_F(WindowUi, SaveShortcutsRunOneCommandEach) {
 
 TEST_F(WindowUi, SaveAllStopsAtTheFirstTabThatDoesNotSave) {
   add_tabs(1);  // unmodified: skipped
-  app.tabs.push_back(make_tab(5, "untitled"));
+  app.tabs.push_back(testing::make_tab({.id = 5, .text = "untitled", .title = "t5", .focus_request = true}));
   app.tabs.back().modified = true;  // untitled: the dialog is cancelled
   add_edited_file("c.txt");
   app.active = 2;
@@ -210,7 +203,7 @@ TEST_F(WindowUi, DuplicateLines) {
   };
   for (const Case& c : cases) {
     app.tabs.clear();
-    app.tabs.push_back(make_tab(1, c.text));
+    app.tabs.push_back(testing::make_tab({.id = 1, .text = c.text, .title = "t1", .focus_request = true}));
     app.tabs[0].cursor = c.cursor;
     app.tabs[0].anchor = c.anchor;
     press(GLFW_KEY_D, kCtrl);
@@ -340,7 +333,7 @@ TEST_F(WindowUi, OpeningTheFindBarSelectsTheWholeQuery) {
 }
 
 TEST_F(WindowUi, F3SearchesOrOpensTheBar) {
-  app.tabs.push_back(make_tab(1, "ab ab ab"));
+  app.tabs.push_back(testing::make_tab({.id = 1, .text = "ab ab ab", .title = "t1", .focus_request = true}));
   press(GLFW_KEY_F3);
   EXPECT_TRUE(app.find.open) << "an empty query opens the bar";
   EXPECT_FALSE(app.tabs[0].current_match);
@@ -445,7 +438,7 @@ bool text_area_draws_glyph(ImFont* font, ImWchar c) {
 }
 
 TEST_F(WindowUi, TextAndLineNumbersStayWhileTheMainMenuIsOpen) {
-  app.tabs.push_back(make_tab(1, "Quillnote\nZebra\nQuay"));
+  app.tabs.push_back(testing::make_tab({.id = 1, .text = "Quillnote\nZebra\nQuay", .title = "t1", .focus_request = true}));
   app.next_tab_id = 2;
   const auto text_font = [&] {
     return gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size, false}).font;
@@ -663,7 +656,7 @@ TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
   };
   for (const Case& c : cases) {
     App app;
-    for (std::uint64_t id = 1; id <= 4; ++id) app.tabs.push_back(make_tab(id, ""));
+    for (std::uint64_t id = 1; id <= 4; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
     app.active = c.active;
     const std::uint64_t active_id = app.tabs[c.active].id;
     app.tab_drag = c.dragged;
@@ -676,7 +669,7 @@ TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
     EXPECT_EQ(app.session_dirty, (order != std::vector<std::uint64_t>{1, 2, 3, 4}));
   }
   App app;
-  for (std::uint64_t id = 1; id <= 2; ++id) app.tabs.push_back(make_tab(id, ""));
+  for (std::uint64_t id = 1; id <= 2; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
   app.tab_drag = 1;
   EXPECT_TRUE(drag_tab(app, std::nullopt, true, rects)) << "an unknown pointer keeps the drag";
   app.tab_drag = 3;
@@ -690,7 +683,7 @@ TEST(TabStripReport, PrioritiesAndQuestions) {
   set_ui_language(Lang::En);
   const auto three_tabs = [] {
     App app;
-    for (std::uint64_t id = 1; id <= 3; ++id) app.tabs.push_back(make_tab(id, ""));
+    for (std::uint64_t id = 1; id <= 3; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
     app.next_tab_id = 4;
     return app;
   };
@@ -751,8 +744,8 @@ TEST(TabStripReport, PrioritiesAndQuestions) {
 TEST(TabStripReport, CopyPathGoesToTheClipboard) {
   gui::HeadlessDriver driver;
   App app;
-  app.tabs.push_back(make_tab(1, "text"));
-  app.tabs.push_back(make_tab(2, "other"));
+  app.tabs.push_back(testing::make_tab({.id = 1, .text = "text", .title = "t1", .focus_request = true}));
+  app.tabs.push_back(testing::make_tab({.id = 2, .text = "other", .title = "t2", .focus_request = true}));
   app.tabs[1].path = Path("/some/folder/file.txt");
   driver.frame([&] {
     TabStripResponse r;
