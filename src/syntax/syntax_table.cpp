@@ -36,7 +36,8 @@ constexpr std::array<SyntaxEntry, SYNTAX_COUNT> SYNTAX_TABLE = {{
 constexpr bool every_row_in_place() {
   for (std::size_t i = 0; i < SYNTAX_TABLE.size(); ++i) {
     const SyntaxEntry& row = SYNTAX_TABLE[i];
-    if (static_cast<std::size_t>(row.kind) != i || row.variant.empty() || row.popup.empty() || row.status.empty())
+    if (static_cast<std::size_t>(row.kind) != i || row.variant.empty() || row.popup.empty() ||
+        row.status.empty())
       return false;
     const int rules = (row.line_rule != nullptr) + (row.whole_text != nullptr) + (row.code != nullptr);
     if (rules > 1 || (rules == 0 && row.kind != Syntax::Text)) return false;
