@@ -1,6 +1,8 @@
 // Golden span listings: every fixture is coloured by the kind its file name starts
 // with and compared with the listing beside it. A mismatch (or a missing listing)
-// writes the actual listing as <fixture>.spans.new for a reviewer to compare.
+// writes the actual listing as <fixture>.spans.new for a reviewer to compare. The
+// fixtures also go through decoding written as other files would hold them (CRLF line
+// ends; UTF-16 LE with a byte-order mark) and must give the very same listing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "span_check.h"
 #include "syntax/highlight.h"
 #include "syntax/text_scan.h"
+#include "textcodec/decode.h"
 
 namespace qn {
 namespace {
@@ -154,6 +157,69 @@ TEST(Golden, ListingsMatchAndKeepTheInvariants) {
     std::ofstream(new_path, std::ios::binary) << actual;
     ADD_FAILURE() << name << ": " << (has_expected ? "listing differs" : "no listing yet")
                   << "; actual listing written to " << utf8_of(new_path);
+  }
+}
+
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+void append_utf16le_unit(std::string& out, char32_t unit) {
+  out += static_cast<char>(unit & 0xFF);
+  out += static_cast<char>((unit >> 8) & 0xFF);
+}
+
+// Written out here rather than by the encoder, so that a fault shared by the encoder
+// and the decoder cannot hide. The fixtures are valid UTF-8.
+std::string as_utf16le_with_bom(std::string_view text) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; k < length; ++k) ch = ch << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    if (ch >= 0x10000) {
+      append_utf16le_unit(out, 0xD800 + ((ch - 0x10000) >> 10));
+      append_utf16le_unit(out, 0xDC00 + ((ch - 0x10000) & 0x3FF));
+    } else {
+      append_utf16le_unit(out, ch);
+    }
+  }
+  return out;
+}
+
+TEST(Golden, ReEncodedFixturesDecodeToTheSameListing) {
+  struct Form {
+    const char* name;
+    std::string (*write)(std::string_view text);
+    Encoding encoding;
+    Eol eol;
+  };
+  const Form forms[] = {
+      {"CRLF", with_crlf, Encoding::Utf8, Eol::CrLf},
+      {"UTF-16 LE with BOM", as_utf16le_with_bom, Encoding::Utf16Le, Eol::Lf},
+  };
+  for (const fs::path& path : fixtures()) {
+    const auto kind = kind_of_fixture(path);
+    fs::path expected_path = path;
+    expected_path += ".spans";
+    if (!kind || !fs::exists(expected_path)) continue;  // reported by the listing test
+    const std::string text = read_all(path);
+    const std::string expected = read_all(expected_path);
+    const std::string name = utf8_of(path.filename());
+    for (const Form& form : forms) {
+      const DecodedText decoded = decode_detect(form.write(text));
+      EXPECT_EQ(decoded.encoding, form.encoding) << name << ", " << form.name;
+      EXPECT_EQ(decoded.eol, form.eol) << name << ", " << form.name;
+      EXPECT_EQ(decoded.text, text) << name << ", " << form.name;
+      EXPECT_EQ(listing(decoded.text, highlight(decoded.text, *kind)), expected) << name << ", " << form.name;
+    }
   }
 }
 
