@@ -32,19 +32,18 @@ constexpr std::array<SyntaxEntry, SYNTAX_COUNT> SYNTAX_TABLE = {{
 }};
 
 // A row left out would leave a value-initialised entry behind; a row out of order
-// would give a kind another kind's names. Both stop the build.
+// would give a kind another kind's names. Both stop the build. (Whether each row names
+// one rule is a test: sanitizer builds do not fold function addresses in a constant.)
 constexpr bool every_row_in_place() {
   for (std::size_t i = 0; i < SYNTAX_TABLE.size(); ++i) {
     const SyntaxEntry& row = SYNTAX_TABLE[i];
     if (static_cast<std::size_t>(row.kind) != i || row.variant.empty() || row.popup.empty() ||
         row.status.empty())
       return false;
-    const int rules = (row.line_rule != nullptr) + (row.whole_text != nullptr) + (row.code != nullptr);
-    if (rules > 1 || (rules == 0 && row.kind != Syntax::Text)) return false;
   }
   return true;
 }
-static_assert(every_row_in_place(), "one row per Syntax, in value order, each with one rule");
+static_assert(every_row_in_place(), "one row per Syntax, in value order, with its names");
 
 }  // namespace
 

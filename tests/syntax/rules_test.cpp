@@ -8,7 +8,10 @@
 #include "syntax/highlight.h"
 #include "syntax/keyword_set.h"
 #include "syntax/line_rules.h"
+#include "syntax/markdown.h"
+#include "syntax/markup.h"
 #include "syntax/span.h"
+#include "syntax/syntax_table.h"
 #include "syntax/word_scan.h"
 
 namespace qn {
@@ -244,6 +247,45 @@ TEST(Highlight, LineRulesGetAbsoluteOffsetsAndTheLastPiece) {
   for (std::size_t value = 0; value < SYNTAX_COUNT; ++value) {
     EXPECT_TRUE(highlight("", static_cast<Syntax>(value)).empty()) << value;
   }
+}
+
+// Each kind's row names the one rule that colours it: line by line, the whole text at
+// once, or the code tokenizer with that kind's descriptor; Text names none.
+TEST(Highlight, EveryKindIsColouredByTheRuleOfItsRow) {
+  struct Case {
+    Syntax syntax;
+    LineRule line_rule;
+    WholeTextRule whole_text;
+    const SyntaxDef* code;
+  };
+  const Case cases[] = {
+      {Syntax::Text, nullptr, nullptr, nullptr},
+      {Syntax::Batch, batch_line_spans, nullptr, nullptr},
+      {Syntax::Csv, nullptr, csv_spans, nullptr},
+      {Syntax::Ini, ini_line_spans, nullptr, nullptr},
+      {Syntax::Json, nullptr, nullptr, &JSON_SYNTAX},
+      {Syntax::Log, log_line_spans, nullptr, nullptr},
+      {Syntax::Markdown, nullptr, markdown_spans, nullptr},
+      {Syntax::PowerShell, nullptr, nullptr, &POWERSHELL_SYNTAX},
+      {Syntax::Python, nullptr, nullptr, &PYTHON_SYNTAX},
+      {Syntax::Shell, nullptr, nullptr, &SHELL_SYNTAX},
+      {Syntax::Sql, nullptr, nullptr, &SQL_SYNTAX},
+      {Syntax::Xml, nullptr, markup_spans, nullptr},
+      {Syntax::Html, nullptr, markup_spans, nullptr},
+      {Syntax::Yaml, yaml_line_spans, nullptr, nullptr},
+      {Syntax::CLike, nullptr, nullptr, &CLIKE_SYNTAX},
+      {Syntax::Css, nullptr, nullptr, &CSS_SYNTAX},
+  };
+  static_assert(std::size(cases) == SYNTAX_COUNT);
+  for (const Case& c : cases) {
+    const SyntaxEntry& row = syntax_entry(c.syntax);
+    EXPECT_EQ(row.kind, c.syntax);
+    EXPECT_EQ(row.line_rule, c.line_rule) << syntax_variant_name(c.syntax);
+    EXPECT_EQ(row.whole_text, c.whole_text) << syntax_variant_name(c.syntax);
+    EXPECT_EQ(row.code, c.code) << syntax_variant_name(c.syntax);
+    EXPECT_EQ(syntax_def(c.syntax), c.code) << syntax_variant_name(c.syntax);
+  }
+  EXPECT_EQ(syntax_entry(static_cast<Syntax>(SYNTAX_COUNT)).kind, Syntax::Text) << "out of range: Text";
 }
 
 TEST(Highlight, BlanksAndLineFeedsColourNothing) {
