@@ -1,8 +1,11 @@
 // A tab's one-entry cache of the text area's last layout: valid while the syntax, the
-// font size, the wrap width and the text itself are unchanged.
+// font size, the wrap width and the tab's revision are unchanged. It holds no copy of
+// the text: every change of the text either reaches the layouter with its range (the
+// text edit's own edits) or raises the tab's revision (everything else).
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "gui/handles.h"
@@ -12,11 +15,14 @@
 namespace qn {
 
 struct LayoutCache {
-  std::string text;
   gui::GalleyPtr galley;
   // The spans the galley was coloured with (empty above the colouring limit), kept so
   // that an edit re-colours only what it touched.
   std::vector<Span> spans;
+  // The revision of the text the galley shows; 0 after an edit the tab has not counted
+  // yet, which matches no revision.
+  std::uint64_t revision = 0;
+  std::size_t text_size = 0;
   float font_size = 0.0f;
   float wrap_width = 0.0f;
   Syntax syntax = Syntax::Text;

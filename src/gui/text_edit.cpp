@@ -148,6 +148,18 @@ std::string normalize_line_breaks(std::string_view in) {
   return out;
 }
 
+// The change from the text before `first` to the text after `then` (which applies to
+// the text `first` left): the range that covers both.
+TextChange merge_changes(TextChange first, TextChange then) {
+  const std::size_t start = std::min(first.pos, then.pos);
+  // The end of both ranges in the text between the two edits, then in the texts before
+  // and after them; it lies after both edits, so each edit shifts it by its own delta.
+  const std::size_t end_between = std::max(first.pos + first.inserted, then.pos + then.removed);
+  const std::size_t end_before = end_between - first.inserted + first.removed;
+  const std::size_t end_after = end_between - then.removed + then.inserted;
+  return TextChange{start, end_before - start, end_after - start};
+}
+
 // One frame of editing: the selection in bytes, and the galley re-made only when an
 // action needs it after the text changed.
 struct Editing {
@@ -175,6 +187,17 @@ struct Editing {
     return *galley;
   }
 
+  // Several edits before the next layout reach the layouter as one range that covers
+  // them all, so that it never has to compare texts to find what changed.
+  void note_change(TextChange next) {
+    if (!stale) {
+      change = next;
+      change_known = true;
+    } else if (change_known) {
+      change = merge_changes(change, next);
+    }
+  }
+
   void replace(std::size_t a, std::size_t b, std::string_view inserted, EditKind kind) {
     if (a == b && inserted.empty()) return;
     TextEditRecord r;
@@ -182,8 +205,7 @@ struct Editing {
     r.removed.assign(text, a, b - a);
     r.inserted.assign(inserted);
     r.before = CursorRange{p, s};
-    change_known = !stale;
-    change = TextChange{a, b - a, inserted.size()};
+    note_change(TextChange{a, b - a, inserted.size()});
     text.replace(a, b - a, inserted);
     p = s = a + inserted.size();
     r.after = CursorRange{p, s};
@@ -234,9 +256,12 @@ struct Editing {
   void undo_step(bool redo) {
     std::optional<CursorRange> sel = redo ? apply_redo(state.history, text) : apply_undo(state.history, text);
     if (!sel) return;
+    // The step just applied moved to the other list; it says which bytes changed.
+    const TextEditRecord& r = redo ? state.history.undo.back() : state.history.redo.back();
+    note_change(redo ? TextChange{r.pos, r.removed.size(), r.inserted.size()}
+                     : TextChange{r.pos, r.inserted.size(), r.removed.size()});
     p = std::min(sel->primary, text.size());
     s = std::min(sel->secondary, text.size());
-    change_known = false;
     stale = true;
     changed = true;
     moved = true;

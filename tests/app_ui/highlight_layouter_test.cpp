@@ -1,4 +1,5 @@
-// The layout cache: the same key returns the same galley; each part of the key misses.
+// The layout cache: the same key returns the same galley; each part of the key misses,
+// the revision of the text among them.
 #include "app/ui/highlight_layouter.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +19,40 @@ TEST(HighlightLayouter, CacheHitsOnlyForTheSameKey) {
   gui::HeadlessDriver driver;
   driver.frame([] {
     std::optional<LayoutCache> cache;
-    HighlightLayouterInput in{false, &cache, Syntax::CLike, 14.0f};
+    HighlightLayouterInput in{false, &cache, Syntax::CLike, 14.0f, 1};
     const std::string text = "int x; // note\n";
     gui::GalleyPtr first = highlight_layouter(in, text, 500.0f);
     ASSERT_TRUE(cache.has_value());
-    EXPECT_EQ(cache->text, text);
+    EXPECT_EQ(cache->text_size, text.size());
     EXPECT_TRUE(std::isinf(cache->wrap_width));
     EXPECT_EQ(highlight_layouter(in, text, 500.0f), first) << "unchanged";
     EXPECT_EQ(highlight_layouter(in, text, 320.0f), first) << "width change without wrap";
 
     struct Miss { const char* name; HighlightLayouterInput input; std::string text; float width; };
     const Miss misses[] = {
-        {"syntax", {false, &cache, Syntax::Python, 14.0f}, text, 500.0f},
-        {"font size", {false, &cache, Syntax::Python, 15.0f}, text, 500.0f},
-        {"wrap on", {true, &cache, Syntax::Python, 15.0f}, text, 500.0f},
-        {"wrap width", {true, &cache, Syntax::Python, 15.0f}, text, 400.0f},
-        {"one character", {true, &cache, Syntax::Python, 15.0f}, "int y; // note\n", 400.0f},
+        {"syntax", {false, &cache, Syntax::Python, 14.0f, 1}, text, 500.0f},
+        {"font size", {false, &cache, Syntax::Python, 15.0f, 1}, text, 500.0f},
+        {"wrap on", {true, &cache, Syntax::Python, 15.0f, 1}, text, 500.0f},
+        {"wrap width", {true, &cache, Syntax::Python, 15.0f, 1}, text, 400.0f},
+        {"one character, same size", {true, &cache, Syntax::Python, 15.0f, 2}, "int y; // note\n", 400.0f},
     };
     gui::GalleyPtr previous = first;
     for (const Miss& m : misses) {
       gui::GalleyPtr got = highlight_layouter(m.input, m.text, m.width);
       EXPECT_NE(got, previous) << m.name;
       EXPECT_EQ(highlight_layouter(m.input, m.text, m.width), got) << m.name << " then unchanged";
-      EXPECT_EQ(cache->text, m.text) << m.name;
+      EXPECT_EQ(cache->text_size, m.text.size()) << m.name;
       previous = got;
     }
+    // After an edit the layout stands for no revision until the tab counts it.
+    HighlightLayouterInput counted{true, &cache, Syntax::Python, 15.0f, 2};
+    const gui::TextChange typed{3, 0, 1};
+    gui::GalleyPtr edited = highlight_layouter(counted, "int yy; // note\n", 400.0f, &typed);
+    EXPECT_NE(highlight_layouter(counted, "int y; // note\n", 400.0f), edited) << "the revision before the edit";
+    edited = highlight_layouter(counted, "int yy; // note\n", 400.0f, &typed);
+    confirm_layout_revision(cache, edited, 3);
+    counted.revision = 3;
+    EXPECT_EQ(highlight_layouter(counted, "int yy; // note\n", 400.0f), edited) << "counted";
     // A NaN width never matches the cached one.
     HighlightLayouterInput wrapped{true, &cache, Syntax::Python, 15.0f};
     gui::GalleyPtr nan1 = highlight_layouter(wrapped, text, NAN);
@@ -77,14 +87,14 @@ std::vector<std::pair<std::uint32_t, gui::TextFormat>> sections_of(const gui::Ga
   return out;
 }
 
-// Edits reach the layouter with their range (typing) or without (a replacement the
-// cache finds by comparing); either way, and across the colouring limit both ways, the
+// Edits reach the layouter with their range (typing) or without it under a new revision
+// (a replacement by the program); either way, and across the colouring limit both ways, the
 // colours are those a fresh layout of the same text gets.
 TEST(HighlightLayouter, EditsColourLikeAFreshLayout) {
   gui::HeadlessDriver driver;
   driver.frame([] {
     std::optional<LayoutCache> cache;
-    const HighlightLayouterInput in{false, &cache, Syntax::CLike, 14.0f};
+    HighlightLayouterInput in{false, &cache, Syntax::CLike, 14.0f, 1};
     std::string text;
     while (text.size() + 40 < HIGHLIGHT_LIMIT) text += "int value = 42; // note \"x\"\n";
     highlight_layouter(in, text, 0.0f);
@@ -104,6 +114,7 @@ TEST(HighlightLayouter, EditsColourLikeAFreshLayout) {
       const std::size_t pos = std::min(e.pos, text.size());
       text.replace(pos, e.removed, e.inserted);
       const gui::TextChange change{pos, e.removed, e.inserted.size()};
+      if (!e.range_known) ++in.revision;
       gui::GalleyPtr edited = highlight_layouter(in, text, 0.0f, e.range_known ? &change : nullptr);
       std::optional<LayoutCache> fresh_cache;
       gui::GalleyPtr fresh = highlight_layouter({false, &fresh_cache, Syntax::CLike, 14.0f}, text, 0.0f);

@@ -11,6 +11,7 @@
 #include "app/documents.h"
 #include "app/save_reload.h"
 #include "app/search.h"
+#include "app/ui/highlight_layouter.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/status_bar.h"
 #include "gui/headless_driver.h"
@@ -228,6 +229,49 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
   EXPECT_EQ(shown_scroll_y(), 0.0f);
 }
 
+// The layout learns what an edit changed from the edit itself, never by comparing
+// texts: several edits in one frame, undo and redo, an undo and typing together, and a
+// replacement of the same length by the program each leave the layout of the text as
+// it is now.
+TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
+  app.tabs[0] = testing::make_tab({.id = 7, .text = "int a;\n/* one\ntwo */\nint b;\n", .focus_request = true});
+  app.tabs[0].syntax = Syntax::CLike;
+  frame();
+  driver.press_key(ImGuiKey_End, {true, false, false});
+  frame();
+  const gui::Modifiers ctrl{true, false, false};
+  struct Step { const char* name; std::function<void()> input; };
+  const Step steps[] = {
+      {"three characters in one frame", [&] { driver.type_text("x/*"); }},
+      {"a line break and a character in one frame", [&] { driver.press_key(ImGuiKey_Enter); driver.type_text("q"); }},
+      {"undo", [&] { driver.press_key(ImGuiKey_Z, ctrl); }},
+      {"redo", [&] { driver.press_key(ImGuiKey_Y, ctrl); }},
+      {"undo and typing in one frame", [&] { driver.press_key(ImGuiKey_Z, ctrl); driver.type_text("*/\n"); }},
+      {"the program replaces it with as many bytes", [&] {
+         std::string same_size(tab().text.size(), 'w');
+         same_size[3] = '\n';
+         set_active_text(app, same_size, 0, 0);
+       }},
+      {"undo of that replacement", [&] { driver.press_key(ImGuiKey_Z, ctrl); }},
+  };
+  std::string before = tab().text;
+  for (const Step& step : steps) {
+    step.input();
+    frame();
+    EXPECT_NE(tab().text, before) << step.name << ": the step changed nothing";
+    before = tab().text;
+    ASSERT_TRUE(tab().layout_cache.has_value()) << step.name;
+    const gui::Galley& shown = *tab().layout_cache->galley;
+    std::optional<LayoutCache> fresh_cache;
+    const gui::GalleyPtr fresh =
+        highlight_layouter({false, &fresh_cache, Syntax::CLike, app.settings.font_size, 1}, tab().text, 0.0f);
+    EXPECT_EQ(shown.text_size, tab().text.size()) << step.name;
+    EXPECT_EQ(shown.line_starts, fresh->line_starts) << step.name;
+    EXPECT_EQ(shown.section_starts, fresh->section_starts) << step.name;
+    EXPECT_EQ(tab().layout_cache->spans.size(), fresh_cache->spans.size()) << step.name;
+  }
+}
+
 TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
   frame();
   ASSERT_TRUE(tab().layout_cache.has_value());
@@ -238,14 +282,14 @@ TEST_F(TextAreaTest, LayoutFollowsEditsAndReplacementsOfTheText) {
   frame();
   driver.press_key(ImGuiKey_Enter);
   frame();
-  EXPECT_EQ(tab().layout_cache->text, "x\nab");
+  EXPECT_EQ(tab().layout_cache->text_size, 4u);
   EXPECT_EQ(tab().layout_cache->galley->line_count(), 2u);
   EXPECT_EQ(cached_line_count(tab()), 2u);
   // The program replaces the text (as replace all does) and counts a revision.
   tab().text = "one\ntwo\nthree";
   ++tab().revision;
   frame();
-  EXPECT_EQ(tab().layout_cache->text, "one\ntwo\nthree");
+  EXPECT_EQ(tab().layout_cache->text_size, 13u);
   EXPECT_EQ(tab().layout_cache->galley->line_count(), 3u);
   // A zoom lays out again at the new size.
   const gui::GalleyPtr before_zoom = tab().layout_cache->galley;

@@ -1,8 +1,6 @@
-// Highlighting into sections, the cache check on the whole text, and a layout that
-// reuses the previous one (and its colours) for the lines an edit did not touch.
+// Highlighting into sections, the cache check by revision, and a layout that reuses the
+// previous one (and its colours) for the lines an edit did not touch.
 #include "app/ui/highlight_layouter.h"
-
-#include "app/ui/big_text.h"
 
 #include <cmath>
 #include <vector>
@@ -54,40 +52,43 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
   const float wrap = input.wrap ? wrap_width : INFINITY;
   std::optional<LayoutCache>& cache = *input.cache;
   const bool same_key = cache && cache->galley && cache->font_size == input.font_size && cache->wrap_width == wrap;
-  // An edit that changed the length cannot have left the text equal to the cached one;
-  // anything else is compared byte for byte.
-  const bool known_edit = same_key && change && change->removed != change->inserted &&
-                          change->pos + change->removed <= cache->text.size() &&
-                          cache->text.size() - change->removed + change->inserted == text.size();
-  if (!known_edit && same_key && cache->syntax == input.syntax && cache->text == text) return cache->galley;
+  const bool known_edit = same_key && change && change->pos + change->removed <= cache->text_size &&
+                          cache->text_size - change->removed + change->inserted == text.size();
+  const bool same_text = same_key && !change && input.revision != 0 && cache->revision == input.revision &&
+                         cache->text_size == text.size();
+  if (same_text && cache->syntax == input.syntax) return cache->galley;
 
   gui::LayoutJob job;
   job.text = text;
   job.wrap_width = wrap;
 
   gui::GalleyPtr galley;
-  if (same_key) {
-    // Only the lines the edit touched are coloured and measured again; the cached copy
-    // of the text is patched in place rather than copied whole.
-    const gui::TextChange edit = known_edit ? *change : gui::diff_texts(cache->text, text);
-    const bool spans_known = cache->syntax == input.syntax && cache->text.size() <= HIGHLIGHT_LIMIT;
-    update_spans(*cache, spans_known, text, input.syntax, edit);
+  if (known_edit) {
+    // Only the lines the edit touched are coloured and measured again. The text the
+    // galley shows now is no revision yet: the tab counts the edit after the frame.
+    const bool spans_known = cache->syntax == input.syntax && cache->text_size <= HIGHLIGHT_LIMIT;
+    update_spans(*cache, spans_known, text, input.syntax, *change);
     job.sections = sections_of(text, cache->spans, input.font_size);
-    galley = gui::layout_after_change(std::move(cache->galley), job, edit);
-    cache->text.replace(edit.pos, edit.removed, text.substr(edit.pos, edit.inserted));
+    galley = gui::layout_after_change(std::move(cache->galley), job, *change);
+    cache->revision = 0;
   } else {
     if (!cache) cache.emplace();
+    cache->galley.reset();
     cache->spans = text.size() <= HIGHLIGHT_LIMIT ? highlight(text, input.syntax) : std::vector<Span>{};
     job.sections = sections_of(text, cache->spans, input.font_size);
     galley = gui::layout(job);
-    if (cache->text.capacity() >= text.size()) cache->text.assign(text);
-    else cache->text = copy_with_room(text, text.size() / 8);
+    cache->revision = input.revision;
   }
   cache->galley = galley;
+  cache->text_size = text.size();
   cache->font_size = input.font_size;
   cache->wrap_width = wrap;
   cache->syntax = input.syntax;
   return galley;
+}
+
+void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley, std::uint64_t revision) {
+  if (cache && cache->galley == galley && galley && galley->text_size == cache->text_size) cache->revision = revision;
 }
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input) {

@@ -312,7 +312,7 @@ void editor_area(App& app) {
   options.center_cursor = tab.scroll_to_cursor;
   tab.scroll_to_cursor = false;
   const gui::Layouter layouter =
-      make_highlight_layouter(HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size});
+      make_highlight_layouter(HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size, tab.revision});
   options.layouter = &layouter;
   options.layout_version = layout_version(tab, font_size, wrap);
   const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
@@ -383,6 +383,7 @@ void editor_area(App& app) {
     tab.line_count = galley.line_count();
     tab.line_count_revision = tab.revision;
     gui::confirm_layout_version(id, layout_version(tab, font_size, wrap));
+    confirm_layout_revision(tab.layout_cache, out.galley, tab.revision);
   }
   learn_cursor_position(tab, galley);
 }
