@@ -109,7 +109,7 @@ void open_path(App& app, const Path& given) {
   }
 
   // The limit holds for the bytes read too: a file may grow, and some report no size.
-  auto bytes = read_file_bytes(path, MAX_OPEN_SIZE);
+  auto bytes = read_file_bytes(path, MAX_OPEN_SIZE, ReadRoom::ToGrow);
   if (!bytes && bytes.error() == file_too_large_error()) {
     const std::uint64_t size = read_disk_stamp(path).value_or(DiskStamp{}).size;
     app.message = too_large_message(path_text, std::max(size, MAX_OPEN_SIZE + 1));

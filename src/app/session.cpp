@@ -108,7 +108,7 @@ std::string json_quoted(std::string_view text) {
 
 // The backup text of a tab, when its file can be read and is UTF-8.
 std::optional<std::string> read_backup(std::uint64_t id) {
-  auto bytes = read_file_bytes(backup_path(id));
+  auto bytes = read_file_bytes(backup_path(id), kNoReadLimit, ReadRoom::ToGrow);
   if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
   return std::move(*bytes);
 }

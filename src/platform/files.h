@@ -31,7 +31,11 @@ inline constexpr std::uint64_t kNoReadLimit = std::numeric_limits<std::uint64_t>
 // is read: a folder gives the system's error, a FIFO, device or socket kIsNamedPipe,
 // kIsDevice or kIsSocket. More than `max_bytes` bytes, counted as they are read (not
 // as the metadata claims), give file_too_large_error().
-Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes = kNoReadLimit);
+// ReadRoom::ToGrow leaves a large file's buffer room to grow (an eighth more and 1 MiB):
+// a document's text can then keep the buffer it was read into, however it is edited.
+enum class ReadRoom { Exact, ToGrow };
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes = kNoReadLimit,
+                                    ReadRoom room = ReadRoom::Exact);
 
 // Creates or truncates the file in place and writes all bytes; with `durable` the
 // data is flushed to the disk before success is reported. The file keeps its identity.

@@ -11,6 +11,15 @@
 
 namespace qn {
 
+// The capacity a read of a file that claims `claimed` bytes starts with: one byte more
+// shows growth at once, and a large file read with room to grow gets it from the start,
+// so that its text never has to move to a bigger buffer (two copies at once).
+inline std::size_t read_capacity(std::uint64_t claimed, ReadRoom room) {
+  constexpr std::uint64_t kLarge = 1u << 20;
+  const std::uint64_t extra = room == ReadRoom::ToGrow && claimed >= kLarge ? claimed / 8 + kLarge : 0;
+  return static_cast<std::size_t>(claimed + 1 + extra);
+}
+
 // `bytes` comes sized to the expected length plus one, so a file that has grown since
 // shows at once; it grows as needed up to max_bytes + 1. `read_some(data, room)` gives
 // the number of bytes read, 0 at the end, or the system's error.

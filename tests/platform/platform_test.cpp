@@ -47,6 +47,24 @@ TEST(Paths, TrailingSeparatorsNameNoFurtherComponent) {
   EXPECT_EQ(without_trailing_separators(root), root) << "a root keeps its separator";
 }
 
+// A large document read with room to grow takes an eighth more and 1 MiB without
+// moving to a new buffer; a small one is read as it is.
+TEST(Files, ReadWithRoomToGrowKeepsItsBufferWhileTheTextGrows) {
+  TempDir dir;
+  std::string large(3u << 20, 'a');
+  large[12345] = '\n';
+  const Path file = dir.write("large.txt", large);
+  auto read = read_file_bytes(file, kNoReadLimit, ReadRoom::ToGrow);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, large);
+  const char* const buffer = read->data();
+  read->append(large.size() / 8 + (1u << 20), 'b');
+  EXPECT_EQ(read->data(), buffer) << "the text moved to a bigger buffer";
+  const auto small = read_file_bytes(dir.write("small.txt", "abc"), kNoReadLimit, ReadRoom::ToGrow);
+  ASSERT_TRUE(small.ok());
+  EXPECT_EQ(*small, "abc");
+}
+
 TEST(Files, ReadLimitTakesExactlyTheLimit) {
   TempDir dir;
   const Path file = dir.write("ten.txt", "0123456789");

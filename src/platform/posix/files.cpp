@@ -52,7 +52,7 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
-Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, ReadRoom room) {
   // Looked at before opening: opening some devices has effects of its own.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return last_error();
@@ -71,7 +71,7 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
 
   // Advised before the pages are first touched, or the advice comes too late.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(claimed) + 1);
+  bytes.reserve(read_capacity(claimed, room));
   advise_huge_pages(bytes.data(), bytes.capacity());
   bytes.resize(static_cast<std::size_t>(claimed) + 1);
   Result<std::string> read = read_to_end(std::move(bytes), max_bytes, [fd](char* data, std::size_t room) {

@@ -55,7 +55,7 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
-Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, ReadRoom room) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return last_error();
   // A pipe or a device (CON, a serial port) would be read without end or wait.
@@ -67,7 +67,10 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes) {
   LARGE_INTEGER size{};
   const std::uint64_t claimed = GetFileSizeEx(file.h, &size) && size.QuadPart > 0 ? size.QuadPart : 0;
   if (claimed > max_bytes) return file_too_large_error();
-  return read_to_end(std::string(static_cast<std::size_t>(claimed) + 1, '\0'), max_bytes,
+  std::string bytes;
+  bytes.reserve(read_capacity(claimed, room));
+  bytes.resize(static_cast<std::size_t>(claimed) + 1);
+  return read_to_end(std::move(bytes), max_bytes,
                      [&file](char* data, std::size_t room) {
                        DWORD n = 0;
                        if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, kMaxChunk)), &n, nullptr))
