@@ -17,22 +17,22 @@
 namespace {
 
 // The engine's global substitution with the same compile options, as the reference.
-bool engine_replace_all(std::string_view pattern, bool caseless, std::string_view text, std::string_view replacement,
-                        std::string& out) {
+bool engine_replace_all(std::string_view pattern, bool caseless, std::string_view text,
+                        std::string_view replacement, std::string& out) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE;
   if (caseless) flags |= PCRE2_CASELESS;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags,
+                                   &error, &offset, nullptr);
   if (code == nullptr) return false;
   out.assign(text.size() * 4 + replacement.size() * 64 + 256, '\0');
   PCRE2_SIZE length = out.size();
-  const int rc = pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
-                                  PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_UNSET_EMPTY |
-                                      PCRE2_SUBSTITUTE_UNKNOWN_UNSET,
-                                  nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>(replacement.data()),
-                                  replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+  const int rc = pcre2_substitute(
+      code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+      PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_UNSET_EMPTY | PCRE2_SUBSTITUTE_UNKNOWN_UNSET, nullptr,
+      nullptr, reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
+      reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
   pcre2_code_free(code);
   if (rc < 0) return false;
   out.resize(length);
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // \K can end a match before it starts, and \G ties a match to where each search
   // began, so two walks that start their searches at different places may rightly
   // differ; such patterns follow no rule worth checking.
-  const bool plain = query.find("\\K") == std::string_view::npos && query.find("\\G") == std::string_view::npos;
+  const bool plain =
+      query.find("\\K") == std::string_view::npos && query.find("\\G") == std::string_view::npos;
   if (skipping.error().empty() && plain && skipped != nonempty) std::abort();
 
   const qn::ReplaceAllResult mine = qn::replace_all_matches(*built.regex, text, replacement, true);

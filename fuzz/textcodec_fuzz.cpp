@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  for (const Encoding e : {Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le,
-                           Encoding::Utf16Be, Encoding::Ansi}) {
+  for (const Encoding e :
+       {Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le, Encoding::Utf16Be, Encoding::Ansi}) {
     require(is_valid_utf8(decode_as(bytes, e)));
   }
 

@@ -23,7 +23,7 @@ linux_packages=(
   libpcre2-dev libfreetype-dev nlohmann-json3-dev libhighwayhash-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-material-design-icons-iconfont
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   ripgrep source-highlight highlight
   zenity cups-client xdg-utils

@@ -10,6 +10,9 @@ jobs=$(nproc)
 
 stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
+stage "Format"
+bash scripts/check-format.sh
+
 stage "Linux release: build"
 cmake --preset linux-release >/dev/null
 cmake --build build/linux-release -j "$jobs"

@@ -2,6 +2,8 @@
 # Runs a command in a private Xvfb display and ends the server afterwards. The server
 # picks a free display number itself (-displayfd), so tests started side by side never
 # race for one number the way `xvfb-run -a` can.
+# -noreset: the server does not start over each time its last client leaves, when a
+# program connecting at that moment can be turned away.
 # Usage: with-display.sh [-s "SERVER ARGUMENTS"] COMMAND [ARG...]
 set -euo pipefail
 server_args="-screen 0 1280x800x24"
@@ -14,7 +16,7 @@ fi
 
 work=$(mktemp -d)
 # shellcheck disable=SC2086 # the server arguments are words on purpose
-Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$work/display" 2>"$work/server.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$work/display" 2>"$work/server.log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 

@@ -75,10 +75,12 @@ int main(int argc, char** argv) {
                                              qn::env_var_text("QUILLNOTE_LANG")));
 
   const auto fonts = qn::collect_font_sources_in_background();
-  const auto error = qn::gui::run_native("Quillnote", window_options(demo), [&files, &fonts](qn::gui::CreationContext& context) {
-    qn::App app = qn::build_app({.waker = context.waker, .with_renderer = true, .font_sources = fonts}, files);
-    return std::make_unique<qn::QuillnoteApp>(std::move(app), context.waker);
-  });
+  const auto error = qn::gui::run_native(
+      "Quillnote", window_options(demo), [&files, &fonts](qn::gui::CreationContext& context) {
+        qn::App app =
+            qn::build_app({.waker = context.waker, .with_renderer = true, .font_sources = fonts}, files);
+        return std::make_unique<qn::QuillnoteApp>(std::move(app), context.waker);
+      });
   if (error) {
     std::fprintf(stderr, "Error: %s\n", error->c_str());
     return 1;

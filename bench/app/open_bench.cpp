@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   }
   const char* runs_text = std::getenv("QN_BENCH_RUNS");
   const int runs = runs_text ? std::max(1, std::atoi(runs_text)) : 11;
-  std::printf("%-18s %8s %10s %10s %10s %10s %9s\n", "file", "MiB", "read_ms", "decode_ms", "hash_ms", "open_ms",
-              "open_MB/s");
+  std::printf("%-18s %8s %10s %10s %10s %10s %9s\n", "file", "MiB", "read_ms", "decode_ms", "hash_ms",
+              "open_ms", "open_MB/s");
   for (int a = 1; a < argc; ++a) {
     const qn::Path path = qn::path_from_text(argv[a]);
     std::vector<double> read_ms, decode_ms, hash_ms, open_ms;

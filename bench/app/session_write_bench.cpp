@@ -4,6 +4,8 @@
 // with and without rewriting them. The disk work itself is waited for between runs.
 // Usage: qn_bench_session_write [MiB]   (QN_BENCH_RUNS: runs, default 7; writes to a
 // fresh folder under the temporary folder)
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,13 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/documents.h"
-#include "bench_timing.h"
 #include "app/persistence_writer.h"
 #include "app/session.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
 
   std::string text;
   text.reserve(mib << 20);
-  while (text.size() + 64 <= (mib << 20)) text += "a line of an unsaved document, as typed into the editor ....\n";
+  while (text.size() + 64 <= (mib << 20))
+    text += "a line of an unsaved document, as typed into the editor ....\n";
 
   double now = 100.0;
   std::vector<double> inline_ms, threaded_ms;
@@ -71,8 +73,10 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) threaded_ms.push_back(due_write_ms(app, now));
   }
   std::printf("%-44s %10s\n", "UI-thread cost of a due write", "median_ms");
-  std::printf("%-44s %10.2f\n", (std::to_string(mib) + " MiB tab, written at once").c_str(), median(inline_ms));
-  std::printf("%-44s %10.2f\n", (std::to_string(mib) + " MiB tab, handed to the writer").c_str(), median(threaded_ms));
+  std::printf("%-44s %10.2f\n", (std::to_string(mib) + " MiB tab, written at once").c_str(),
+              median(inline_ms));
+  std::printf("%-44s %10.2f\n", (std::to_string(mib) + " MiB tab, handed to the writer").c_str(),
+              median(threaded_ms));
 
   std::vector<double> rewrite_ms, skip_ms;
   {
@@ -88,7 +92,8 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.2f\n", "forced write, 500 tabs, rewriting every one", median(rewrite_ms));
   std::printf("%-44s %10.2f\n", "forced write, 500 tabs, unchanged left alone", median(skip_ms));
   std::printf("ratios: due write %.1fx less UI time; forced write %.1fx less\n",
-              median(inline_ms) / std::max(median(threaded_ms), 1e-3), median(rewrite_ms) / std::max(median(skip_ms), 1e-3));
+              median(inline_ms) / std::max(median(threaded_ms), 1e-3),
+              median(rewrite_ms) / std::max(median(skip_ms), 1e-3));
   std::filesystem::remove_all(folder);
   return 0;
 }

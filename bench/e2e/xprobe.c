@@ -13,8 +13,8 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -62,7 +62,10 @@ static double cpu_ms(void) {
   for (char* tok = strtok(p + 1, " "); tok; tok = strtok(NULL, " ")) {
     ++field;
     if (field == 14) utime = strtoul(tok, NULL, 10);
-    if (field == 15) { stime = strtoul(tok, NULL, 10); break; }
+    if (field == 15) {
+      stime = strtoul(tok, NULL, 10);
+      break;
+    }
   }
   return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
 }
@@ -75,7 +78,10 @@ static long status_kib(const char* key) {
   long v = -1;
   size_t klen = strlen(key);
   while (fgets(line, sizeof line, f)) {
-    if (strncmp(line, key, klen) == 0) { v = strtol(line + klen + 1, NULL, 10); break; }
+    if (strncmp(line, key, klen) == 0) {
+      v = strtol(line + klen + 1, NULL, 10);
+      break;
+    }
   }
   fclose(f);
   return v;
@@ -95,8 +101,10 @@ static double wait_change(double ms) {
         ssize_t n = read(pty_fd, tmp, sizeof tmp);
         if (n > 0) {
           double t = now_ms();
-          if (pty_len + (size_t)n < sizeof pty_buf) { memcpy(pty_buf + pty_len, tmp, (size_t)n); pty_len += (size_t)n; }
-          else { // keep the tail
+          if (pty_len + (size_t)n < sizeof pty_buf) {
+            memcpy(pty_buf + pty_len, tmp, (size_t)n);
+            pty_len += (size_t)n;
+          } else {  // keep the tail
             size_t keep = sizeof pty_buf / 2;
             memmove(pty_buf, pty_buf + pty_len - keep, keep);
             pty_len = keep;
@@ -125,7 +133,8 @@ static double wait_change(double ms) {
 }
 
 static void drain(void) {
-  while (wait_change(0) >= 0) {}
+  while (wait_change(0) >= 0) {
+  }
 }
 
 // Waits until neither pixels nor CPU move for `quiet` ms; gives up after `cap` ms.
@@ -135,7 +144,10 @@ static double wait_quiet(double quiet, double cap) {
   double cpu = cpu_ms();
   while (now_ms() - start < cap) {
     double t = wait_change(50);
-    if (t >= 0) { last_change = t; drain(); }
+    if (t >= 0) {
+      last_change = t;
+      drain();
+    }
     double c = cpu_ms();
     if (c - cpu > 12) last_change = now_ms();  // busy in the background
     cpu = c;
@@ -155,8 +167,10 @@ static void sample_pixels(long* light, long* dark, long* total) {
     for (int x = 0; x < w; ++x) {
       unsigned long p = XGetPixel(img, x, y);
       int lum = (int)(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
-      if (lum > 200) ++*light;
-      else if (lum > 12 && lum < 150) ++*dark;
+      if (lum > 200)
+        ++*light;
+      else if (lum > 12 && lum < 150)
+        ++*dark;
       ++*total;
     }
   XDestroyImage(img);
@@ -178,10 +192,22 @@ static int keycode_of(const char* name) {
 
 static const char* pty_bytes(const char* name, int ctrl, size_t* len) {
   static char one[2];
-  if (!strcmp(name, "Return")) { *len = 1; return "\r"; }
-  if (!strcmp(name, "BackSpace")) { *len = 1; return "\x7f"; }
-  if (!strcmp(name, "End")) { *len = ctrl ? 6 : 3; return ctrl ? "\x1b[1;5F" : "\x1b[F"; }
-  if (!strcmp(name, "Escape")) { *len = 1; return "\x1b"; }
+  if (!strcmp(name, "Return")) {
+    *len = 1;
+    return "\r";
+  }
+  if (!strcmp(name, "BackSpace")) {
+    *len = 1;
+    return "\x7f";
+  }
+  if (!strcmp(name, "End")) {
+    *len = ctrl ? 6 : 3;
+    return ctrl ? "\x1b[1;5F" : "\x1b[F";
+  }
+  if (!strcmp(name, "Escape")) {
+    *len = 1;
+    return "\x1b";
+  }
   one[0] = name[0];
   *len = 1;
   return one;
@@ -236,13 +262,17 @@ static void run_keys(const char* script, double gap_ms, double quiet_cap) {
     for (char* part = strtok_r(keyspec, "+", &part_save); part; part = strtok_r(NULL, "+", &part_save)) {
       int n = 1;
       char* times = strchr(part, '*');
-      if (times) { n = atoi(times + 1); *times = 0; }
+      if (times) {
+        n = atoi(times + 1);
+        *times = 0;
+      }
       char alts[4][32];
       int nalts = 0;
       char* alt_save = NULL;
       for (char* k = strtok_r(part, "/", &alt_save); k && nalts < 4; k = strtok_r(NULL, "/", &alt_save))
         snprintf(alts[nalts++], 32, "%s", k);
-      for (int i = 0; i < n && total < 256 && nalts > 0; ++i) snprintf(seq[total++], 32, "%s", alts[i % nalts]);
+      for (int i = 0; i < n && total < 256 && nalts > 0; ++i)
+        snprintf(seq[total++], 32, "%s", alts[i % nalts]);
     }
     count = total;
     double* lat = calloc((size_t)count, sizeof(double));
@@ -255,7 +285,9 @@ static void run_keys(const char* script, double gap_ms, double quiet_cap) {
       double l = press(ctrl ? k + 2 : k, ctrl);
       if (l >= 0) lat[got++] = l;
       double until = now_ms() + gap_ms;
-      while (now_ms() < until) { if (wait_change(until - now_ms()) < 0) break; }
+      while (now_ms() < until) {
+        if (wait_change(until - now_ms()) < 0) break;
+      }
     }
     wait_quiet(300, quiet_cap);
     double cpu1 = cpu_ms();
@@ -297,23 +329,43 @@ int main(int argc, char** argv) {
   double idle_s = 0, quiet_cap = 20000, text_cap = 30000, gap = 60;
   int argi = 1;
   for (; argi < argc; ++argi) {
-    if (!strcmp(argv[argi], "--")) { ++argi; break; }
-    if (!strcmp(argv[argi], "--pty")) use_pty = 1;
-    else if (!strcmp(argv[argi], "--marker")) marker = argv[++argi];
-    else if (!strcmp(argv[argi], "--keys")) keys = argv[++argi];
-    else if (!strcmp(argv[argi], "--open-only")) open_only = 1;
-    else if (!strcmp(argv[argi], "--idle")) idle_s = atof(argv[++argi]);
-    else if (!strcmp(argv[argi], "--quiet-cap")) quiet_cap = atof(argv[++argi]) * 1000;
-    else if (!strcmp(argv[argi], "--text-cap")) text_cap = atof(argv[++argi]) * 1000;
-    else if (!strcmp(argv[argi], "--size")) sscanf(argv[++argi], "%dx%d", &width, &height);
+    if (!strcmp(argv[argi], "--")) {
+      ++argi;
+      break;
+    }
+    if (!strcmp(argv[argi], "--pty"))
+      use_pty = 1;
+    else if (!strcmp(argv[argi], "--marker"))
+      marker = argv[++argi];
+    else if (!strcmp(argv[argi], "--keys"))
+      keys = argv[++argi];
+    else if (!strcmp(argv[argi], "--open-only"))
+      open_only = 1;
+    else if (!strcmp(argv[argi], "--idle"))
+      idle_s = atof(argv[++argi]);
+    else if (!strcmp(argv[argi], "--quiet-cap"))
+      quiet_cap = atof(argv[++argi]) * 1000;
+    else if (!strcmp(argv[argi], "--text-cap"))
+      text_cap = atof(argv[++argi]) * 1000;
+    else if (!strcmp(argv[argi], "--size"))
+      sscanf(argv[++argi], "%dx%d", &width, &height);
   }
-  if (argi >= argc) { fprintf(stderr, "usage: xprobe [options] -- command...\n"); return 2; }
+  if (argi >= argc) {
+    fprintf(stderr, "usage: xprobe [options] -- command...\n");
+    return 2;
+  }
 
   if (!use_pty) {
     dpy = XOpenDisplay(NULL);
-    if (!dpy) { fprintf(stderr, "no display\n"); return 2; }
+    if (!dpy) {
+      fprintf(stderr, "no display\n");
+      return 2;
+    }
     int err;
-    if (!XDamageQueryExtension(dpy, &damage_event, &err)) { fprintf(stderr, "no DAMAGE\n"); return 2; }
+    if (!XDamageQueryExtension(dpy, &damage_event, &err)) {
+      fprintf(stderr, "no DAMAGE\n");
+      return 2;
+    }
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
   }
@@ -343,13 +395,22 @@ int main(int argc, char** argv) {
     while (now_ms() - start < text_cap) {
       double t = wait_change(100);
       if (t >= 0 && t_first < 0) t_first = t;
-      if (t >= 0 && marker && memmem(pty_buf, pty_len, marker, strlen(marker))) { t_text = t; break; }
-      if (t >= 0 && !marker) { t_text = t; break; }
+      if (t >= 0 && marker && memmem(pty_buf, pty_len, marker, strlen(marker))) {
+        t_text = t;
+        break;
+      }
+      if (t >= 0 && !marker) {
+        t_text = t;
+        break;
+      }
     }
   } else {
     double mapped_at = -1;
     win = find_mapped_window(text_cap, &mapped_at);
-    if (!win) { printf("error=no_window\n"); goto end; }
+    if (!win) {
+      printf("error=no_window\n");
+      goto end;
+    }
     printf("window_ms=%.1f\n", mapped_at - t_exec);
     // The editor draws into its top-level window (and its children, which DAMAGE on
     // the window reports as well).
@@ -363,7 +424,10 @@ int main(int argc, char** argv) {
       if (t >= 0 || now_ms() - last_check > 100) {
         last_check = now_ms();
         if (t_first < 0 && page_shown(0)) t_first = t >= 0 ? t : last_check;
-        if (t_first >= 0 && page_shown(marker != NULL)) { t_text = t >= 0 ? t : last_check; break; }
+        if (t_first >= 0 && page_shown(marker != NULL)) {
+          t_text = t >= 0 ? t : last_check;
+          break;
+        }
       }
     }
     XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
@@ -372,7 +436,10 @@ int main(int argc, char** argv) {
   printf("first_page_ms=%.1f\n", t_first < 0 ? -1 : t_first - t_exec);
   printf("text_ms=%.1f\n", t_text < 0 ? -1 : t_text - t_exec);
   fflush(stdout);
-  if (t_text < 0) { printf("error=no_text\n"); goto end; }
+  if (t_text < 0) {
+    printf("error=no_text\n");
+    goto end;
+  }
   if (open_only) {
     printf("rss_peak_kib=%ld\n", status_kib("VmHWM"));
     goto end;
@@ -393,7 +460,8 @@ int main(int argc, char** argv) {
       XFlush(dpy);
       wait_quiet(300, quiet_cap);
     } else {
-      if (write(pty_fd, "gg0i", 4) < 0) {}
+      if (write(pty_fd, "gg0i", 4) < 0) {
+      }
       wait_quiet(300, quiet_cap);
     }
     run_keys(keys, gap, quiet_cap);

@@ -25,8 +25,9 @@ void report(HeadlessDriver& driver, const char* label, float pixels_per_point) {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // what the renderer asks for
-  const double texture = static_cast<double>(width) * height *
-                         ((atlas.TexPixelsAlpha8 != nullptr ? 1 : 0) + (atlas.TexPixelsRGBA32 != nullptr ? 4 : 0));
+  const double texture =
+      static_cast<double>(width) * height *
+      ((atlas.TexPixelsAlpha8 != nullptr ? 1 : 0) + (atlas.TexPixelsRGBA32 != nullptr ? 4 : 0));
   double lookups = 0, glyph_records = 0;
   int glyphs = 0;
   for (const ImFont* font : atlas.Fonts) {
@@ -35,8 +36,8 @@ void report(HeadlessDriver& driver, const char* label, float pixels_per_point) {
     glyphs += font->Glyphs.Size;
   }
   constexpr double kib = 1024.0;
-  std::printf("%-34s %4.1f  %4dx%-5d %8.0f %8.0f %7.0f %6d %3d %8.0f\n", label, pixels_per_point, width, height,
-              texture / kib, lookups / kib, glyph_records / kib, glyphs, atlas.Fonts.Size,
+  std::printf("%-34s %4.1f  %4dx%-5d %8.0f %8.0f %7.0f %6d %3d %8.0f\n", label, pixels_per_point, width,
+              height, texture / kib, lookups / kib, glyph_records / kib, glyphs, atlas.Fonts.Size,
               (texture + lookups + glyph_records) / kib);
 }
 
@@ -47,9 +48,11 @@ int main() {
   install_fonts(qn::collect_font_sources(system_fonts_dir()));
   qn::apply_light_look();
   std::printf("%zu-bit ImWchar\n", sizeof(ImWchar) * 8);
-  std::printf("%-34s %4s  %-10s %8s %8s %7s %6s %3s %8s\n", "document", "ppp", "texture", "tex KiB", "look KiB",
-              "gly KiB", "glyphs", "fnt", "all KiB");
-  note_text_glyphs("Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich, \xE2\x82\xAC 12,50 \xE2\x80\x93 fertig.");
+  std::printf("%-34s %4s  %-10s %8s %8s %7s %6s %3s %8s\n", "document", "ppp", "texture", "tex KiB",
+              "look KiB", "gly KiB", "glyphs", "fnt", "all KiB");
+  note_text_glyphs(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus Z\xC3\xBCrich, \xE2\x82\xAC 12,50 \xE2\x80\x93 fertig.");
   for (float ppp : {1.0f, 2.0f}) report(driver, "Latin document", ppp);
   note_text_glyphs("\xF0\x9F\x98\x80 \xF0\x9F\xA6\x80 \xF0\x90\x8D\x88");
   for (float ppp : {1.0f, 2.0f}) report(driver, "+ U+1F600, U+1F980, U+10348", ppp);

@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,7 +34,8 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
-  double first_frame = 0, layout_only = 0, first_type = 0, type_start = 0, type_middle = 0, unchanged = 0, memory_per_byte = 0;
+  double first_frame = 0, layout_only = 0, first_type = 0, type_start = 0, type_middle = 0, unchanged = 0,
+         memory_per_byte = 0;
 };
 
 Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs) {
@@ -70,7 +73,8 @@ Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs)
     driver.frame([&] {
       qn::gui::LayoutJob job;
       job.text = text;
-      job.sections.push_back(qn::gui::LayoutSection{0, text.size(), {{qn::gui::FontFamily::Monospace, 14.0f, false}}});
+      job.sections.push_back(
+          qn::gui::LayoutSection{0, text.size(), {{qn::gui::FontFamily::Monospace, 14.0f, false}}});
       Clock::time_point s = Clock::now();
       qn::gui::GalleyPtr g = qn::gui::layout(job);
       v.push_back(ms_since(s));
@@ -106,7 +110,8 @@ Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs)
   f.first_type = ms_since(start);
   f.type_start = typing(0);
   f.type_middle = typing(qn::char_count(t.text) / 2);
-  f.memory_per_byte = static_cast<double>(t.layout_cache->galley->memory_bytes()) / static_cast<double>(t.text.size());
+  f.memory_per_byte =
+      static_cast<double>(t.layout_cache->galley->memory_bytes()) / static_cast<double>(t.text.size());
   return f;
 }
 
@@ -119,7 +124,12 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-  struct Input { const char* label; const char* file; qn::Syntax syntax; bool wrap; };
+  struct Input {
+    const char* label;
+    const char* file;
+    qn::Syntax syntax;
+    bool wrap;
+  };
   const Input inputs[] = {{"64 MiB C, plain", "code_64m.c", qn::Syntax::CLike, false},
                           {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike, false},
                           {"64 MiB, wrapped", "code_64m.c", qn::Syntax::CLike, true},

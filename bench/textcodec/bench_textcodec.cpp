@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
   std::map<std::string, double> peers;
   for (int i = 2; i < argc; ++i) {
     const char* eq = std::strchr(argv[i], '=');
-    if (eq != nullptr) peers[std::string(argv[i], static_cast<std::size_t>(eq - argv[i]))] = std::atof(eq + 1);
+    if (eq != nullptr)
+      peers[std::string(argv[i], static_cast<std::size_t>(eq - argv[i]))] = std::atof(eq + 1);
   }
   const int reps = 9;
   int missed = 0;
@@ -96,26 +97,28 @@ int main(int argc, char** argv) {
     }
     const std::size_t n = bytes.size();
     const int absent = absent_byte(bytes);
-    const double baseline = mbps(n, median_seconds(reps, [&] {
-      sink += std::memchr(bytes.data(), absent, n) == nullptr;
-    }));
+    const double baseline =
+        mbps(n, median_seconds(reps, [&] { sink += std::memchr(bytes.data(), absent, n) == nullptr; }));
     // The least any function that returns a new text of this size can cost: one copy
     // into freshly allocated memory.
     const double copy = mbps(n, median_seconds(reps, [&] { sink += std::string(bytes).size(); }));
     const double whole = mbps(n, median_seconds(reps, [&] { sink += qn::decode_detect(bytes).text.size(); }));
     const qn::Encoding encoding = qn::detect_encoding(bytes);
     const std::string decoded = qn::decode_as(bytes, encoding);
-    const double detect = mbps(n, median_seconds(reps, [&] { sink += static_cast<int>(qn::detect_encoding(bytes)); }));
-    const double decode = mbps(n, median_seconds(reps, [&] { sink += qn::decode_as(bytes, encoding).size(); }));
-    const double eol = mbps(n, median_seconds(reps, [&] { sink += static_cast<int>(qn::detect_eol(decoded)); }));
-    const double normalize = mbps(n, median_seconds(reps, [&] { sink += qn::normalize_eol(decoded).size(); }));
+    const double detect =
+        mbps(n, median_seconds(reps, [&] { sink += static_cast<int>(qn::detect_encoding(bytes)); }));
+    const double decode =
+        mbps(n, median_seconds(reps, [&] { sink += qn::decode_as(bytes, encoding).size(); }));
+    const double eol =
+        mbps(n, median_seconds(reps, [&] { sink += static_cast<int>(qn::detect_eol(decoded)); }));
+    const double normalize =
+        mbps(n, median_seconds(reps, [&] { sink += qn::normalize_eol(decoded).size(); }));
     const auto peer = peers.find(input.peer);
     std::printf("%s: %zu bytes, detected %s\n", input.label, n,
                 std::string(qn::encoding_name(encoding)).c_str());
     std::printf("  %-28s %9.0f MB/s\n", "memchr (read bandwidth)", baseline);
     std::printf("  %-28s %9.0f MB/s\n", "copy to a new string", copy);
-    print_row("decode_detect", whole, baseline, peer == peers.end() ? 0 : peer->second,
-              input.target_mbps);
+    print_row("decode_detect", whole, baseline, peer == peers.end() ? 0 : peer->second, input.target_mbps);
     std::printf("  %-28s %9.2fx the copy\n", "decode_detect against copy", whole / copy);
     print_row("  detect_encoding", detect, baseline, 0, 0);
     print_row("  decode_as", decode, baseline, 0, 0);
@@ -129,14 +132,12 @@ int main(int argc, char** argv) {
     std::string crlf;
     read_file(dir + "/crlf_64m.txt", crlf);
     const std::size_t n = crlf.size();
-    const double baseline = mbps(n, median_seconds(reps, [&] {
-      sink += std::memchr(crlf.data(), absent_byte(crlf), n) == nullptr;
-    }));
+    const double baseline = mbps(
+        n, median_seconds(reps, [&] { sink += std::memchr(crlf.data(), absent_byte(crlf), n) == nullptr; }));
     const double normalize = mbps(n, median_seconds(reps, [&] { sink += qn::normalize_eol(crlf).size(); }));
     const auto peer = peers.find("tr_crlf");
     std::printf("CRLF text (crlf_64m.txt), normalize_eol alone:\n");
-    print_row("normalize_eol", normalize, baseline, peer == peers.end() ? 0 : peer->second, 1000,
-              "tr");
+    print_row("normalize_eol", normalize, baseline, peer == peers.end() ? 0 : peer->second, 1000, "tr");
     if (peer != peers.end()) std::printf("  %-28s %9.0f MB/s\n", "tr -d '\\r'", peer->second);
     missed += normalize < 1000;
   }

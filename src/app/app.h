@@ -10,8 +10,8 @@
 
 #include "app/find_state.h"
 #include "app/settings.h"
-#include "app/tab_id_claims.h"
 #include "app/tab.h"
+#include "app/tab_id_claims.h"
 #include "gui/handles.h"
 #include "platform/path.h"
 
@@ -53,7 +53,7 @@ struct App {
   std::string status_text;               // set together with status_expiry
   std::optional<AnsiWarning> ansi_warning;
   std::optional<gui::TextureHandle> logo;
-  std::string window_title;  // as last sent to the window
+  std::string window_title;        // as last sent to the window
   std::vector<Path> closed_paths;  // most recent last
   std::vector<TabRect> tab_rects;  // this frame's tab headers, in tab order
 

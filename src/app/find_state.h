@@ -31,7 +31,7 @@ struct FindState {
   MatchCount count;
   bool open = false;
   bool replace_mode = false;
-  bool focus_query = false;     // the query field takes focus on the next frame
+  bool focus_query = false;  // the query field takes focus on the next frame
   // Counts over large texts off the user-interface thread; made on first use.
   std::shared_ptr<MatchCountWorker> counter;
 };

@@ -116,8 +116,8 @@ std::optional<JsonValue> parse_json(std::string_view bytes) {
   TreeBuilder builder(root);
   bool ok = false;
   try {
-    ok = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder,
-                                   nlohmann::json::input_format_t::json, /*strict=*/true);
+    ok = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::json::input_format_t::json,
+                                   /*strict=*/true);
   } catch (const std::exception&) {
     ok = false;  // allocation failure on hostile input; the caller takes its defaults
   }
@@ -131,13 +131,27 @@ void append_json_string(std::string& out, std::string_view utf8) {
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (byte < 0x20) {
           out += "\\u00";

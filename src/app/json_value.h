@@ -20,7 +20,7 @@ struct JsonValue {
   std::int64_t signed_number = 0;     // negative integers
   double float_number = 0.0;          // decimals, exponents and integers too large for 64 bits
   std::string text;
-  std::vector<JsonValue> items;                            // Array
+  std::vector<JsonValue> items;     // Array
   std::vector<JsonMember> members;  // Object, in file order, repeats kept
 };
 

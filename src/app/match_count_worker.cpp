@@ -57,7 +57,8 @@ void MatchCountWorker::run() {
     }
     MatchScanner scanner(*job.regex, job.text);
     std::uint64_t count = 0;
-    while (count < MATCH_COUNT_LIMIT && !cancel->load(std::memory_order_relaxed) && scanner.next_nonempty()) ++count;
+    while (count < MATCH_COUNT_LIMIT && !cancel->load(std::memory_order_relaxed) && scanner.next_nonempty())
+      ++count;
     if (cancel->load()) continue;  // a newer request is waiting
     MatchCount result =
         scanner.error().empty() ? MatchCount::counted(count) : MatchCount::pattern_error(scanner.error());

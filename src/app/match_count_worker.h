@@ -45,8 +45,8 @@ class MatchCountWorker {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::optional<Job> next_;            // waiting to start
-  std::uint64_t newest_key_ = 0;       // of the newest request
+  std::optional<Job> next_;       // waiting to start
+  std::uint64_t newest_key_ = 0;  // of the newest request
   bool newest_done_ = true;
   std::optional<std::pair<std::uint64_t, MatchCount>> done_;
   std::shared_ptr<std::atomic<bool>> cancel_current_;

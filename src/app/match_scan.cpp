@@ -33,7 +33,7 @@ bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 
 struct RequiredByte {
   unsigned char bytes[2] = {0, 0};
   int count = 0;
-  std::size_t next[2] = {0, 0};  // first occurrence at or after `checked_from`, or npos
+  std::size_t next[2] = {0, 0};                       // first occurrence at or after `checked_from`, or npos
   std::size_t checked_from = std::string_view::npos;  // nothing cached
 
   void set(const pcre2_code* code) {
@@ -79,8 +79,8 @@ struct MatchScannerState {
   pcre2_match_context* context = nullptr;
   pcre2_jit_stack* jit_stack = nullptr;
   RequiredByte required;
-  std::size_t position = 0;      // where the walk searches next
-  bool after_empty = false;      // the last match of the walk was empty at `position`
+  std::size_t position = 0;  // where the walk searches next
+  bool after_empty = false;  // the last match of the walk was empty at `position`
   bool finished = false;
   ByteRange found;
   std::string error;
@@ -165,7 +165,8 @@ MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text)
   // One pass over the text: ASCII up to the first byte above 127, UTF-8 from there.
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t ascii_prefix = textcodec_detail::first_non_ascii(bytes, text.size());
-  const bool valid = ascii_prefix == text.size() || utf8_valid_prefix(text.substr(ascii_prefix)) == text.size() - ascii_prefix;
+  const bool valid = ascii_prefix == text.size() ||
+                     utf8_valid_prefix(text.substr(ascii_prefix)) == text.size() - ascii_prefix;
   const SearchRegexImpl& impl = regex.impl();
   s.code = ascii_prefix == text.size() && impl.ascii.code != nullptr ? &impl.ascii : &impl.unicode;
   s.match_data = pcre2_match_data_create_from_pattern(s.code->code, nullptr);
@@ -268,9 +269,10 @@ std::string MatchScanner::expand(std::string_view replacement) {
   std::vector<PCRE2_UCHAR> out(engine_template.size() + 256);
   for (int attempt = 0; attempt < 2; ++attempt) {
     PCRE2_SIZE out_length = out.size();
-    const int rc = pcre2_substitute(s.code->code, reinterpret_cast<PCRE2_SPTR>(s.text.data()), s.length, 0, options,
-                                    s.match_data, s.context, reinterpret_cast<PCRE2_SPTR>(engine_template.data()),
-                                    engine_template.size(), out.data(), &out_length);
+    const int rc =
+        pcre2_substitute(s.code->code, reinterpret_cast<PCRE2_SPTR>(s.text.data()), s.length, 0, options,
+                         s.match_data, s.context, reinterpret_cast<PCRE2_SPTR>(engine_template.data()),
+                         engine_template.size(), out.data(), &out_length);
     if (rc >= 0) return std::string(reinterpret_cast<const char*>(out.data()), out_length);
     if (rc != PCRE2_ERROR_NOMEMORY) break;
     out.resize(out_length);
@@ -279,7 +281,8 @@ std::string MatchScanner::expand(std::string_view replacement) {
   return std::string(replacement);
 }
 
-MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text, std::uint64_t limit) {
+MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_view text,
+                                        std::uint64_t limit) {
   MatchScanner scanner(regex, text);
   MatchCountResult result;
   while (result.count < limit && scanner.next_nonempty()) ++result.count;
@@ -288,8 +291,8 @@ MatchCountResult count_nonempty_matches(const SearchRegex& regex, std::string_vi
   return result;
 }
 
-ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text, std::string_view replacement,
-                                     bool expand_groups) {
+ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text,
+                                     std::string_view replacement, bool expand_groups) {
   MatchScanner scanner(regex, text);
   ReplaceAllResult result;
   std::size_t copied = 0;  // bytes of `text` already in the result

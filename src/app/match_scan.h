@@ -78,8 +78,8 @@ struct ReplaceAllResult {
   std::uint64_t replaced = 0;
   std::string error;
 };
-ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text, std::string_view replacement,
-                                     bool expand_groups);
+ReplaceAllResult replace_all_matches(const SearchRegex& regex, std::string_view text,
+                                     std::string_view replacement, bool expand_groups);
 
 // The replacement written for the engine: the dollar signs that are no group
 // reference doubled, so that the engine inserts them instead of refusing the text.

@@ -20,7 +20,10 @@ inline constexpr TextPair kUntitled{"Neu", "new"};
 inline constexpr TextPair kIsFolder{"ist ein Ordner.", "is a folder."};
 inline constexpr TextPair kTooLarge{"Die Datei ist zu gro\xC3\x9F f\xC3\xBCr Quillnote.",
                                     "The file is too large for Quillnote."};
-inline constexpr TextPair kCouldNotOpen{"konnte nicht ge\xC3\xB6" "ffnet werden.", "could not be opened."};
+inline constexpr TextPair kCouldNotOpen{
+    "konnte nicht ge\xC3\xB6"
+    "ffnet werden.",
+    "could not be opened."};
 inline constexpr TextPair kCouldNotSave{"Die Datei konnte nicht gespeichert werden:",
                                         "The file could not be saved:"};
 

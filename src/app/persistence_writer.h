@@ -21,8 +21,8 @@ namespace qn {
 struct BackupOp {
   std::uint64_t tab_id = 0;
   Path path;
-  bool keep = false;          // write `bytes`; otherwise delete the file
-  std::string_view bytes;     // the tab's text, or `owned` once handed to the thread
+  bool keep = false;       // write `bytes`; otherwise delete the file
+  std::string_view bytes;  // the tab's text, or `owned` once handed to the thread
   std::string owned;
 };
 

@@ -43,7 +43,8 @@ std::vector<FileFilter> save_dialog_filters() {
 void open_dialog(App& app, FileDialogs& dialogs) {
   OpenDialogRequest request;
   request.filters = open_dialog_filters();
-  if (!app.tabs.empty() && app.tabs[app.active].path) request.start_folder = parent_folder(*app.tabs[app.active].path);
+  if (!app.tabs.empty() && app.tabs[app.active].path)
+    request.start_folder = parent_folder(*app.tabs[app.active].path);
   for (const Path& path : dialogs.choose_files_to_open(request)) open_path(app, path);
 }
 

@@ -3,11 +3,11 @@
 // selection, the highlight and the bar's message.
 #include "app/search.h"
 
+#include <highwayhash/sip_hash.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
-
-#include <highwayhash/sip_hash.h>
 
 #include "app/char_positions.h"
 #include "app/documents.h"
@@ -143,7 +143,8 @@ void replace_all(App& app, double now) {
     return;
   }
   Tab& tab = active_tab(app);
-  ReplaceAllResult replaced = replace_all_matches(*built.regex, tab.text, app.find.replacement, app.settings.regex);
+  ReplaceAllResult replaced =
+      replace_all_matches(*built.regex, tab.text, app.find.replacement, app.settings.regex);
   if (!replaced.error.empty()) {
     app.find.message = replaced.error;
     return;
@@ -191,7 +192,8 @@ std::uint64_t match_count_key(const App& app) {
 MatchCount find_bar_match_count(App& app) {
   if (app.find.query.empty()) return MatchCount::counted(0);
   const std::uint64_t key = match_count_key(app);
-  if (app.find.count.kind != MatchCount::Kind::NotComputed && app.find.count_key == key) return app.find.count;
+  if (app.find.count.kind != MatchCount::Kind::NotComputed && app.find.count_key == key)
+    return app.find.count;
   SearchRegexResult built = build_search_regex(app);
   MatchCount count;
   if (!built.ok()) {
@@ -206,8 +208,10 @@ MatchCount find_bar_match_count(App& app) {
     }
     count = std::move(*done);
   } else {
-    const MatchCountResult counted = count_nonempty_matches(*built.regex, active_tab(app).text, MATCH_COUNT_LIMIT);
-    count = counted.error.empty() ? MatchCount::counted(counted.count) : MatchCount::pattern_error(counted.error);
+    const MatchCountResult counted =
+        count_nonempty_matches(*built.regex, active_tab(app).text, MATCH_COUNT_LIMIT);
+    count =
+        counted.error.empty() ? MatchCount::counted(counted.count) : MatchCount::pattern_error(counted.error);
   }
   app.find.count_key = key;
   app.find.count = count;

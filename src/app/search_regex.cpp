@@ -13,7 +13,9 @@ SearchRegex::~SearchRegex() = default;
 std::string first_line_trimmed(std::string_view description) {
   const std::size_t line_end = description.find('\n');
   std::string_view line = description.substr(0, line_end);
-  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  const auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
   while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
   return std::string(line);
@@ -23,7 +25,8 @@ std::string pcre2_error_text(int code) {
   PCRE2_UCHAR buffer[256];
   const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
   if (length < 0) return "error " + std::to_string(code);
-  return first_line_trimmed(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length)));
+  return first_line_trimmed(
+      std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length)));
 }
 
 std::string escape_literal(std::string_view text) {
@@ -48,7 +51,8 @@ std::string search_pattern_text(std::string_view query, const SearchOptions& opt
 namespace {
 
 // Compiles one form; returns its size in bytes (interpreted form plus machine code).
-std::size_t compile_code(const std::string& pattern, std::uint32_t flags, CompiledCode& out, int& error_code) {
+std::size_t compile_code(const std::string& pattern, std::uint32_t flags, CompiledCode& out,
+                         int& error_code) {
   PCRE2_SIZE error_offset = 0;
   out.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error_code,
                            &error_offset, nullptr);

@@ -14,7 +14,7 @@ namespace qn {
 struct SearchOptions {
   bool match_case = false;  // false: case-insensitive
   bool whole_word = false;
-  bool regex = false;       // false: the query is a literal
+  bool regex = false;  // false: the query is a literal
 };
 
 // Largest compiled pattern (interpreted form plus machine code) that is accepted.

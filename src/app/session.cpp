@@ -22,11 +22,13 @@ namespace qn {
 namespace {
 
 constexpr std::string_view kSessionFields[] = {"tabs", "active"};
-constexpr std::string_view kTabFields[] = {"id", "path", "title", "backup", "encoding", "eol", "syntax", "cursor"};
+constexpr std::string_view kTabFields[] = {"id",       "path", "title",  "backup",
+                                           "encoding", "eol",  "syntax", "cursor"};
 
 bool read_tab_field(std::size_t index, const JsonValue& value, SessionTab& tab) {
   switch (index) {
-    case 0: return read_u64(value, tab.id);
+    case 0:
+      return read_u64(value, tab.id);
     case 1:
       if (value.kind == JsonValue::Kind::Null) {
         tab.path.reset();
@@ -39,7 +41,8 @@ bool read_tab_field(std::size_t index, const JsonValue& value, SessionTab& tab) 
       if (value.kind != JsonValue::Kind::String) return false;
       tab.title = value.text;
       return true;
-    case 3: return read_bool(value, tab.backup);
+    case 3:
+      return read_bool(value, tab.backup);
     case 4: {
       auto name = read_variant_name(value);
       auto encoding = name ? encoding_from_name(*name) : std::nullopt;
@@ -71,7 +74,8 @@ bool read_tab_field(std::size_t index, const JsonValue& value, SessionTab& tab) 
       tab.cursor = cursor;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -81,9 +85,8 @@ bool read_session_field(std::size_t index, const JsonValue& value, Session& sess
   session.tabs.clear();
   for (const JsonValue& item : value.items) {
     SessionTab tab;
-    const bool ok = read_record(item, kTabFields, [&](std::size_t i, const JsonValue& v) {
-      return read_tab_field(i, v, tab);
-    });
+    const bool ok = read_record(item, kTabFields,
+                                [&](std::size_t i, const JsonValue& v) { return read_tab_field(i, v, tab); });
     if (!ok) return false;
     session.tabs.push_back(std::move(tab));
   }
@@ -218,7 +221,8 @@ Path new_recovered_folder() {
   if (const std::tm* utc = std::gmtime(&now)) std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", utc);
   Path folder = recovered_dir() / name;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(folder, ec); ++n) folder = recovered_dir() / (std::string(name) + "-" + std::to_string(n));
+  for (int n = 2; std::filesystem::exists(folder, ec); ++n)
+    folder = recovered_dir() / (std::string(name) + "-" + std::to_string(n));
   return folder;
 }
 
@@ -325,20 +329,24 @@ std::optional<Session> parse_session(std::string_view bytes) {
 
 std::optional<std::string> serialize_session(const Session& session) {
   std::string out = "{\n  \"tabs\": ";
-  if (session.tabs.empty()) out += "[]";
-  else out += "[\n";
+  if (session.tabs.empty())
+    out += "[]";
+  else
+    out += "[\n";
   for (std::size_t i = 0; i < session.tabs.size(); ++i) {
     const SessionTab& t = session.tabs[i];
     constexpr std::string_view in = "      ";
     out += "    {\n";
     append_line(out, in, "id", std::to_string(t.id), true);
     if (t.path && !path_is_valid_unicode(*t.path)) return std::nullopt;
-    append_line(out, in, "path", t.path ? json_quoted(path_to_text_lossy(*t.path)) : std::string("null"), true);
+    append_line(out, in, "path", t.path ? json_quoted(path_to_text_lossy(*t.path)) : std::string("null"),
+                true);
     append_line(out, in, "title", json_quoted(t.title), true);
     append_line(out, in, "backup", t.backup ? "true" : "false", true);
     append_line(out, in, "encoding", json_quoted(encoding_name(t.encoding)), true);
     append_line(out, in, "eol", json_quoted(eol_name(t.eol)), true);
-    append_line(out, in, "syntax", t.syntax ? json_quoted(syntax_variant_name(*t.syntax)) : std::string("null"), true);
+    append_line(out, in, "syntax",
+                t.syntax ? json_quoted(syntax_variant_name(*t.syntax)) : std::string("null"), true);
     append_line(out, in, "cursor", std::to_string(t.cursor), false);
     out += i + 1 < session.tabs.size() ? "    },\n" : "    }\n";
   }
@@ -352,8 +360,8 @@ std::optional<std::string> serialize_session(const Session& session) {
 void write_session(App& app, double now, bool force) {
   if (app.demo) return;
   if (!force) {
-    const bool pending = app.session_dirty ||
-                         std::any_of(app.tabs.begin(), app.tabs.end(), [](const Tab& t) { return t.backup_pending; });
+    const bool pending = app.session_dirty || std::any_of(app.tabs.begin(), app.tabs.end(),
+                                                          [](const Tab& t) { return t.backup_pending; });
     if (!pending || now - app.last_session_save < SESSION_THROTTLE_SECONDS) return;
   }
   if (now != SAVE_HOOK_TIME) app.last_session_save = now;

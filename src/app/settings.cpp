@@ -12,12 +12,22 @@
 namespace qn {
 namespace {
 
-enum Field : std::size_t { kLang, kRecent, kWrap, kFontSize, kLineNumbers, kMatchCase, kWholeWord, kRegex,
-                           kShowWhitespace, kFieldCount };
+enum Field : std::size_t {
+  kLang,
+  kRecent,
+  kWrap,
+  kFontSize,
+  kLineNumbers,
+  kMatchCase,
+  kWholeWord,
+  kRegex,
+  kShowWhitespace,
+  kFieldCount
+};
 
-constexpr std::string_view kFieldNames[kFieldCount] = {"lang",       "recent",     "wrap",  "font_size",
-                                                       "line_numbers", "match_case", "whole_word", "regex",
-                                                       "show_whitespace"};
+constexpr std::string_view kFieldNames[kFieldCount] = {"lang",       "recent",       "wrap",
+                                                       "font_size",  "line_numbers", "match_case",
+                                                       "whole_word", "regex",        "show_whitespace"};
 
 std::optional<Lang> lang_from_name(std::string_view name) {
   if (name == "De") return Lang::De;
@@ -49,10 +59,17 @@ bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
     case kFontSize: {
       double size = 0.0;
       switch (value.kind) {
-        case JsonValue::Kind::Unsigned: size = static_cast<double>(value.unsigned_number); break;
-        case JsonValue::Kind::Signed: size = static_cast<double>(value.signed_number); break;
-        case JsonValue::Kind::Float: size = value.float_number; break;
-        default: return false;
+        case JsonValue::Kind::Unsigned:
+          size = static_cast<double>(value.unsigned_number);
+          break;
+        case JsonValue::Kind::Signed:
+          size = static_cast<double>(value.signed_number);
+          break;
+        case JsonValue::Kind::Float:
+          size = value.float_number;
+          break;
+        default:
+          return false;
       }
       // Clamped in double first: a value beyond the float range must not be converted.
       if (size < MIN_FONT_SIZE) size = MIN_FONT_SIZE;
@@ -60,13 +77,20 @@ bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
       out.font_size = static_cast<float>(size);
       return true;
     }
-    case kWrap: return read_bool(value, out.wrap);
-    case kLineNumbers: return read_bool(value, out.line_numbers);
-    case kMatchCase: return read_bool(value, out.match_case);
-    case kWholeWord: return read_bool(value, out.whole_word);
-    case kRegex: return read_bool(value, out.regex);
-    case kShowWhitespace: return read_bool(value, out.show_whitespace);
-    default: return false;
+    case kWrap:
+      return read_bool(value, out.wrap);
+    case kLineNumbers:
+      return read_bool(value, out.line_numbers);
+    case kMatchCase:
+      return read_bool(value, out.match_case);
+    case kWholeWord:
+      return read_bool(value, out.whole_word);
+    case kRegex:
+      return read_bool(value, out.regex);
+    case kShowWhitespace:
+      return read_bool(value, out.show_whitespace);
+    default:
+      return false;
   }
 }
 

@@ -1,9 +1,9 @@
 // The tab helpers every other part uses to name a tab and to tell whether it changed.
 #include "app/tab.h"
 
-#include <cstring>
-
 #include <highwayhash/sip_hash.h>
+
+#include <cstring>
 
 #include "app/char_positions.h"
 #include "syntax/detect.h"

@@ -26,9 +26,9 @@ using CharRange = std::pair<std::size_t, std::size_t>;
 
 struct Tab {
   std::uint64_t id = 0;
-  std::string title;          // "Neu 1" / "new 1" for untitled tabs, empty for files
-  std::optional<Path> path;   // absolute; none for an untitled tab
-  std::string text;           // UTF-8, LF line breaks only
+  std::string title;         // "Neu 1" / "new 1" for untitled tabs, empty for files
+  std::optional<Path> path;  // absolute; none for an untitled tab
+  std::string text;          // UTF-8, LF line breaks only
   Encoding encoding = Encoding::Utf8;
   Eol eol = Eol::CrLf;
   Syntax syntax = Syntax::Text;
@@ -42,8 +42,8 @@ struct Tab {
   bool backup_in_sync = false;
   std::optional<DiskStamp> disk_stamp;
   DiskState disk_state = DiskState::Unchanged;
-  std::size_t cursor = 0;  // characters
-  std::size_t anchor = 0;  // characters
+  std::size_t cursor = 0;                      // characters
+  std::size_t anchor = 0;                      // characters
   std::optional<CharRange> pending_selection;  // (cursor, anchor), applied and cleared by the text area
   std::optional<CharRange> current_match;      // (start, end) of the search highlight
   bool scroll_to_cursor = false;

@@ -53,7 +53,8 @@ bool elided_label(std::string_view text, float max_width, const FontStyle& style
   const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
   ImGui::ItemSize(size);
   if (!ImGui::ItemAdd(bounds, 0)) return false;
-  window->DrawList->AddText(font.font, font.draw_size, bounds.Min, color, shown.data(), shown.data() + shown.size());
+  window->DrawList->AddText(font.font, font.draw_size, bounds.Min, color, shown.data(),
+                            shown.data() + shown.size());
   const bool hovered = ImGui::IsItemHovered();
   if (hovered && shown != text) {
     ImGui::BeginTooltip();

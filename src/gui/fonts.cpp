@@ -19,7 +19,8 @@
 #include "imgui.h"
 #include "imgui_freetype.h"
 
-static_assert(sizeof(ImWchar) == sizeof(char32_t), "the atlas must hold every Unicode plane (IMGUI_USE_WCHAR32)");
+static_assert(sizeof(ImWchar) == sizeof(char32_t),
+              "the atlas must hold every Unicode plane (IMGUI_USE_WCHAR32)");
 
 namespace qn::gui {
 namespace {
@@ -121,8 +122,8 @@ Chain chain_for(const FontSources& sources, const FontKey& key) {
 
 bool has_svg_glyphs(const std::string& bytes, FT_Library library) {
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
-                         0, &face) != 0)
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                         static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
     return false;
   FT_ULong length = 0;
   const bool svg = FT_Load_Sfnt_Table(face, TTAG_SVG, 0, nullptr, &length) == 0 && length > 0;
@@ -135,7 +136,8 @@ bool has_svg_glyphs(const std::string& bytes, FT_Library library) {
 // whole atlas: only then does the builder make the texture RGBA (which the renderer
 // needs anyway) instead of flattening colour glyphs to their alpha.
 unsigned int builder_flags(const Chain& chain, bool colour) {
-  return (colour ? ImGuiFreeTypeBuilderFlags_LoadColor : 0) | (chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0);
+  return (colour ? ImGuiFreeTypeBuilderFlags_LoadColor : 0) |
+         (chain.oblique ? ImGuiFreeTypeBuilderFlags_Oblique : 0);
 }
 
 ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const ImWchar* ranges,
@@ -234,8 +236,8 @@ void install_fonts(FontSources sources) {
   // Keyed by the bytes' address, which stays put while `reg.sources` holds them.
   reg.svg_fonts.clear();
   if (FT_Init_FreeType(&library) == 0) {
-    for (const auto* chain : {&reg.sources.proportional, &reg.sources.monospace, &reg.sources.monospace_italic,
-                              &reg.sources.strong, &reg.sources.icons}) {
+    for (const auto* chain : {&reg.sources.proportional, &reg.sources.monospace,
+                              &reg.sources.monospace_italic, &reg.sources.strong, &reg.sources.icons}) {
       for (const std::string& bytes : *chain) {
         if (has_svg_glyphs(bytes, library)) reg.svg_fonts.insert(bytes.data());
       }
@@ -294,8 +296,8 @@ bool refresh_font_atlas(float pixels_per_point) {
 
   reg.built.clear();
   for (const FontKey& key : keys) {
-    ImFont* font =
-        add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point, reg.ranges.data(), reg.svg_fonts);
+    ImFont* font = add_family(*atlas, chain_for(reg.sources, key), key.points() * pixels_per_point,
+                              reg.ranges.data(), reg.svg_fonts);
     reg.built[key] = font;
   }
   if (!atlas->Build()) {

@@ -13,7 +13,9 @@ namespace qn::gui {
 namespace {
 
 const char* get_clipboard(void* user) { return static_cast<HeadlessDriver*>(user)->clipboard.c_str(); }
-void set_clipboard(void* user, const char* text) { static_cast<HeadlessDriver*>(user)->clipboard = text ? text : ""; }
+void set_clipboard(void* user, const char* text) {
+  static_cast<HeadlessDriver*>(user)->clipboard = text ? text : "";
+}
 
 void ensure_atlas() {
   ImGuiIO& io = ImGui::GetIO();
@@ -30,29 +32,52 @@ void ensure_atlas() {
 
 int native_key_code(int imgui_key) {
   switch (imgui_key) {
-    case ImGuiKey_Tab: return GLFW_KEY_TAB;
-    case ImGuiKey_LeftArrow: return GLFW_KEY_LEFT;
-    case ImGuiKey_RightArrow: return GLFW_KEY_RIGHT;
-    case ImGuiKey_UpArrow: return GLFW_KEY_UP;
-    case ImGuiKey_DownArrow: return GLFW_KEY_DOWN;
-    case ImGuiKey_PageUp: return GLFW_KEY_PAGE_UP;
-    case ImGuiKey_PageDown: return GLFW_KEY_PAGE_DOWN;
-    case ImGuiKey_Home: return GLFW_KEY_HOME;
-    case ImGuiKey_End: return GLFW_KEY_END;
-    case ImGuiKey_Insert: return GLFW_KEY_INSERT;
-    case ImGuiKey_Delete: return GLFW_KEY_DELETE;
-    case ImGuiKey_Backspace: return GLFW_KEY_BACKSPACE;
-    case ImGuiKey_Space: return GLFW_KEY_SPACE;
-    case ImGuiKey_Enter: return GLFW_KEY_ENTER;
-    case ImGuiKey_Escape: return GLFW_KEY_ESCAPE;
-    case ImGuiKey_KeyPadEnter: return GLFW_KEY_KP_ENTER;
-    case ImGuiKey_A: return GLFW_KEY_A;
-    case ImGuiKey_C: return GLFW_KEY_C;
-    case ImGuiKey_V: return GLFW_KEY_V;
-    case ImGuiKey_X: return GLFW_KEY_X;
-    case ImGuiKey_Y: return GLFW_KEY_Y;
-    case ImGuiKey_Z: return GLFW_KEY_Z;
-    default: return -1;
+    case ImGuiKey_Tab:
+      return GLFW_KEY_TAB;
+    case ImGuiKey_LeftArrow:
+      return GLFW_KEY_LEFT;
+    case ImGuiKey_RightArrow:
+      return GLFW_KEY_RIGHT;
+    case ImGuiKey_UpArrow:
+      return GLFW_KEY_UP;
+    case ImGuiKey_DownArrow:
+      return GLFW_KEY_DOWN;
+    case ImGuiKey_PageUp:
+      return GLFW_KEY_PAGE_UP;
+    case ImGuiKey_PageDown:
+      return GLFW_KEY_PAGE_DOWN;
+    case ImGuiKey_Home:
+      return GLFW_KEY_HOME;
+    case ImGuiKey_End:
+      return GLFW_KEY_END;
+    case ImGuiKey_Insert:
+      return GLFW_KEY_INSERT;
+    case ImGuiKey_Delete:
+      return GLFW_KEY_DELETE;
+    case ImGuiKey_Backspace:
+      return GLFW_KEY_BACKSPACE;
+    case ImGuiKey_Space:
+      return GLFW_KEY_SPACE;
+    case ImGuiKey_Enter:
+      return GLFW_KEY_ENTER;
+    case ImGuiKey_Escape:
+      return GLFW_KEY_ESCAPE;
+    case ImGuiKey_KeyPadEnter:
+      return GLFW_KEY_KP_ENTER;
+    case ImGuiKey_A:
+      return GLFW_KEY_A;
+    case ImGuiKey_C:
+      return GLFW_KEY_C;
+    case ImGuiKey_V:
+      return GLFW_KEY_V;
+    case ImGuiKey_X:
+      return GLFW_KEY_X;
+    case ImGuiKey_Y:
+      return GLFW_KEY_Y;
+    case ImGuiKey_Z:
+      return GLFW_KEY_Z;
+    default:
+      return -1;
   }
 }
 
@@ -77,7 +102,9 @@ HeadlessDriver::~HeadlessDriver() {
   ImGui::SetCurrentContext(previous_);
 }
 
-void HeadlessDriver::press_key(int imgui_key, Modifiers mods) { press_native_key(native_key_code(imgui_key), mods); }
+void HeadlessDriver::press_key(int imgui_key, Modifiers mods) {
+  press_native_key(native_key_code(imgui_key), mods);
+}
 
 void HeadlessDriver::press_native_key(int native, Modifiers mods) {
   if (native >= 0) held_.push_back(native);

@@ -37,7 +37,8 @@ std::optional<RgbaImage> decode_png_rgba(std::string_view bytes) {
   RgbaImage image;
   image.width = width;
   image.height = height;
-  image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  image.pixels.assign(pixels,
+                      pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
   return image;
 }

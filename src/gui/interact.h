@@ -9,7 +9,7 @@ namespace qn::gui {
 
 struct Interaction {
   bool hovered = false;
-  bool clicked = false;            // primary button pressed and released here without a drag
+  bool clicked = false;  // primary button pressed and released here without a drag
   bool double_clicked = false;
   bool secondary_clicked = false;  // released here
   bool middle_clicked = false;     // released here

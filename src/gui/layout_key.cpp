@@ -15,9 +15,12 @@ int layout_key_code(int key, const char* layout_name) {
   if (c >= '0' && c <= '9') return GLFW_KEY_0 + (c - '0');
   switch (c) {
     case '+':
-    case '=': return GLFW_KEY_EQUAL;
-    case '-': return GLFW_KEY_MINUS;
-    default: return key;
+    case '=':
+      return GLFW_KEY_EQUAL;
+    case '-':
+      return GLFW_KEY_MINUS;
+    default:
+      return key;
   }
 }
 

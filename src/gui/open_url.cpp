@@ -9,7 +9,8 @@ namespace qn::gui {
 bool is_openable_url(std::string_view url) {
   std::string lower;
   for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool scheme = lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
+  const bool scheme =
+      lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
   if (!scheme) return false;
   for (char c : url) {
     const auto byte = static_cast<unsigned char>(c);

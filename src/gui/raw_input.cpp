@@ -43,9 +43,8 @@ bool ends_step(const InputEvent& event, const std::vector<InputEvent>& presses) 
   if (!is_key && event.kind != InputEvent::Kind::PointerButton) return false;
   if (is_key && is_modifier(event.code)) return !event.repeat && !presses.empty();
   if (!event.down || event.repeat) return false;
-  return std::any_of(presses.begin(), presses.end(), [&](const InputEvent& p) {
-    return p.kind == event.kind && p.code == event.code;
-  });
+  return std::any_of(presses.begin(), presses.end(),
+                     [&](const InputEvent& p) { return p.kind == event.kind && p.code == event.code; });
 }
 
 void update_modifiers(ImGuiIO& io) {
@@ -123,7 +122,8 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
           io.MouseDownDuration[event.code] = -1.0f;
           buttons_pressed.push_back(event.code);
           std::erase(carry.buttons_to_release, event.code);
-        } else if (std::find(buttons_pressed.begin(), buttons_pressed.end(), event.code) != buttons_pressed.end()) {
+        } else if (std::find(buttons_pressed.begin(), buttons_pressed.end(), event.code) !=
+                   buttons_pressed.end()) {
           carry.buttons_to_release.push_back(event.code);
         } else {
           io.MouseDown[event.code] = false;

@@ -18,11 +18,11 @@ namespace qn::gui {
 struct InputEvent {
   enum class Kind : std::uint8_t { Key, Text, PointerMove, PointerButton, PointerGone, Wheel, Focus };
   Kind kind = Kind::Key;
-  int code = 0;       // Key: GLFW key code; PointerButton: 0 primary, 1 secondary, 2 middle
-  bool down = false;  // Key, PointerButton: pressed; Focus: gained
-  char32_t text = 0;  // Text: one code point
-  float x = 0.0f;     // PointerMove: points; Wheel: horizontal notches
-  float y = 0.0f;     // PointerMove: points; Wheel: vertical notches (up is positive)
+  int code = 0;         // Key: GLFW key code; PointerButton: 0 primary, 1 secondary, 2 middle
+  bool down = false;    // Key, PointerButton: pressed; Focus: gained
+  char32_t text = 0;    // Text: one code point
+  float x = 0.0f;       // PointerMove: points; Wheel: horizontal notches
+  float y = 0.0f;       // PointerMove: points; Wheel: vertical notches (up is positive)
   bool repeat = false;  // Key: the system's auto-repeat of a held key
 };
 
@@ -57,9 +57,9 @@ void install_key_map(ImGuiIO& io);
 // the start of the next, so that a quick tap is never lost; the result says whether
 // such a release is waiting (the caller must then run another frame soon). A modifier
 // is let go at once: within a step every modifier change comes before the presses.
-// Ctrl + wheel becomes the frame's zoom factor instead of a scroll. A held key repeats at the system's rate: each
-// auto-repeat event counts as a fresh press (the runner turns ImGui's own timer-based
-// repeat off, which would only tick when a frame happens to run).
+// Ctrl + wheel becomes the frame's zoom factor instead of a scroll. A held key repeats at the system's rate:
+// each auto-repeat event counts as a fresh press (the runner turns ImGui's own timer-based repeat off, which
+// would only tick when a frame happens to run).
 bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry);
 
 // The zoom factor of this frame's input: 1 when there was none; 1.1 per wheel notch

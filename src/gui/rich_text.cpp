@@ -13,7 +13,8 @@ ImVec2 section_size(const TextSection& section) {
   const ResolvedFont font = resolve_font(section.style);
   if (font.font == nullptr) return ImVec2(0.0f, font.draw_size);
   const char* begin = section.text.data();
-  const ImVec2 size = font.font->CalcTextSizeA(font.draw_size, FLT_MAX, 0.0f, begin, begin + section.text.size());
+  const ImVec2 size =
+      font.font->CalcTextSizeA(font.draw_size, FLT_MAX, 0.0f, begin, begin + section.text.size());
   return ImVec2(size.x, std::max(size.y, font.draw_size));
 }
 

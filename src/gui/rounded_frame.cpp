@@ -17,9 +17,11 @@ void path_rounded_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, const Corn
     }
   };
   corner(min, r.top_left, ImVec2(min.x + r.top_left, min.y + r.top_left), kPi, kPi * 1.5f);
-  corner(ImVec2(max.x, min.y), r.top_right, ImVec2(max.x - r.top_right, min.y + r.top_right), kPi * 1.5f, kPi * 2.0f);
+  corner(ImVec2(max.x, min.y), r.top_right, ImVec2(max.x - r.top_right, min.y + r.top_right), kPi * 1.5f,
+         kPi * 2.0f);
   corner(max, r.bottom_right, ImVec2(max.x - r.bottom_right, max.y - r.bottom_right), 0.0f, kPi * 0.5f);
-  corner(ImVec2(min.x, max.y), r.bottom_left, ImVec2(min.x + r.bottom_left, max.y - r.bottom_left), kPi * 0.5f, kPi);
+  corner(ImVec2(min.x, max.y), r.bottom_left, ImVec2(min.x + r.bottom_left, max.y - r.bottom_left),
+         kPi * 0.5f, kPi);
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ CornerRadii fit_radii(CornerRadii radii, float width, float height) {
   limit(width, radii.bottom_left, radii.bottom_right);
   limit(height, radii.top_left, radii.bottom_left);
   limit(height, radii.top_right, radii.bottom_right);
-  for (float* radius : {&radii.top_left, &radii.top_right, &radii.bottom_right, &radii.bottom_left}) *radius *= factor;
+  for (float* radius : {&radii.top_left, &radii.top_right, &radii.bottom_right, &radii.bottom_left})
+    *radius *= factor;
   return radii;
 }
 

@@ -27,8 +27,8 @@ namespace {
 
 struct Runner {
   GLFWwindow* window = nullptr;
-  RawInput pending;            // collected by the callbacks since the last frame
-  bool needs_frame = false;    // resize, expose or scale change seen by the callbacks
+  RawInput pending;          // collected by the callbacks since the last frame
+  bool needs_frame = false;  // resize, expose or scale change seen by the callbacks
   bool focused = true;
   float zoom = 1.0f;
   RepaintSchedule schedule;
@@ -40,7 +40,7 @@ struct Runner {
   ImGuiMouseCursor shown_cursor = ImGuiMouseCursor_Arrow;
   Path data_dir;
   bool persist = false;
-  WindowState last_normal;  // size and position before a maximise
+  WindowState last_normal;       // size and position before a maximise
   float points_per_unit = 1.0f;  // window coordinates to points, kept current by update_point_scale
   // What the window shows now; a frame that would draw the same is not drawn again.
   std::uint64_t shown_signature = 0;
@@ -64,7 +64,8 @@ void update_point_scale(Runner& runner) {
   int window_w = 0, window_h = 0, fb_w = 0, fb_h = 0;
   glfwGetWindowSize(runner.window, &window_w, &window_h);
   glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
-  const float fb_ratio = window_w > 0 && fb_w > 0 ? static_cast<float>(fb_w) / static_cast<float>(window_w) : 1.0f;
+  const float fb_ratio =
+      window_w > 0 && fb_w > 0 ? static_cast<float>(fb_w) / static_cast<float>(window_w) : 1.0f;
   runner.points_per_unit = fb_ratio / (content_scale(runner.window) * runner.zoom);
 }
 
@@ -136,20 +137,27 @@ void on_scale(GLFWwindow* window, float, float) {
 }
 
 void remember_normal_geometry(Runner& runner) {
-  if (glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) || glfwGetWindowAttrib(runner.window, GLFW_ICONIFIED)) return;
+  if (glfwGetWindowAttrib(runner.window, GLFW_MAXIMIZED) ||
+      glfwGetWindowAttrib(runner.window, GLFW_ICONIFIED))
+    return;
   int x = 0, y = 0, w = 0, h = 0;
   glfwGetWindowPos(runner.window, &x, &y);
   glfwGetWindowSize(runner.window, &w, &h);
   const float scale = content_scale(runner.window);
   if (w > 0 && h > 0) {
-    runner.last_normal = WindowState{x, y, static_cast<float>(w) / scale, static_cast<float>(h) / scale, false};
+    runner.last_normal =
+        WindowState{x, y, static_cast<float>(w) / scale, static_cast<float>(h) / scale, false};
   }
 }
 
 void on_pos(GLFWwindow* window, int, int) { remember_normal_geometry(runner_of(window)); }
 
-const char* get_clipboard(void* user_data) { return glfwGetClipboardString(static_cast<GLFWwindow*>(user_data)); }
-void set_clipboard(void* user_data, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(user_data), text); }
+const char* get_clipboard(void* user_data) {
+  return glfwGetClipboardString(static_cast<GLFWwindow*>(user_data));
+}
+void set_clipboard(void* user_data, const char* text) {
+  glfwSetClipboardString(static_cast<GLFWwindow*>(user_data), text);
+}
 
 // ImGui reports the text cursor in points while it ends a frame, on the UI thread,
 // with the window's context current.
@@ -157,14 +165,19 @@ void on_ime_position(int x, int y) {
   GLFWwindow* window = glfwGetCurrentContext();
   if (window == nullptr) return;
   const float scale = 1.0f / runner_of(window).points_per_unit;
-  place_ime_window(window, static_cast<int>(static_cast<float>(x) * scale), static_cast<int>(static_cast<float>(y) * scale));
+  place_ime_window(window, static_cast<int>(static_cast<float>(x) * scale),
+                   static_cast<int>(static_cast<float>(y) * scale));
 }
 
 class NativeFrame final : public FrameContext {
  public:
   NativeFrame(Runner& runner, double now, bool close_requested, std::vector<DroppedFile> dropped)
-      : runner_(runner), now_(now), close_requested_(close_requested), dropped_(std::move(dropped)),
-        native_(content_scale(runner.window)), zoom_(runner.zoom) {}
+      : runner_(runner),
+        now_(now),
+        close_requested_(close_requested),
+        dropped_(std::move(dropped)),
+        native_(content_scale(runner.window)),
+        zoom_(runner.zoom) {}
 
   double time() const override { return now_; }
   bool has_focus() const override { return runner_.focused; }
@@ -216,7 +229,8 @@ bool upload_fonts_if_rebuilt(const Runner& runner, float pixels_per_point) {
   if (runner.software_gl) {
     // Glyphs are rasterised at the size they are drawn, so the nearest texel is the
     // right one: one texel read instead of four, which a software renderer pays in CPU.
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID)));
+    glBindTexture(GL_TEXTURE_2D,
+                  static_cast<GLuint>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID)));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
@@ -228,7 +242,8 @@ void update_cursor(Runner& runner) {
   if (wanted < 0 || wanted >= ImGuiMouseCursor_COUNT) wanted = ImGuiMouseCursor_Arrow;
   if (wanted == runner.shown_cursor) return;
   runner.shown_cursor = wanted;
-  glfwSetCursor(runner.window, runner.cursors[wanted] ? runner.cursors[wanted] : runner.cursors[ImGuiMouseCursor_Arrow]);
+  glfwSetCursor(runner.window,
+                runner.cursors[wanted] ? runner.cursors[wanted] : runner.cursors[ImGuiMouseCursor_Arrow]);
 }
 
 void save_everything(Runner& runner, GuiApp& app) {
@@ -277,7 +292,8 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
 
   int fb_w = 0, fb_h = 0;
   glfwGetFramebufferSize(runner.window, &fb_w, &fb_h);
-  io.DisplaySize = ImVec2(static_cast<float>(fb_w) / pixels_per_point, static_cast<float>(fb_h) / pixels_per_point);
+  io.DisplaySize =
+      ImVec2(static_cast<float>(fb_w) / pixels_per_point, static_cast<float>(fb_h) / pixels_per_point);
   io.DisplayFramebufferScale = ImVec2(pixels_per_point, pixels_per_point);
   io.DeltaTime = static_cast<float>(std::max(now - last_frame_time, 1e-4));
   last_frame_time = now;
@@ -299,7 +315,8 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   // exactly what is on the screen (the heartbeat, the settling frame after input, a
   // key release) is not rendered and swapped again.
   std::uint64_t signature = draw_data_signature(*ImGui::GetDrawData());
-  for (float channel : background) signature = signature * 31 + static_cast<std::uint64_t>(channel * 65535.0f);
+  for (float channel : background)
+    signature = signature * 31 + static_cast<std::uint64_t>(channel * 65535.0f);
   const bool unchanged = runner.shown_valid && signature == runner.shown_signature && fb_w > 0 && fb_h > 0;
   // A frame of input is followed at once by a settling frame, which shows what this one
   // cannot yet (the status bar above the text reads the cursor the text edit moved):
@@ -387,7 +404,8 @@ std::string g_glfw_error;  // the last GLFW error text, for the start failure me
 
 std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
                                       const AppCreator& create, const RunHooks& hooks) {
-  glfwSetErrorCallback([](int, const char* text) { g_glfw_error = text != nullptr ? text : "unknown GLFW error"; });
+  glfwSetErrorCallback(
+      [](int, const char* text) { g_glfw_error = text != nullptr ? text : "unknown GLFW error"; });
   if (!glfwInit()) return "the window system could not be initialised: " + g_glfw_error;
 
   Runner runner;
@@ -414,8 +432,8 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
   runner.window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width))),
-                                   std::max(1, static_cast<int>(std::lround(height))),
-                                   options.title.c_str(), nullptr, nullptr);
+                                   std::max(1, static_cast<int>(std::lround(height))), options.title.c_str(),
+                                   nullptr, nullptr);
   if (runner.window == nullptr) {
     const std::string error = "the window could not be created: " + g_glfw_error;
     glfwTerminate();
@@ -423,19 +441,21 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   }
   const float monitor_scale = content_scale(runner.window);
   if (options.min_inner_width > 0.0f || options.min_inner_height > 0.0f) {
-    glfwSetWindowSizeLimits(runner.window,
-                            options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
-                                                        : GLFW_DONT_CARE,
-                            options.min_inner_height > 0 ? static_cast<int>(options.min_inner_height * monitor_scale)
-                                                         : GLFW_DONT_CARE,
-                            GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwSetWindowSizeLimits(
+        runner.window,
+        options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
+                                    : GLFW_DONT_CARE,
+        options.min_inner_height > 0 ? static_cast<int>(options.min_inner_height * monitor_scale)
+                                     : GLFW_DONT_CARE,
+        GLFW_DONT_CARE, GLFW_DONT_CARE);
   }
   std::vector<GLFWimage> icon_images;
   for (const RgbaImage& icon : options.icons) {
     if (icon.width > 0 && icon.height > 0)
       icon_images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
   }
-  if (!icon_images.empty()) glfwSetWindowIcon(runner.window, static_cast<int>(icon_images.size()), icon_images.data());
+  if (!icon_images.empty())
+    glfwSetWindowIcon(runner.window, static_cast<int>(icon_images.size()), icon_images.data());
   place_window(runner, options, kept);
   install_callbacks(runner, options.drag_and_drop);
   update_point_scale(runner);

@@ -22,16 +22,16 @@ struct ScreenPoint {
 
 struct WindowOptions {
   std::string title;
-  std::string app_id;  // the window class on X11
+  std::string app_id;          // the window class on X11
   float inner_width = 800.0f;  // points
   float inner_height = 600.0f;
   float min_inner_width = 0.0f;  // points; 0: no limit
   float min_inner_height = 0.0f;
   std::optional<ScreenPoint> position;  // top-left corner of the inner area
-  std::vector<RgbaImage> icons;  // the window icon at several sizes; none when empty
+  std::vector<RgbaImage> icons;         // the window icon at several sizes; none when empty
   bool drag_and_drop = true;
-  bool centered = false;        // on the primary monitor, after the kept state is applied
-  bool persist_window = true;   // keep size and position between runs
+  bool centered = false;       // on the primary monitor, after the kept state is applied
+  bool persist_window = true;  // keep size and position between runs
 };
 
 // What the creator gets: the handle other threads use to wake the UI, and the pixel

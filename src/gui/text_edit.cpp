@@ -604,9 +604,10 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   draw_galley(draw, g, text, origin, clip);
   if (focused && options.interactive) {
     const Rect c = screen(cursor);
-    draw->AddRectFilled(ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
-                        ImVec2(static_cast<float>(c.min_x) + options.cursor_width, static_cast<float>(c.max_y)),
-                        options.text_color);
+    draw->AddRectFilled(
+        ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
+        ImVec2(static_cast<float>(c.min_x) + options.cursor_width, static_cast<float>(c.max_y)),
+        options.text_color);
     ImGuiContext& ctx = *ImGui::GetCurrentContext();
     ctx.PlatformImePos = ImVec2(static_cast<float>(c.min_x) - 1.0f, static_cast<float>(c.min_y));
     ctx.WantTextInputNextFrame = 1;

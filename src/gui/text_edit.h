@@ -61,9 +61,9 @@ struct TextEditOutput {
   bool changed = false;
   bool has_focus = false;
   GalleyPtr galley;
-  Point galley_pos;    // screen position of galley point (0, 0)
-  Rect rect;           // the edit's screen rectangle
-  Rect text_clip_rect; // the visible part of it
+  Point galley_pos;                      // screen position of galley point (0, 0)
+  Rect rect;                             // the edit's screen rectangle
+  Rect text_clip_rect;                   // the visible part of it
   std::optional<CursorRange> selection;  // reported only while focused and interactive
 };
 

@@ -29,7 +29,9 @@ inline bool word_needs_slow_path(std::uint64_t w) {
 
 // Number of bytes of a word whose top bit is set in `mask` (only top bits may be set);
 // a multiply instead of popcount, which needs no CPU extension.
-inline std::size_t count_marked(std::uint64_t mask) { return static_cast<std::size_t>(((mask >> 7) * ONES) >> 56); }
+inline std::size_t count_marked(std::uint64_t mask) {
+  return static_cast<std::size_t>(((mask >> 7) * ONES) >> 56);
+}
 
 inline std::uint64_t load_word(const char* p) {
   std::uint64_t w;
@@ -48,7 +50,9 @@ std::size_t printable_run(const char* p, const char* end) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Signed compare: below 0x20 catches the control bytes and every byte from 0x80.
     const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
-    if (mask != 0) return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (mask != 0)
+      return static_cast<std::size_t>(p - start) +
+             static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     p += 16;
   }
   while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x7F) ++p;
@@ -66,7 +70,8 @@ std::size_t count_byte(const char* p, const char* end, char byte) {
     for (std::ptrdiff_t i = 0; i < blocks; ++i, p += 16)
       acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle));
     const __m128i sums = _mm_sad_epu8(acc, zero);
-    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   }
   for (; p < end; ++p) n += *p == byte;
   return n;
@@ -263,7 +268,8 @@ struct Measurer {
     while (p < end) {
       const std::size_t run = printable_run(p, end);
       const double room = std::floor((limit - x) / advance);
-      const std::size_t fits = room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
+      const std::size_t fits =
+          room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
       x += static_cast<double>(fits) * advance;
       p += fits;
       if (fits < run || p >= end) break;
@@ -280,8 +286,8 @@ struct Measurer {
   // Byte offsets inside [b, e) where word wrapping at `wrap` starts new rows.
   // `stop`, when given, is asked after each break whether the rest is known already.
   template <class Stop = bool (*)(std::size_t)>
-  void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap, std::vector<std::uint32_t>& breaks,
-                 Stop stop = nullptr) const {
+  void wrap_line(std::string_view text, std::size_t b, std::size_t e, float wrap,
+                 std::vector<std::uint32_t>& breaks, Stop stop = nullptr) const {
     bool done = false;
     std::size_t row_start = b;
     std::size_t candidate = 0;  // byte after the last run of blanks in this row, 0: none
@@ -307,7 +313,8 @@ struct Measurer {
         if (p < run_end) {
           const double room = std::floor((wrap - x) / ascii);
           const std::size_t run = run_end - p;
-          const std::size_t fit = room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
+          const std::size_t fit =
+              room <= 0.0 ? 0 : (room >= static_cast<double>(run) ? run : static_cast<std::size_t>(room));
           if (fit > 0) {
             for (std::size_t i = p + fit; i > p; --i) {
               if (s[i - 1] == ' ') {
@@ -350,8 +357,10 @@ void fill_sections(Galley& g, const LayoutJob& job) {
     std::size_t index = 0;
     while (index < g.formats.size() && !(g.formats[index] == s.format)) ++index;
     if (index == g.formats.size()) {
-      if (g.formats.size() == 0xFFFF) index = 0;  // absurdly many formats: reuse the first
-      else g.formats.push_back(s.format);
+      if (g.formats.size() == 0xFFFF)
+        index = 0;  // absurdly many formats: reuse the first
+      else
+        g.formats.push_back(s.format);
     }
     // Neighbouring sections in one format are one section.
     if (!g.section_formats.empty() && g.section_formats.back() == index) continue;
@@ -371,8 +380,8 @@ void fill_sections(Galley& g, const LayoutJob& job) {
 struct LineScan {
   std::vector<std::uint32_t> starts;  // starts of lines after the first
   std::vector<float> widths;
-  std::vector<std::uint32_t> chars;   // characters of each line, LF excluded
-  std::vector<std::uint32_t> rows;    // rows of each line
+  std::vector<std::uint32_t> chars;  // characters of each line, LF excluded
+  std::vector<std::uint32_t> rows;   // rows of each line
   std::vector<std::uint32_t> breaks;
   bool ascii = true;
 };
@@ -435,16 +444,16 @@ void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std:
       continuation += static_cast<std::size_t>(n - 1);
       p += n;
     }
-    finish_line(m, text, static_cast<std::size_t>(line - base), to, static_cast<double>(plain) * advance + other,
-                continuation, wrap, out);
+    finish_line(m, text, static_cast<std::size_t>(line - base), to,
+                static_cast<double>(plain) * advance + other, continuation, wrap, out);
     return;
   }
   std::size_t ls = from;
   while (true) {
     const void* nl = ls < to ? std::memchr(base + ls, '\n', to - ls) : nullptr;
     const std::size_t le = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : to;
-    finish_line(m, text, ls, le, m.width(text, ls, le),
-                count_continuation_bytes(base + ls, base + le), wrap, out);
+    finish_line(m, text, ls, le, m.width(text, ls, le), count_continuation_bytes(base + ls, base + le), wrap,
+                out);
     if (!nl) break;
     ls = le + 1;
     out.starts.push_back(static_cast<std::uint32_t>(ls));
@@ -467,7 +476,8 @@ std::size_t char_start_of_line(const Galley& g, std::size_t line) {
 std::size_t Galley::row_count() const { return line_count() + wrap_breaks.size(); }
 
 std::size_t Galley::line_of_byte(std::size_t byte) const {
-  auto it = std::upper_bound(line_starts.begin(), line_starts.end(), static_cast<std::uint32_t>(std::min(byte, text_size)));
+  auto it = std::upper_bound(line_starts.begin(), line_starts.end(),
+                             static_cast<std::uint32_t>(std::min(byte, text_size)));
   return it == line_starts.begin() ? 0 : static_cast<std::size_t>(it - line_starts.begin() - 1);
 }
 
@@ -486,7 +496,8 @@ std::size_t Galley::row_of_byte(std::size_t byte) const {
   const std::size_t k0 = first - line;
   const std::size_t k1 = line + 1 < line_count() ? row_of_line(line + 1) - (line + 1) : wrap_breaks.size();
   auto it = std::upper_bound(wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0),
-                             wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k1), static_cast<std::uint32_t>(byte));
+                             wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k1),
+                             static_cast<std::uint32_t>(byte));
   return first + static_cast<std::size_t>(it - (wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0)));
 }
 
@@ -505,7 +516,8 @@ GalleyRow Galley::row(std::string_view text, std::size_t index) const {
   row.index = index;
   std::size_t line = index;
   if (!line_first_row.empty()) {
-    auto it = std::upper_bound(line_first_row.begin(), line_first_row.end(), static_cast<std::uint32_t>(index));
+    auto it =
+        std::upper_bound(line_first_row.begin(), line_first_row.end(), static_cast<std::uint32_t>(index));
     line = static_cast<std::size_t>(it - line_first_row.begin() - 1);
   }
   row.line = line;
@@ -524,7 +536,8 @@ GalleyRow Galley::row(std::string_view text, std::size_t index) const {
   } else {
     width = measurer_of(*this).width(text, row.begin, row.end);
   }
-  row.rect = Rect{0.0, static_cast<double>(index) * row_height, width, static_cast<double>(index + 1) * row_height};
+  row.rect =
+      Rect{0.0, static_cast<double>(index) * row_height, width, static_cast<double>(index + 1) * row_height};
   return row;
 }
 
@@ -643,17 +656,20 @@ namespace {
 // Replaces v[first, last) by [from, to) moving the tail once, then adds `delta` to every
 // element after the new range.
 template <class T, class It>
-void splice_shift(std::vector<T>& v, std::size_t first, std::size_t last, It from, It to, std::ptrdiff_t delta) {
+void splice_shift(std::vector<T>& v, std::size_t first, std::size_t last, It from, It to,
+                  std::ptrdiff_t delta) {
   const std::size_t count = static_cast<std::size_t>(to - from);
   const std::size_t old_count = last - first;
   if (count < old_count) {
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(first + count), v.begin() + static_cast<std::ptrdiff_t>(last));
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(first + count),
+            v.begin() + static_cast<std::ptrdiff_t>(last));
   } else if (count > old_count) {
     v.insert(v.begin() + static_cast<std::ptrdiff_t>(last), count - old_count, T{});
   }
   std::copy(from, to, v.begin() + static_cast<std::ptrdiff_t>(first));
   if (delta != 0) {
-    for (std::size_t i = first + count; i < v.size(); ++i) v[i] = static_cast<T>(static_cast<std::ptrdiff_t>(v[i]) + delta);
+    for (std::size_t i = first + count; i < v.size(); ++i)
+      v[i] = static_cast<T>(static_cast<std::ptrdiff_t>(v[i]) + delta);
   }
 }
 
@@ -664,10 +680,13 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
   if (change.pos <= job.text.size()) note_text_glyphs(job.text.substr(change.pos, change.inserted));
   const Galley& prev = *previous;
   // Untouched lines keep their widths only when every format measures like before.
-  bool same_fonts = prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));
+  bool same_fonts =
+      prev.wrap_width == job.wrap_width || (std::isinf(prev.wrap_width) && std::isinf(job.wrap_width));
   const FontStyle* font = prev.formats.empty() ? nullptr : &prev.formats.front().font;
   // Upright and italic cuts of one monospace family share their advances.
-  auto same_font = [&](const FontStyle& f) { return font && f.family == font->family && f.size == font->size; };
+  auto same_font = [&](const FontStyle& f) {
+    return font && f.family == font->family && f.size == font->size;
+  };
   for (const TextFormat& f : prev.formats) same_fonts = same_fonts && same_font(f.font);
   for (const LayoutSection& sec : job.sections) same_fonts = same_fonts && same_font(sec.format.font);
   const std::size_t old_size = prev.text_size;
@@ -681,20 +700,23 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
 
   // Nobody else looks at the previous galley: change it in place, which saves
   // allocating and faulting in every vector again.
-  std::shared_ptr<Galley> g = previous.use_count() == 1 ? std::const_pointer_cast<Galley>(previous)
-                                                        : std::make_shared<Galley>(prev);
+  std::shared_ptr<Galley> g =
+      previous.use_count() == 1 ? std::const_pointer_cast<Galley>(previous) : std::make_shared<Galley>(prev);
   previous.reset();
 
-  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(change.inserted) - static_cast<std::ptrdiff_t>(change.removed);
+  const std::ptrdiff_t delta =
+      static_cast<std::ptrdiff_t>(change.inserted) - static_cast<std::ptrdiff_t>(change.removed);
   const std::size_t l0 = g->line_of_byte(change.pos);
   const std::size_t l1 = g->line_of_byte(change.pos + change.removed);
   const std::size_t old_lines = g->line_count();
   const std::size_t region_begin = g->line_starts[l0];
   const std::size_t old_region_end = g->line_end({}, l1);
-  const std::size_t new_region_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_region_end) + delta);
+  const std::size_t new_region_end =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_region_end) + delta);
   // What the old galley says about the region, read before anything changes.
   const std::size_t chars_l0 = char_start_of_line(*g, l0);
-  const std::size_t old_region_chars = (l1 + 1 < old_lines ? char_start_of_line(*g, l1 + 1) - 1 : g->char_count) - chars_l0;
+  const std::size_t old_region_chars =
+      (l1 + 1 < old_lines ? char_start_of_line(*g, l1 + 1) - 1 : g->char_count) - chars_l0;
   bool lost_widest = false;
   for (std::size_t l = l0; l <= l1; ++l) lost_widest = lost_widest || g->line_widths[l] >= g->max_width;
   const std::size_t k0 = g->row_of_line(l0) - l0;
@@ -713,9 +735,11 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
 
   LineScan scan;
   const std::size_t line_breaks = k1 - k0;
-  const bool within_one_line = l0 == l1 && count_byte(job.text.data() + change.pos,
-                                                      job.text.data() + change.pos + change.inserted, '\n') == 0;
-  if (within_one_line && line_breaks > 64 && std::isfinite(job.wrap_width) && job.wrap_width == g->wrap_width) {
+  const bool within_one_line =
+      l0 == l1 &&
+      count_byte(job.text.data() + change.pos, job.text.data() + change.pos + change.inserted, '\n') == 0;
+  if (within_one_line && line_breaks > 64 && std::isfinite(job.wrap_width) &&
+      job.wrap_width == g->wrap_width) {
     // An edit inside a long wrapped line: rows before the edit keep their breaks (from
     // the row before the edited one, whose end may depend on the first word after it),
     // and wrapping stops once a break meets an old one again, since each row depends
@@ -723,10 +747,11 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
     const auto old_begin = g->wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k0);
     const auto old_end = g->wrap_breaks.begin() + static_cast<std::ptrdiff_t>(k1);
     // Row r of the line starts at region_begin (r = 0) or at old break r - 1.
-    const std::size_t edited_row =
-        static_cast<std::size_t>(std::upper_bound(old_begin, old_end, static_cast<std::uint32_t>(change.pos)) - old_begin);
+    const std::size_t edited_row = static_cast<std::size_t>(
+        std::upper_bound(old_begin, old_end, static_cast<std::uint32_t>(change.pos)) - old_begin);
     const std::size_t restart_row = edited_row == 0 ? 0 : edited_row - 1;
-    const std::size_t from = restart_row == 0 ? region_begin : old_begin[static_cast<std::ptrdiff_t>(restart_row) - 1];
+    const std::size_t from =
+        restart_row == 0 ? region_begin : old_begin[static_cast<std::ptrdiff_t>(restart_row) - 1];
     scan.breaks.assign(old_begin, old_begin + static_cast<std::ptrdiff_t>(restart_row));
     const std::size_t edit_end = change.pos + change.inserted;
     std::size_t resync = k1;  // index of the old break met again
@@ -739,7 +764,8 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
       return true;
     });
     for (std::size_t k = resync; k < k1; ++k)
-      scan.breaks.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g->wrap_breaks[k]) + delta));
+      scan.breaks.push_back(
+          static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g->wrap_breaks[k]) + delta));
     scan.widths.push_back(static_cast<float>(m.width(job.text, region_begin, new_region_end)));
     const std::size_t chars = count_chars(job.text, region_begin, new_region_end);
     scan.ascii = chars == new_region_end - region_begin;
@@ -761,7 +787,8 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
   for (std::uint32_t c : scan.chars) new_region_chars += c;
   const std::ptrdiff_t char_delta =
       static_cast<std::ptrdiff_t>(new_region_chars) - static_cast<std::ptrdiff_t>(old_region_chars);
-  const std::size_t new_char_count = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(g->char_count) + char_delta);
+  const std::size_t new_char_count =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(g->char_count) + char_delta);
   if (!g->line_chars.empty()) {
     std::vector<std::uint32_t> starts;
     starts.reserve(new_region_lines);
@@ -793,7 +820,8 @@ GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChan
         rows.push_back(static_cast<std::uint32_t>(row));
       }
       row += scan.rows.back();
-      const std::ptrdiff_t row_delta = static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(old_next_row);
+      const std::ptrdiff_t row_delta =
+          static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(old_next_row);
       splice_shift(g->line_first_row, l0 + 1, l1 + 1, rows.begin(), rows.end(), row_delta);
     }
   }
@@ -808,7 +836,8 @@ void remeasure_if_fonts_changed(const Galley& galley, std::string_view text) {
   job.sections.reserve(galley.section_starts.size());
   for (std::size_t i = 0; i < galley.section_starts.size(); ++i) {
     const std::size_t end = i + 1 < galley.section_starts.size() ? galley.section_starts[i + 1] : text.size();
-    job.sections.push_back(LayoutSection{galley.section_starts[i], end, galley.formats[galley.section_formats[i]]});
+    job.sections.push_back(
+        LayoutSection{galley.section_starts[i], end, galley.formats[galley.section_formats[i]]});
   }
   GalleyPtr fresh = layout(job);
   // Every galley is made by make_shared<Galley>, never as a const object.
@@ -817,13 +846,14 @@ void remeasure_if_fonts_changed(const Galley& galley, std::string_view text) {
 
 TextChange diff_texts(std::string_view a, std::string_view b) { return changed_range(a, b); }
 
-void draw_galley(ImDrawList* draw_list, const Galley& galley, std::string_view text, Point origin, Rect clip) {
+void draw_galley(ImDrawList* draw_list, const Galley& galley, std::string_view text, Point origin,
+                 Rect clip) {
   if (galley.row_count() == 0 || text.size() != galley.text_size) return;
   const Measurer m = measurer_of(galley);
   const std::size_t first = galley.row_at_y(clip.min_y - origin.y);
   const std::size_t last = galley.row_at_y(clip.max_y - origin.y);
-  const ImVec4 clip4(static_cast<float>(clip.min_x), static_cast<float>(clip.min_y), static_cast<float>(clip.max_x),
-                     static_cast<float>(clip.max_y));
+  const ImVec4 clip4(static_cast<float>(clip.min_x), static_cast<float>(clip.min_y),
+                     static_cast<float>(clip.max_x), static_cast<float>(clip.max_y));
   const double left = clip.min_x - origin.x;
   const double right = clip.max_x - origin.x;
   for (std::size_t r = first; r <= last; ++r) {

@@ -64,12 +64,12 @@ struct LayoutJob {
 // One laid-out row: a whole line, or with wrapping one piece of it.
 struct GalleyRow {
   std::size_t index = 0;
-  std::size_t line = 0;          // 0-based line (LF-separated) the row belongs to
-  std::size_t begin = 0;         // byte range of the row's characters, without its LF
+  std::size_t line = 0;   // 0-based line (LF-separated) the row belongs to
+  std::size_t begin = 0;  // byte range of the row's characters, without its LF
   std::size_t end = 0;
-  bool starts_line = true;       // first row of its line
+  bool starts_line = true;  // first row of its line
   bool ends_with_newline = false;
-  Rect rect;                     // galley coordinates: left 0, width of its glyphs
+  Rect rect;  // galley coordinates: left 0, width of its glyphs
 };
 
 // The byte range of text an edit replaced.

@@ -10,7 +10,8 @@ namespace qn::gui {
 
 TextureHandle upload_texture(const RgbaImage& image, TextureOptions options) {
   if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4 ||
+      image.pixels.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4 ||
       glfwGetCurrentContext() == nullptr) {
     return {};
   }

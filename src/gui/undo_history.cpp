@@ -11,7 +11,8 @@ bool merges(const TextEditRecord& prev, const TextEditRecord& next) {
   switch (next.kind) {
     case EditKind::Typing:
       // A new step starts with each line and each word after a blank.
-      if (!next.removed.empty() || next.pos != prev.pos + prev.inserted.size() || prev.inserted.empty()) return false;
+      if (!next.removed.empty() || next.pos != prev.pos + prev.inserted.size() || prev.inserted.empty())
+        return false;
       if (next.inserted.find('\n') != std::string::npos) return false;
       return !(is_blank(prev.inserted.back()) && !is_blank(next.inserted.front()));
     case EditKind::DeleteBack:

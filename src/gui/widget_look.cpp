@@ -38,7 +38,8 @@ WidgetStateLook widget_state_look(bool hovered, bool held) {
 void draw_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, const WidgetStroke& stroke, float rounding) {
   if (stroke.width <= 0.0f || (stroke.color & IM_COL32_A_MASK) == 0) return;
   const float inset = stroke.width * 0.5f;
-  draw->AddRect(min + ImVec2(inset, inset), max - ImVec2(inset, inset), stroke.color, rounding, 0, stroke.width);
+  draw->AddRect(min + ImVec2(inset, inset), max - ImVec2(inset, inset), stroke.color, rounding, 0,
+                stroke.width);
 }
 
 }  // namespace qn::gui

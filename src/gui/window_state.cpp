@@ -43,7 +43,8 @@ std::optional<WindowState> read_window_state(const Path& file) {
   const auto width = extent("width");
   const auto height = extent("height");
   const auto maximized = json.find("maximized");
-  if (!x || !y || !width || !height || maximized == json.end() || !maximized->is_boolean()) return std::nullopt;
+  if (!x || !y || !width || !height || maximized == json.end() || !maximized->is_boolean())
+    return std::nullopt;
   return WindowState{*x, *y, *width, *height, maximized->get<bool>()};
 }
 

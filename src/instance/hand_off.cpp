@@ -30,7 +30,8 @@ bool equal_in_constant_time(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-std::optional<std::vector<std::string>> parse_hand_off_message(std::string_view bytes, std::string_view token) {
+std::optional<std::vector<std::string>> parse_hand_off_message(std::string_view bytes,
+                                                               std::string_view token) {
   if (bytes.empty()) return std::nullopt;
   std::vector<std::string_view> lines;
   std::size_t start = 0;

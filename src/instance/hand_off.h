@@ -32,7 +32,8 @@ InstanceServer start_instance_server();
 // One received message: nothing when it must be refused (no line, first line not the
 // token, a line that names no path on this system), else the further lines trimmed of
 // white space, empty ones dropped.
-std::optional<std::vector<std::string>> parse_hand_off_message(std::string_view bytes, std::string_view token);
+std::optional<std::vector<std::string>> parse_hand_off_message(std::string_view bytes,
+                                                               std::string_view token);
 
 // The message a later start sends: the token line, then one absolute path per line,
 // each as the bytes that name it on this system.

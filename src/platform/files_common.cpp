@@ -1,10 +1,9 @@
 // File operations built on the per-system ones: the two ways of writing a whole file,
 // both over the file layer so that tests can make any step fail.
-#include "platform/files.h"
-
 #include <atomic>
 
 #include "platform/file_layer.h"
+#include "platform/files.h"
 #include "platform/private_file.h"
 
 namespace qn {

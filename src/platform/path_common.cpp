@@ -1,7 +1,6 @@
 // What is the same on every system once a path is split into components: their
 // comparison and the final component.
 #include "platform/path.h"
-
 #include "platform/path_component.h"
 
 namespace qn {

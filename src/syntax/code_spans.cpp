@@ -163,8 +163,8 @@ struct Scanner {
 // open either, so from there on the old spans hold, shifted.
 struct ResyncCheck {
   const std::vector<Span>& old_spans;
-  std::size_t edit_end = 0;  // end of the inserted bytes in the new text
-  std::ptrdiff_t delta = 0;  // new length minus old length
+  std::size_t edit_end = 0;      // end of the inserted bytes in the new text
+  std::ptrdiff_t delta = 0;      // new length minus old length
   mutable std::size_t next = 0;  // first old span that may still end at or after a check
 
   bool may_stop(std::size_t line_start) const {
@@ -452,12 +452,13 @@ void code_spans(std::string_view text, std::vector<Span>& spans, const SyntaxDef
   Tokenizer(text, spans, scanner).run();
 }
 
-std::size_t code_spans_after_edit(std::string_view text, std::size_t start, const std::vector<Span>& old_spans,
-                                  std::size_t edit_end, std::ptrdiff_t delta, std::vector<Span>& spans,
-                                  const SyntaxDef& def) {
+std::size_t code_spans_after_edit(std::string_view text, std::size_t start,
+                                  const std::vector<Span>& old_spans, std::size_t edit_end,
+                                  std::ptrdiff_t delta, std::vector<Span>& spans, const SyntaxDef& def) {
   if (start >= text.size()) return text.size();
   const ResyncCheck resync{old_spans, edit_end, delta};
-  if (const Scanner* scanner = built_scanner(def)) return Tokenizer(text, spans, *scanner).run_from<true>(start, &resync);
+  if (const Scanner* scanner = built_scanner(def))
+    return Tokenizer(text, spans, *scanner).run_from<true>(start, &resync);
   const Scanner scanner(def);
   return Tokenizer(text, spans, scanner).run_from<true>(start, &resync);
 }

@@ -43,8 +43,8 @@ void code_spans(std::string_view text, std::vector<Span>& spans, const SyntaxDef
 // old pass had no token open) and appends the spans, until a line start past
 // `edit_end` where the old pass, `delta` bytes earlier in the old text, had no token
 // open either; returns that line start, or the text's end.
-std::size_t code_spans_after_edit(std::string_view text, std::size_t start, const std::vector<Span>& old_spans,
-                                  std::size_t edit_end, std::ptrdiff_t delta, std::vector<Span>& spans,
-                                  const SyntaxDef& def);
+std::size_t code_spans_after_edit(std::string_view text, std::size_t start,
+                                  const std::vector<Span>& old_spans, std::size_t edit_end,
+                                  std::ptrdiff_t delta, std::vector<Span>& spans, const SyntaxDef& def);
 
 }  // namespace qn

@@ -35,7 +35,8 @@ std::size_t line_start_before(std::string_view text, std::size_t pos) {
 
 // The first span that ends after `pos` (spans are ascending, so their ends are too).
 std::size_t first_span_ending_after(const std::vector<Span>& spans, std::size_t pos) {
-  const auto it = std::partition_point(spans.begin(), spans.end(), [&](const Span& s) { return s.end <= pos; });
+  const auto it =
+      std::partition_point(spans.begin(), spans.end(), [&](const Span& s) { return s.end <= pos; });
   return static_cast<std::size_t>(it - spans.begin());
 }
 
@@ -54,14 +55,17 @@ void splice_spans(std::vector<Span>& spans, std::size_t first, std::size_t last,
   if (fresh.size() < last - first) {
     spans.erase(at + static_cast<std::ptrdiff_t>(common), spans.begin() + static_cast<std::ptrdiff_t>(last));
   } else {
-    spans.insert(at + static_cast<std::ptrdiff_t>(common), fresh.begin() + static_cast<std::ptrdiff_t>(common), fresh.end());
+    spans.insert(at + static_cast<std::ptrdiff_t>(common),
+                 fresh.begin() + static_cast<std::ptrdiff_t>(common), fresh.end());
   }
 }
 
 }  // namespace
 
-RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax, ByteEdit edit) {
-  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(edit.inserted) - static_cast<std::ptrdiff_t>(edit.removed);
+RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax,
+                                     ByteEdit edit) {
+  const std::ptrdiff_t delta =
+      static_cast<std::ptrdiff_t>(edit.inserted) - static_cast<std::ptrdiff_t>(edit.removed);
   const std::size_t edit_end = edit.pos + edit.inserted;
   const SyntaxEntry& entry = syntax_entry(syntax);
   const LineRule rule = entry.line_rule;
@@ -94,9 +98,10 @@ RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view 
   }
   if (begin == 0) first = 0;
   const std::size_t end = code_spans_after_edit(text, begin, spans, edit_end, delta, fresh, *def);
-  const std::size_t last = end >= text.size() ? spans.size()
-                                               : first_span_ending_after(spans, static_cast<std::size_t>(
-                                                                                    static_cast<std::ptrdiff_t>(end) - delta));
+  const std::size_t last =
+      end >= text.size() ? spans.size()
+                         : first_span_ending_after(
+                               spans, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) - delta));
   splice_spans(spans, first, last, fresh, delta);
   return {begin, end};
 }

@@ -35,6 +35,7 @@ struct RecolouredRange {
 // only the lines the edit touched; the code tokenizer starts at the last line start
 // before the edit where no token is open and stops where it meets the old spans again.
 // Kinds whose tokenizers only run over the whole text are coloured afresh.
-RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax, ByteEdit edit);
+RecolouredRange highlight_after_edit(std::vector<Span>& spans, std::string_view text, Syntax syntax,
+                                     ByteEdit edit);
 
 }  // namespace qn

@@ -26,9 +26,7 @@ struct LineBreakCounts {
 };
 
 #if QN_TEXTCODEC_SSE2
-inline __m128i load16(const unsigned char* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
+inline __m128i load16(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 inline std::size_t sum_lanes(__m128i counts) {
   const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
@@ -185,9 +183,7 @@ inline std::size_t count_utf16_non_ascii(const unsigned char* p, std::size_t uni
 
 #if QN_TEXTCODEC_SSE2
 // Unsigned x >= c, as all-ones lanes.
-inline __m128i bytes_at_least(__m128i x, __m128i c) {
-  return _mm_cmpeq_epi8(_mm_max_epu8(x, c), x);
-}
+inline __m128i bytes_at_least(__m128i x, __m128i c) { return _mm_cmpeq_epi8(_mm_max_epu8(x, c), x); }
 
 // Errors of the UTF-8 block `v` whose previous block was `prev`, as non-zero lanes.
 // `wide` says whether `v` or the end of `prev` holds a byte >= 0xE0; without one only
@@ -228,9 +224,9 @@ inline int utf8_wide_bytes(__m128i v) {
 
 // True when the last bytes of `prev` start a sequence that runs past it.
 inline bool utf8_block_cut(__m128i prev) {
-  const __m128i limits = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                       static_cast<char>(0xEF), static_cast<char>(0xDF),
-                                       static_cast<char>(0xBF));
+  const __m128i limits =
+      _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF),
+                    static_cast<char>(0xDF), static_cast<char>(0xBF));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(prev, limits), _mm_setzero_si128())) != 0xFFFF;
 }
 #endif

@@ -44,8 +44,7 @@ std::optional<Encoding> detect_from_start(std::string_view bytes) {
 
 // UTF-8 when valid, or when the only fault is a sequence cut off by the end.
 Encoding utf8_or_ansi(std::string_view bytes, std::size_t valid) {
-  return valid == bytes.size() || utf8_is_cut_sequence(bytes.substr(valid)) ? Encoding::Utf8
-                                                                            : Encoding::Ansi;
+  return valid == bytes.size() || utf8_is_cut_sequence(bytes.substr(valid)) ? Encoding::Utf8 : Encoding::Ansi;
 }
 
 textcodec_detail::LineBreakCounts count_line_breaks(std::string_view text) {
@@ -89,11 +88,12 @@ void normalize_eol_in_place(std::string& text) {
   const char* first_cr = find_cr(begin, begin + text.size());
   if (first_cr == nullptr) return;
   char* w = begin + (first_cr - begin);
-  for_each_line_of_normalized(first_cr, first_cr, begin + text.size(), [&](const char* from, const char* to, bool line_break) {
-    std::memmove(w, from, static_cast<std::size_t>(to - from));
-    w += to - from;
-    if (line_break) *w++ = '\n';
-  });
+  for_each_line_of_normalized(first_cr, first_cr, begin + text.size(),
+                              [&](const char* from, const char* to, bool line_break) {
+                                std::memmove(w, from, static_cast<std::size_t>(to - from));
+                                w += to - from;
+                                if (line_break) *w++ = '\n';
+                              });
   text.resize(static_cast<std::size_t>(w - begin));
 }
 
@@ -109,8 +109,8 @@ std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBr
     const std::size_t valid = utf8_valid_prefix(chunk);
     if (valid != length) {
       // A sequence that the chunk cuts is carried to the next one.
-      const bool cut_by_chunk = pos + length < bytes.size() && length - valid < 4 &&
-                                utf8_is_cut_sequence(chunk.substr(valid));
+      const bool cut_by_chunk =
+          pos + length < bytes.size() && length - valid < 4 && utf8_is_cut_sequence(chunk.substr(valid));
       if (!cut_by_chunk) return pos + valid;
       length = valid;
     }

@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::size_t kRefusalChars = 12;
 
-const unsigned char* bytes_of(std::string_view s) {
-  return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // Appends `text` with each LF written as `eol` asks.
 void append_with_eol(std::string& out, std::string_view text, Eol eol) {
@@ -26,7 +24,8 @@ void append_with_eol(std::string& out, std::string_view text, Eol eol) {
   }
   const char* p = text.data();
   const char* end = p + text.size();
-  if (eol == Eol::CrLf) out.reserve(out.size() + text.size() + textcodec_detail::count_lf(bytes_of(text), text.size()));
+  if (eol == Eol::CrLf)
+    out.reserve(out.size() + text.size() + textcodec_detail::count_lf(bytes_of(text), text.size()));
   while (p != end) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (lf == nullptr) {
@@ -45,9 +44,12 @@ void append_with_eol(std::string& out, std::string_view text, Eol eol) {
 
 std::u16string_view utf16_newline(Eol eol) {
   switch (eol) {
-    case Eol::CrLf: return u"\r\n";
-    case Eol::Cr: return u"\r";
-    case Eol::Lf: break;
+    case Eol::CrLf:
+      return u"\r\n";
+    case Eol::Cr:
+      return u"\r";
+    case Eol::Lf:
+      break;
   }
   return u"\n";
 }

@@ -22,8 +22,7 @@ constexpr std::array<std::pair<Eol, std::string_view>, 3> kEolNames = {{
 }};
 
 template <typename Value, std::size_t N>
-std::string_view name_of(const std::array<std::pair<Value, std::string_view>, N>& names,
-                         Value value) {
+std::string_view name_of(const std::array<std::pair<Value, std::string_view>, N>& names, Value value) {
   for (const auto& [v, name] : names) {
     if (v == value) return name;
   }
@@ -43,9 +42,7 @@ std::optional<Value> value_of(const std::array<std::pair<Value, std::string_view
 
 std::string_view encoding_name(Encoding encoding) { return name_of(kEncodingNames, encoding); }
 
-std::optional<Encoding> encoding_from_name(std::string_view name) {
-  return value_of(kEncodingNames, name);
-}
+std::optional<Encoding> encoding_from_name(std::string_view name) { return value_of(kEncodingNames, name); }
 
 std::string_view eol_name(Eol eol) { return name_of(kEolNames, eol); }
 

@@ -31,25 +31,24 @@ bool cpu_has_avx2() {
 
 namespace {
 
-constexpr char kTooShort = 1 << 0;   // a lead byte not followed by a continuation
-constexpr char kTooLong = 1 << 1;    // ASCII followed by a continuation
-constexpr char kOverlong3 = 1 << 2;  // E0 80..9F
-constexpr char kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
-constexpr char kSurrogate = 1 << 4;  // ED A0..BF
-constexpr char kOverlong2 = 1 << 5;  // C0, C1
-constexpr char kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
-constexpr char kOverlong4 = 1 << 6;     // F0 80..8F
+constexpr char kTooShort = 1 << 0;                     // a lead byte not followed by a continuation
+constexpr char kTooLong = 1 << 1;                      // ASCII followed by a continuation
+constexpr char kOverlong3 = 1 << 2;                    // E0 80..9F
+constexpr char kTooLarge = 1 << 3;                     // F4 90..BF, F5..FF
+constexpr char kSurrogate = 1 << 4;                    // ED A0..BF
+constexpr char kOverlong2 = 1 << 5;                    // C0, C1
+constexpr char kTooLarge1000 = 1 << 6;                 // F5..FF 80..8F
+constexpr char kOverlong4 = 1 << 6;                    // F0 80..8F
 constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation after continuation
 constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
 
 #define QN_AVX2 __attribute__((target("avx2"), always_inline)) inline
 #define QN_AVX2_LAMBDA __attribute__((target("avx2")))
 
-QN_AVX2 __m256i table16(char a0, char a1, char a2, char a3, char a4, char a5, char a6, char a7,
-                        char a8, char a9, char a10, char a11, char a12, char a13, char a14,
-                        char a15) {
-  return _mm256_setr_epi8(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
-                          a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15);
+QN_AVX2 __m256i table16(char a0, char a1, char a2, char a3, char a4, char a5, char a6, char a7, char a8,
+                        char a9, char a10, char a11, char a12, char a13, char a14, char a15) {
+  return _mm256_setr_epi8(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a0, a1, a2,
+                          a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15);
 }
 
 struct Tables {
@@ -58,24 +57,23 @@ struct Tables {
 
 QN_AVX2 Tables make_tables() {
   Tables t;
-  t.byte1_high = table16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
-                         kTooLong, kTwoConts, kTwoConts, kTwoConts, kTwoConts,
-                         kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
-                         kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
-  t.byte1_low = table16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry,
-                        kCarry, kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000,
+  t.byte1_high =
+      table16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+              kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+              kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+  t.byte1_low = table16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                        kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000,
                         kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
                         kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
                         kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
                         kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000);
   constexpr char kCont1000 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4;
   constexpr char kCont1001 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge;
   constexpr char kCont101 = kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge;
-  t.byte2_high = table16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-                         kTooShort, kTooShort, kCont1000, kCont1001, kCont101, kCont101,
-                         kTooShort, kTooShort, kTooShort, kTooShort);
+  t.byte2_high =
+      table16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+              kCont1000, kCont1001, kCont101, kCont101, kTooShort, kTooShort, kTooShort, kTooShort);
   return t;
 }
 
@@ -96,24 +94,24 @@ QN_AVX2 __m256i block_errors(const Tables& t, __m256i v, __m256i prev) {
                        _mm256_shuffle_epi8(t.byte1_low, _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)))),
       _mm256_shuffle_epi8(t.byte2_high, high_nibbles(v)));
   // Third and fourth bytes: leads E0.. two places back, F0.. three places back.
-  const __m256i third = _mm256_subs_epu8(before<2>(v, prev), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-  const __m256i fourth = _mm256_subs_epu8(before<3>(v, prev), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m256i third =
+      _mm256_subs_epu8(before<2>(v, prev), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+  const __m256i fourth =
+      _mm256_subs_epu8(before<3>(v, prev), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
   const __m256i must_be_cont = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(kTwoConts));
   return _mm256_xor_si256(must_be_cont, special);
 }
 
 QN_AVX2 bool ends_cut(__m256i prev) {
   const __m256i limits = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
-      static_cast<char>(0xBF));
+      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+      -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF), static_cast<char>(0xBF));
   return !_mm256_testz_si256(_mm256_subs_epu8(prev, limits), _mm256_subs_epu8(prev, limits));
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) std::size_t utf8_valid_blocks_avx2(const unsigned char* p,
-                                                                     std::size_t n) {
+__attribute__((target("avx2"))) std::size_t utf8_valid_blocks_avx2(const unsigned char* p, std::size_t n) {
   const Tables t = make_tables();
   const __m256i high_bits = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i prev = _mm256_setzero_si256();
@@ -132,7 +130,6 @@ __attribute__((target("avx2"))) std::size_t utf8_valid_blocks_avx2(const unsigne
   }
   return utf8_boundary_before(p, i);
 }
-
 
 namespace {
 
@@ -163,15 +160,16 @@ constexpr std::array<PairShuffle, 256> kPairShuffles = make_pair_shuffles();
 // Writes 8 code units below U+0800 as UTF-8: each unit becomes a pair (lead and
 // continuation, or the ASCII byte and nothing), then the empty places are squeezed out.
 QN_AVX2 void put_small_units(__m128i units, char*& out) {
-  const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
-                                        _mm_setzero_si128());
+  const __m128i ascii =
+      _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
   const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ascii, ascii))) & 0xFF;
   const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
   const __m128i trail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
   const __m128i first = _mm_or_si128(_mm_and_si128(ascii, units), _mm_andnot_si128(ascii, lead));
   const __m128i pairs = _mm_or_si128(first, _mm_slli_epi16(trail, 8));
   const PairShuffle& shuffle = kPairShuffles[mask];
-  const __m128i packed = _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order)));
+  const __m128i packed =
+      _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
   out += shuffle.length;
 }
@@ -194,14 +192,13 @@ QN_AVX2 std::size_t small_blocks(const unsigned char* p, std::size_t units, char
 
 }  // namespace
 
-__attribute__((target("avx2"))) std::size_t utf16_small_blocks_avx2(const unsigned char* p,
-                                                                      std::size_t units,
-                                                                      bool big_endian, char*& out) {
+__attribute__((target("avx2"))) std::size_t utf16_small_blocks_avx2(const unsigned char* p, std::size_t units,
+                                                                    bool big_endian, char*& out) {
   return big_endian ? small_blocks<true>(p, units, out) : small_blocks<false>(p, units, out);
 }
 
-__attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned char* p,
-                                                                std::size_t n, char*& out) {
+__attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned char* p, std::size_t n,
+                                                               char*& out) {
   char* w = out;
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -222,7 +219,7 @@ __attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned ch
 }
 
 __attribute__((target("avx2"))) LineBreakCounts count_line_breaks_avx2(const unsigned char* p,
-                                                                        std::size_t n) {
+                                                                       std::size_t n) {
   const auto sum_lanes = [](__m256i lanes) QN_AVX2_LAMBDA {
     const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
     const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));

@@ -19,8 +19,7 @@ LineBreakCounts count_line_breaks_avx2(const unsigned char* p, std::size_t n);
 // UTF-16 to UTF-8 over blocks of 8 code units, as long as every unit is below U+0800
 // (Latin, Greek, Cyrillic and the like); returns the units consumed and advances `out`.
 // Writes up to 16 bytes at `out` per block.
-std::size_t utf16_small_blocks_avx2(const unsigned char* p, std::size_t units, bool big_endian,
-                                    char*& out);
+std::size_t utf16_small_blocks_avx2(const unsigned char* p, std::size_t units, bool big_endian, char*& out);
 
 // windows-1252 to UTF-8 over blocks of 16 bytes, as long as no byte is in 0x80..0x9F
 // (those need the table); returns the bytes consumed and advances `out`. Writes up to

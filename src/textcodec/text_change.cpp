@@ -12,7 +12,8 @@ TextChange changed_range(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t prefix = 0;
   constexpr std::size_t BLOCK = 4096;
-  while (prefix + BLOCK <= common && std::memcmp(a.data() + prefix, b.data() + prefix, BLOCK) == 0) prefix += BLOCK;
+  while (prefix + BLOCK <= common && std::memcmp(a.data() + prefix, b.data() + prefix, BLOCK) == 0)
+    prefix += BLOCK;
   while (prefix < common && a[prefix] == b[prefix]) ++prefix;
   std::size_t suffix = 0;
   const std::size_t max_suffix = common - prefix;

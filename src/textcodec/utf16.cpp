@@ -117,8 +117,8 @@ template <bool BigEndian>
 void encode(std::string& out, std::string_view text, std::u16string_view newline) {
   std::size_t newline_extra = 0;
   if (newline.size() != 1 || newline[0] != u'\n') {
-    const std::size_t lfs = textcodec_detail::count_lf(
-        reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    const std::size_t lfs =
+        textcodec_detail::count_lf(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     newline_extra = lfs * (newline.size() > 1 ? newline.size() - 1 : 0);
   }
   // No UTF-8 byte gives more than one code unit, except that a 4-byte sequence gives 2.
@@ -156,8 +156,7 @@ std::string decode_utf16(std::string_view bytes, bool big_endian) {
   return big_endian ? decode<true>(bytes) : decode<false>(bytes);
 }
 
-void append_utf16(std::string& out, std::string_view text, bool big_endian,
-                  std::u16string_view newline) {
+void append_utf16(std::string& out, std::string_view text, bool big_endian, std::u16string_view newline) {
   if (big_endian) {
     encode<true>(out, text, newline);
   } else {

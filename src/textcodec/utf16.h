@@ -12,7 +12,6 @@ std::string decode_utf16(std::string_view bytes, bool big_endian);
 
 // Appends the code units of the UTF-8 `text` to `out`, each LF written as `newline`
 // (one or two code units, or one LF when empty). Ill-formed UTF-8 becomes U+FFFD.
-void append_utf16(std::string& out, std::string_view text, bool big_endian,
-                  std::u16string_view newline);
+void append_utf16(std::string& out, std::string_view text, bool big_endian, std::u16string_view newline);
 
 }  // namespace qn

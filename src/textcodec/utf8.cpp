@@ -79,7 +79,7 @@ std::size_t valid_prefix(std::string_view bytes, textcodec_detail::Utf8Blocks bl
 
 std::size_t utf8_valid_prefix(std::string_view bytes) {
   static const auto blocks = textcodec_detail::cpu_has_avx2() ? textcodec_detail::Utf8Blocks::Avx2
-                                                             : textcodec_detail::Utf8Blocks::Baseline;
+                                                              : textcodec_detail::Utf8Blocks::Baseline;
   return valid_prefix(bytes, blocks);
 }
 
@@ -118,8 +118,12 @@ Utf8Char utf8_char_at(std::string_view text, std::size_t pos) {
   if (check.valid == 0) return {0xFFFD, check.bad};
   char32_t ch;
   switch (check.valid) {
-    case 2: ch = (b0 & 0x1Fu) << 6 | (p[1] & 0x3Fu); break;
-    case 3: ch = (b0 & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu); break;
+    case 2:
+      ch = (b0 & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+      break;
+    case 3:
+      ch = (b0 & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      break;
     default:
       ch = (b0 & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
       break;
@@ -152,9 +156,7 @@ std::size_t write_utf8(char32_t ch, char* out) {
 
 namespace textcodec_detail {
 
-bool utf8_blocks_available(Utf8Blocks blocks) {
-  return blocks == Utf8Blocks::Baseline || cpu_has_avx2();
-}
+bool utf8_blocks_available(Utf8Blocks blocks) { return blocks == Utf8Blocks::Baseline || cpu_has_avx2(); }
 
 std::size_t utf8_valid_prefix_with(std::string_view bytes, Utf8Blocks blocks) {
   return valid_prefix(bytes, blocks);

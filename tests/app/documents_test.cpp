@@ -1,4 +1,6 @@
 // The document operations against real files in a temporary folder.
+#include "app/documents.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "app/config_paths.h"
-#include "app/documents.h"
 #include "app/write_atomic.h"
 #include "config_folder.h"
 #include "platform/files.h"
@@ -45,7 +46,8 @@ class Documents : public ::testing::Test {
 
 TEST_F(Documents, NewTabTakesTheSmallestFreeNumber) {
   App app;
-  app.tabs = {untitled("Neu 1"), from_file(folder.files().path() / "Neu 2"), untitled("Neu 3"), untitled("new 2")};
+  app.tabs = {untitled("Neu 1"), from_file(folder.files().path() / "Neu 2"), untitled("Neu 3"),
+              untitled("new 2")};
   app.next_tab_id = 7;
   set_ui_language(Lang::De);
   EXPECT_EQ(new_tab(app), 5u);
@@ -166,7 +168,9 @@ TEST_F(Documents, RefusalsLeaveEverythingAsItWas) {
       {Lang::En, big, big_text + "\n\nThe file is too large for Quillnote. (64 MB)"},
       {Lang::De, big, big_text + "\n\nDie Datei ist zu gro\xC3\x9F f\xC3\xBCr Quillnote. (64 MB)"},
       {Lang::En, missing, path_to_text_lossy(absolute_path(missing)) + "\ncould not be opened.\n\n"},
-      {Lang::De, missing, path_to_text_lossy(absolute_path(missing)) + "\nkonnte nicht ge\xC3\xB6" "ffnet werden.\n\n"},
+      {Lang::De, missing,
+       path_to_text_lossy(absolute_path(missing)) + "\nkonnte nicht ge\xC3\xB6"
+                                                    "ffnet werden.\n\n"},
   };
   for (const auto& c : cases) {
     set_ui_language(c.lang);
@@ -240,7 +244,7 @@ TEST_F(Documents, AFileClosedAgainIsKeptOnceForReopening) {
 TEST_F(Documents, CloseOthersStopsAtAModifiedTab) {
   App app;
   for (int i = 0; i < 5; ++i) new_tab(app);  // ids 1..5
-  app.tabs[0].modified = true;  // left of the kept tab
+  app.tabs[0].modified = true;               // left of the kept tab
   app.active = 1;
   const std::size_t kept = close_other_tabs(app, 1, false);
   ASSERT_EQ(app.tabs.size(), 2u);

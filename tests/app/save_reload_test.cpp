@@ -1,4 +1,6 @@
 // The open dialog, saving and reloading against real files, with the dialogs faked.
+#include "app/save_reload.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/documents.h"
-#include "app/save_reload.h"
 #include "app/config_paths.h"
+#include "app/documents.h"
 #include "app/session.h"
-#include "platform/file_layer.h"
 #include "config_folder.h"
 #include "fake_dialogs.h"
+#include "platform/file_layer.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -168,7 +169,8 @@ TEST_F(SaveReload, CharactersAboveTheBmpInEveryEncoding) {
   EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
   EXPECT_EQ(read_all(target), saved) << "nothing is written";
   ASSERT_TRUE(app.ansi_warning);
-  EXPECT_EQ(app.ansi_warning->chars, "\xF0\x9F\x98\x80\xF0\x90\x8D\x88") << "both, the letter it can hold left out";
+  EXPECT_EQ(app.ansi_warning->chars, "\xF0\x9F\x98\x80\xF0\x90\x8D\x88")
+      << "both, the letter it can hold left out";
 }
 
 TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
@@ -178,7 +180,8 @@ TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
   set_ui_language(Lang::De);
   EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
   ASSERT_TRUE(app.message);
-  const std::string start = "Die Datei konnte nicht gespeichert werden:\n" + path_to_text_lossy(target) + "\n\n";
+  const std::string start =
+      "Die Datei konnte nicht gespeichert werden:\n" + path_to_text_lossy(target) + "\n\n";
   EXPECT_EQ(app.message->substr(0, start.size()), start);
   EXPECT_NE(app.message->find("(os error "), std::string::npos);
   EXPECT_TRUE(tab().modified);
@@ -249,7 +252,8 @@ TEST_F(SaveReload, SaveCutShortKeepsOneWholeCopy) {
   } cases[] = {
       {"full disk: no room for a longer text", "old", "a longer new text", Step::Reserve, 0, true},
       {"write cut after 5 bytes of a longer text", "old text", "the new, longer text", Step::Write, 5, false},
-      {"write cut after 5 bytes of a shorter text", "the old, longer text", "new text", Step::Write, 5, false},
+      {"write cut after 5 bytes of a shorter text", "the old, longer text", "new text", Step::Write, 5,
+       false},
       {"same text written again, cut after 4 bytes", "same text", "same text", Step::Write, 4, true},
       {"cutting to the new length fails", "the old, longer text", "short", Step::SetSize, 0, false},
       {"flush fails", "old", "new", Step::Flush, 0, false},
@@ -267,7 +271,9 @@ TEST_F(SaveReload, SaveCutShortKeepsOneWholeCopy) {
       EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
     }
     ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->rfind("The file could not be saved:\n" + path_to_text_lossy(absolute_path(file)), 0), 0u);
+    EXPECT_EQ(
+        app.message->rfind("The file could not be saved:\n" + path_to_text_lossy(absolute_path(file)), 0),
+        0u);
     EXPECT_TRUE(tab().modified) << "the file may no longer hold the tab's text";
     const std::string on_disk = read_all(file);
     if (c.file_unchanged) {

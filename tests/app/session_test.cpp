@@ -1,5 +1,7 @@
 // session.json and the backups: the written form, the strict reader, the throttle, and
 // full write-and-restore round trips in a real config folder.
+#include "app/session.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +14,9 @@
 #include "app/documents.h"
 #include "app/json_value.h"
 #include "app/persistence_writer.h"
-#include "app/session.h"
 #include "app/write_atomic.h"
-#include "platform/file_layer.h"
 #include "config_folder.h"
+#include "platform/file_layer.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -90,9 +91,10 @@ TEST(ParseSession, Table) {
   } cases[] = {
       {"empty object", "{}", Session{}},
       {"array form with tabs only", R"([[{}]])", Session{{defaults}, 0}},
-      {"tab as an array, unknown keys skipped", R"({"x": 1, "tabs": [[4, null, "", false, "Ansi", "CrLf", "Python"]]})",
-       Session{{python}, 0}},
-      {"variant names as objects", R"({"tabs": [{"id": 4, "encoding": {"Ansi": null}, "syntax": {"Python": null}}]})",
+      {"tab as an array, unknown keys skipped",
+       R"({"x": 1, "tabs": [[4, null, "", false, "Ansi", "CrLf", "Python"]]})", Session{{python}, 0}},
+      {"variant names as objects",
+       R"({"tabs": [{"id": 4, "encoding": {"Ansi": null}, "syntax": {"Python": null}}]})",
        Session{{python}, 0}},
       {"active only", R"({"active": 7})", Session{{}, 7}},
       {"lower-case encoding", R"({"tabs": [{"encoding": "utf8"}]})", std::nullopt},
@@ -122,7 +124,9 @@ class SessionFiles : public ::testing::Test {
     return exists;
   }
   void write_session_file(std::string_view json) { ASSERT_TRUE(write_atomic(session_path(), json)); }
-  void write_backup(std::uint64_t id, std::string_view text) { ASSERT_TRUE(write_atomic(backup_path(id), text)); }
+  void write_backup(std::uint64_t id, std::string_view text) {
+    ASSERT_TRUE(write_atomic(backup_path(id), text));
+  }
   App restored() {
     App app;
     restore_session(app);
@@ -367,15 +371,16 @@ std::vector<std::pair<std::string, std::string>> recovered_files() {
   std::vector<std::pair<std::string, std::string>> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(recovered_dir(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file()) files.emplace_back(path_to_text_lossy(it->path().filename()), read_all(it->path()));
+    if (it->is_regular_file())
+      files.emplace_back(path_to_text_lossy(it->path().filename()), read_all(it->path()));
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
 TEST_F(SessionFiles, DamagedSessionMovesEveryBackupToTheRecoveredFolder) {
-  const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})", "{\"tabs\": [",
-                                 "\xEF\xBB\xBF{}"};
+  const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})",
+                                 "{\"tabs\": [", "\xEF\xBB\xBF{}"};
   std::size_t round = 0;
   for (const std::string& json : damaged) {
     write_backup(4, "precious " + std::to_string(round));

@@ -1,11 +1,12 @@
 // settings.json: the all-or-nothing reader, the written form and the config folder.
+#include "app/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/config_paths.h"
-#include "app/settings.h"
 #include "app/write_atomic.h"
 #include "config_folder.h"
 #include "platform/files.h"
@@ -50,15 +51,16 @@ TEST(ParseSettings, Table) {
          s.recent = {path_from_text("C:\\a.txt")};
          s.wrap = true;
        })},
-      {"array of all nine fields",
-       R"(["De", [], true, 20, false, true, true, true, true])", with([](Settings& s) {
+      {"array of all nine fields", R"(["De", [], true, 20, false, true, true, true, true])",
+       with([](Settings& s) {
          s.lang = Lang::De;
          s.wrap = true;
          s.font_size = 20.0f;
          s.line_numbers = false;
          s.match_case = s.whole_word = s.regex = s.show_whitespace = true;
        })},
-      {"array of ten elements", R"([null, [], false, 14, true, false, false, false, false, false])", defaults},
+      {"array of ten elements", R"([null, [], false, 14, true, false, false, false, false, false])",
+       defaults},
       {"lower-case language", R"({"lang": "de"})", defaults},
       {"language as an object with a null value", R"({"lang": {"De": null}})",
        with([](Settings& s) { s.lang = Lang::De; })},
@@ -111,8 +113,9 @@ TEST(SerializeSettings, RecentPathsAndLanguage) {
   const auto bytes = serialize_settings(s);
   ASSERT_TRUE(bytes);
   EXPECT_NE(bytes->find("  \"lang\": \"De\",\n"), std::string::npos);
-  EXPECT_NE(bytes->find("  \"recent\": [\n    \"C:\\\\Temp\\\\a.txt\",\n    \"say \\\"hi\\\"\\t.txt\"\n  ],\n"),
-            std::string::npos)
+  EXPECT_NE(
+      bytes->find("  \"recent\": [\n    \"C:\\\\Temp\\\\a.txt\",\n    \"say \\\"hi\\\"\\t.txt\"\n  ],\n"),
+      std::string::npos)
       << *bytes;
   EXPECT_NE(bytes->find("  \"font_size\": 15.5,\n"), std::string::npos);
   EXPECT_EQ(parse_settings(*bytes), s);
@@ -122,7 +125,7 @@ TEST(SerializeSettings, FontSizeIsShortestRoundTrip) {
   const struct {
     float value;
     const char* text;
-  } cases[] = {{14.0f, "14.0"}, {15.5f, "15.5"}, {6.0f, "6.0"}, {72.0f, "72.0"}, {13.1f, "13.1"},
+  } cases[] = {{14.0f, "14.0"}, {15.5f, "15.5"},          {6.0f, "6.0"}, {72.0f, "72.0"}, {13.1f, "13.1"},
                {0.1f, "0.1"},   {6.6000004f, "6.6000004"}};
   for (const auto& c : cases) {
     EXPECT_EQ(float_json_text(c.value), c.text);

@@ -1,11 +1,11 @@
 // The tab helpers: text_hash, display_name and language detection of a tab.
+#include "app/tab.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/tab.h"
 
 namespace qn {
 namespace {
@@ -18,10 +18,20 @@ std::uint64_t reference_siphash(int c_rounds, int d_rounds, std::uint64_t k0, st
   std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
   std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
   auto round = [&] {
-    v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-    v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-    v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-    v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    v0 += v1;
+    v1 = rotl(v1, 13);
+    v1 ^= v0;
+    v0 = rotl(v0, 32);
+    v2 += v3;
+    v3 = rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotl(v1, 17);
+    v1 ^= v2;
+    v2 = rotl(v2, 32);
   };
   const std::size_t blocks = m.size() / 8;
   for (std::size_t i = 0; i <= blocks; ++i) {
@@ -61,7 +71,11 @@ TEST(TextHash, IsSipHash13WithZeroKeyOverTextAndFF) {
     EXPECT_EQ(text_hash(text), reference_siphash(1, 3, 0, 0, text + "\xFF")) << "length " << n;
     text.push_back(static_cast<char>('a' + n % 26));
   }
-  EXPECT_EQ(text_hash("Gr\xC3\xBC\xC3\x9F" "e\n"), reference_siphash(1, 3, 0, 0, "Gr\xC3\xBC\xC3\x9F" "e\n\xFF"));
+  EXPECT_EQ(text_hash("Gr\xC3\xBC\xC3\x9F"
+                      "e\n"),
+            reference_siphash(1, 3, 0, 0,
+                              "Gr\xC3\xBC\xC3\x9F"
+                              "e\n\xFF"));
   EXPECT_NE(text_hash(""), 0u);
   EXPECT_NE(text_hash("a"), text_hash("b"));
 }

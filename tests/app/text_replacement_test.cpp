@@ -31,7 +31,8 @@ TEST(TextReplacement, DifferenceIsTheSmallestRange) {
       {"nothing in common", "abc", "xyz", 0, "abc", "xyz"},
       {"from empty", "", "new", 0, "", "new"},
       {"to empty", "old", "", 0, "old", ""},
-      {"a character is never split (a umlaut to o umlaut)", "x\xC3\xA4y", "x\xC3\xB6y", 1, "\xC3\xA4", "\xC3\xB6"},
+      {"a character is never split (a umlaut to o umlaut)", "x\xC3\xA4y", "x\xC3\xB6y", 1, "\xC3\xA4",
+       "\xC3\xB6"},
       {"a change on a block boundary", long_text, long_changed, 4096, "x", "y"},
       {"a change in the last byte of a long text", long_text, long_tail, 9999, "x", "y"},
   };

@@ -11,8 +11,8 @@
 #include "app/ui_language.h"
 #include "bar_probe.h"
 #include "gui/headless_driver.h"
-#include "support/temp_dir.h"
 #include "support/tab_builder.h"
+#include "support/temp_dir.h"
 
 namespace qn {
 namespace {
@@ -168,7 +168,8 @@ TEST_F(StatusBarTest, ButtonOfAnOpenPopupKeepsTheOpenFill) {
     const ImDrawData* data = ImGui::GetDrawData();
     for (int l = 0; l < data->CmdListsCount; ++l) {
       for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-        if (v.col == fill && std::abs(v.pos.x - at->x) < 40.0f && std::abs(v.pos.y - at->y) < 20.0f) return true;
+        if (v.col == fill && std::abs(v.pos.x - at->x) < 40.0f && std::abs(v.pos.y - at->y) < 20.0f)
+          return true;
       }
     }
     return false;

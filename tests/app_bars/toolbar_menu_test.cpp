@@ -13,8 +13,8 @@
 #include "bar_probe.h"
 #include "gui/headless_driver.h"
 #include "platform/startup.h"
-#include "support/temp_dir.h"
 #include "support/tab_builder.h"
+#include "support/temp_dir.h"
 
 namespace qn {
 namespace {
@@ -54,9 +54,11 @@ TEST(Toolbar, FindAndReplaceToggles) {
 class SaveAllTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.tabs.push_back(testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
+    app.tabs.push_back(
+        testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
     app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .title = "new 2", .modified = true}));
-    app.tabs.push_back(testing::make_tab({.id = 3, .text = "three", .path = dir.path() / "three.txt", .modified = true}));
+    app.tabs.push_back(
+        testing::make_tab({.id = 3, .text = "three", .path = dir.path() / "three.txt", .modified = true}));
   }
   ::qn::testing::TempDir dir;
   ::qn::testing::FakeDialogs dialogs;  // cancels every save dialog
@@ -88,7 +90,8 @@ class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_ui_language(Lang::En);
-    app.tabs.push_back(testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
+    app.tabs.push_back(
+        testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
     app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .path = dir.path() / "two.txt"}));
     driver.frame(draw());
   }

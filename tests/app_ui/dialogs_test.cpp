@@ -127,12 +127,9 @@ TEST_F(Dialogs, ConfirmCloseByTabAndSpace) {
     bool answered, tab_closed, file_saved;
   };
   const Case cases[] = {
-      {"Space alone does nothing", 0, false, false, false},
-      {"Tab: Save", 1, true, true, true},
-      {"Tab Tab: Don't save", 2, true, true, false},
-      {"three Tabs: Cancel", 3, true, false, false},
-      {"four Tabs wrap round to Save", 4, true, true, true},
-      {"Shift+Tab: Cancel", -1, true, false, false},
+      {"Space alone does nothing", 0, false, false, false},  {"Tab: Save", 1, true, true, true},
+      {"Tab Tab: Don't save", 2, true, true, false},         {"three Tabs: Cancel", 3, true, false, false},
+      {"four Tabs wrap round to Save", 4, true, true, true}, {"Shift+Tab: Cancel", -1, true, false, false},
   };
   for (const Case& c : cases) {
     app.tabs.clear();

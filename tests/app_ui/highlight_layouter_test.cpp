@@ -28,7 +28,12 @@ TEST(HighlightLayouter, CacheHitsOnlyForTheSameKey) {
     EXPECT_EQ(highlight_layouter(in, text, 500.0f), first) << "unchanged";
     EXPECT_EQ(highlight_layouter(in, text, 320.0f), first) << "width change without wrap";
 
-    struct Miss { const char* name; HighlightLayouterInput input; std::string text; float width; };
+    struct Miss {
+      const char* name;
+      HighlightLayouterInput input;
+      std::string text;
+      float width;
+    };
     const Miss misses[] = {
         {"syntax", {false, &cache, Syntax::Python, 14.0f, 1}, text, 500.0f},
         {"font size", {false, &cache, Syntax::Python, 15.0f, 1}, text, 500.0f},
@@ -48,7 +53,8 @@ TEST(HighlightLayouter, CacheHitsOnlyForTheSameKey) {
     HighlightLayouterInput counted{true, &cache, Syntax::Python, 15.0f, 2};
     const gui::TextChange typed{3, 0, 1};
     gui::GalleyPtr edited = highlight_layouter(counted, "int yy; // note\n", 400.0f, &typed);
-    EXPECT_NE(highlight_layouter(counted, "int y; // note\n", 400.0f), edited) << "the revision before the edit";
+    EXPECT_NE(highlight_layouter(counted, "int y; // note\n", 400.0f), edited)
+        << "the revision before the edit";
     edited = highlight_layouter(counted, "int yy; // note\n", 400.0f, &typed);
     confirm_layout_revision(cache, edited, 3);
     counted.revision = 3;
@@ -83,7 +89,8 @@ TEST(HighlightLayouter, SectionsColourTheTextUpToTheLimit) {
 // The sections of a galley as (start, format) pairs, independent of format numbering.
 std::vector<std::pair<std::uint32_t, gui::TextFormat>> sections_of(const gui::Galley& g) {
   std::vector<std::pair<std::uint32_t, gui::TextFormat>> out;
-  for (std::size_t i = 0; i < g.section_starts.size(); ++i) out.emplace_back(g.section_starts[i], g.formats[g.section_formats[i]]);
+  for (std::size_t i = 0; i < g.section_starts.size(); ++i)
+    out.emplace_back(g.section_starts[i], g.formats[g.section_formats[i]]);
   return out;
 }
 
@@ -99,7 +106,13 @@ TEST(HighlightLayouter, EditsColourLikeAFreshLayout) {
     while (text.size() + 40 < HIGHLIGHT_LIMIT) text += "int value = 42; // note \"x\"\n";
     highlight_layouter(in, text, 0.0f);
 
-    struct Edit { const char* name; std::size_t pos; std::size_t removed; std::string inserted; bool range_known; };
+    struct Edit {
+      const char* name;
+      std::size_t pos;
+      std::size_t removed;
+      std::string inserted;
+      bool range_known;
+    };
     const std::size_t middle = text.size() / 2 - text.size() / 2 % 30;
     const Edit edits[] = {
         {"open a comment", middle, 0, "/*", true},

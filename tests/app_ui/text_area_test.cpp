@@ -18,10 +18,10 @@
 #include "gui/raw_input.h"
 #include "gui/text_edit.h"
 #include "gui/undo_budget.h"
-#include "support/temp_dir.h"
-#include "support/tab_builder.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "support/tab_builder.h"
+#include "support/temp_dir.h"
 
 namespace qn {
 namespace {
@@ -32,7 +32,9 @@ class TextAreaTest : public ::testing::Test {
     app.settings.font_size = 13.0f;
     app.tabs.push_back(testing::make_tab({.id = 7, .text = "ab", .focus_request = true}));
   }
-  void frame() { driver.frame([&] { editor_area(app); }); }
+  void frame() {
+    driver.frame([&] { editor_area(app); });
+  }
   Tab& tab() { return app.tabs[0]; }
   float max_scroll_y() {
     float best = 0.0f;
@@ -46,7 +48,8 @@ class TextAreaTest : public ::testing::Test {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     float scroll = -1.0f;
     for (ImGuiWindow* w : g.Windows) {
-      if ((w->Flags & ImGuiWindowFlags_ChildWindow) && w->LastFrameActive == g.FrameCount) scroll = w->Scroll.y;
+      if ((w->Flags & ImGuiWindowFlags_ChildWindow) && w->LastFrameActive == g.FrameCount)
+        scroll = w->Scroll.y;
     }
     return scroll;
   }
@@ -142,7 +145,8 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
   constexpr gui::Modifiers kCtrl{true, false, false};
   app.next_tab_id = 100;
   for (const Case& c : cases) {
-    app.tabs = {testing::make_tab({.id = app.next_tab_id++, .text = "ab", .focus_request = true})};  // a fresh history for each case
+    app.tabs = {testing::make_tab(
+        {.id = app.next_tab_id++, .text = "ab", .focus_request = true})};  // a fresh history for each case
     app.active = 0;
     app.tabs[0].pending_selection = CharRange{2, 2};
     frame();
@@ -194,7 +198,8 @@ TEST_F(TextAreaTest, ClosedTabsLetGoOfTheirEditState) {
   EXPECT_EQ(gui::undo_memory_bytes(), held_before) << "the pasted text is let go with its tab";
   const int windows = ImGui::GetCurrentContext()->Windows.Size;
   for (int i = 0; i < 10; ++i) open_paste_close();
-  EXPECT_EQ(ImGui::GetCurrentContext()->Windows.Size, windows) << "a closed tab's scroll area serves the next";
+  EXPECT_EQ(ImGui::GetCurrentContext()->Windows.Size, windows)
+      << "a closed tab's scroll area serves the next";
   EXPECT_EQ(gui::undo_memory_bytes(), held_before);
 }
 
@@ -203,7 +208,8 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
   testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
   std::string text;
   for (int i = 0; i < 500; ++i) text += "row\n";
-  app.tabs = {testing::make_tab({.id = 7, .text = text, .focus_request = true}), testing::make_tab({.id = 8, .text = text, .focus_request = true})};
+  app.tabs = {testing::make_tab({.id = 7, .text = text, .focus_request = true}),
+              testing::make_tab({.id = 8, .text = text, .focus_request = true})};
   app.next_tab_id = 9;
   frame();
   tab().pending_selection = CharRange{4 * 400, 4 * 400};
@@ -234,20 +240,33 @@ TEST_F(TextAreaTest, EachTabKeepsItsScrollPositionAndANewTabStartsAtTheTop) {
 // replacement of the same length by the program each leave the layout of the text as
 // it is now.
 TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
-  app.tabs[0] = testing::make_tab({.id = 7, .text = "int a;\n/* one\ntwo */\nint b;\n", .focus_request = true});
+  app.tabs[0] =
+      testing::make_tab({.id = 7, .text = "int a;\n/* one\ntwo */\nint b;\n", .focus_request = true});
   app.tabs[0].syntax = Syntax::CLike;
   frame();
   driver.press_key(ImGuiKey_End, {true, false, false});
   frame();
   const gui::Modifiers ctrl{true, false, false};
-  struct Step { const char* name; std::function<void()> input; };
+  struct Step {
+    const char* name;
+    std::function<void()> input;
+  };
   const Step steps[] = {
       {"three characters in one frame", [&] { driver.type_text("x/*"); }},
-      {"a line break and a character in one frame", [&] { driver.press_key(ImGuiKey_Enter); driver.type_text("q"); }},
+      {"a line break and a character in one frame",
+       [&] {
+         driver.press_key(ImGuiKey_Enter);
+         driver.type_text("q");
+       }},
       {"undo", [&] { driver.press_key(ImGuiKey_Z, ctrl); }},
       {"redo", [&] { driver.press_key(ImGuiKey_Y, ctrl); }},
-      {"undo and typing in one frame", [&] { driver.press_key(ImGuiKey_Z, ctrl); driver.type_text("*/\n"); }},
-      {"the program replaces it with as many bytes", [&] {
+      {"undo and typing in one frame",
+       [&] {
+         driver.press_key(ImGuiKey_Z, ctrl);
+         driver.type_text("*/\n");
+       }},
+      {"the program replaces it with as many bytes",
+       [&] {
          std::string same_size(tab().text.size(), 'w');
          same_size[3] = '\n';
          set_active_text(app, same_size, 0, 0);
@@ -373,7 +392,11 @@ TEST_F(TextAreaTest, DialogBlocksInputAndKeepsTheFocusRequest) {
 }
 
 TEST_F(TextAreaTest, ZoomByCtrlWheelOverTheText) {
-  struct Case { float from; float notches; float expected; };
+  struct Case {
+    float from;
+    float notches;
+    float expected;
+  };
   const Case cases[] = {{70.0f, 1.0f, 72.0f}, {6.0f, -1.0f, 6.0f}, {14.0f, 1.0f, 15.4f}};
   driver.move_mouse(300, 200);
   frame();  // the window under the pointer is known from the frame before
@@ -437,7 +460,12 @@ TEST_F(TextAreaTest, CursorPositionFromTheLayoutIsTheCountedOne) {
   tab().text = "first line\nzw\xC3\xB6lf \xE2\x82\xAC\n\nlast \xF0\x9F\x98\x80 line";
   tab().saved_hash = text_hash(tab().text);
   frame();
-  struct Step { const char* name; int key; gui::Modifiers mods; const char* typed; };
+  struct Step {
+    const char* name;
+    int key;
+    gui::Modifiers mods;
+    const char* typed;
+  };
   const Step steps[] = {
       {"Ctrl+End", ImGuiKey_End, {true, false, false}, nullptr},
       {"Left twice", ImGuiKey_LeftArrow, {}, nullptr},
@@ -448,25 +476,31 @@ TEST_F(TextAreaTest, CursorPositionFromTheLayoutIsTheCountedOne) {
       {"Ctrl+Home", ImGuiKey_Home, {true, false, false}, nullptr},
   };
   for (const Step& step : steps) {
-    if (step.typed != nullptr) driver.type_text(step.typed);
-    else driver.press_key(step.key, step.mods);
+    if (step.typed != nullptr)
+      driver.type_text(step.typed);
+    else
+      driver.press_key(step.key, step.mods);
     frame();
     ASSERT_EQ(tab().position_cursor, tab().cursor) << step.name << ": the layout filled the position in";
     Tab counted = tab();
     counted.position_revision = ~std::uint64_t{0};  // forces the count over the text
-    EXPECT_EQ((CursorPosition{tab().cursor_line, tab().cursor_column}), tab_cursor_position(counted)) << step.name;
+    EXPECT_EQ((CursorPosition{tab().cursor_line, tab().cursor_column}), tab_cursor_position(counted))
+        << step.name;
   }
 }
 
 TEST(Gutter, DigitRule) {
-  struct Case { std::uint64_t lines; bool numbers; float digit; float width; };
+  struct Case {
+    std::uint64_t lines;
+    bool numbers;
+    float digit;
+    float width;
+  };
   const Case cases[] = {
-      {1, true, 7.0f, 43.0f},     // an empty text is one line: three digits
-      {999, true, 7.0f, 43.0f},
-      {1000, true, 7.0f, 50.0f},
-      {123456, true, 7.0f, 64.0f},
-      {1000, true, 7.5f, 52.0f},  // 52.0
-      {1, true, 7.5f, 45.0f},     // 44.5 rounds up
+      {1, true, 7.0f, 43.0f},  // an empty text is one line: three digits
+      {999, true, 7.0f, 43.0f},    {1000, true, 7.0f, 50.0f},
+      {123456, true, 7.0f, 64.0f}, {1000, true, 7.5f, 52.0f},  // 52.0
+      {1, true, 7.5f, 45.0f},                                  // 44.5 rounds up
       {1000, false, 7.0f, 6.0f},
   };
   for (const Case& c : cases) EXPECT_EQ(gutter_width(c.digit, c.lines, c.numbers), c.width) << c.lines;
@@ -484,61 +518,65 @@ gui::LayoutJob mono_job(std::string_view text, float wrap) {
   gui::LayoutJob job;
   job.text = text;
   job.wrap_width = wrap;
-  job.sections.push_back(gui::LayoutSection{0, text.size(), gui::TextFormat{gui::FontStyle{gui::FontFamily::Monospace, 13.0f, false}}});
+  job.sections.push_back(gui::LayoutSection{
+      0, text.size(), gui::TextFormat{gui::FontStyle{gui::FontFamily::Monospace, 13.0f, false}}});
   return job;
 }
 
 TEST(Gutter, WrappedLineNumberedOnce) {
   gui::HeadlessDriver driver;
-  for (int i = 0; i < 2; ++i) driver.frame([] {
-    const std::string text = "aaaa bbbb cccc dddd\nshort\n";
-    const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
-    gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
-    ASSERT_EQ(g->row_count(), 6u);
-    const std::vector<LineNumberRow> rows = line_number_rows(*g, text, 0.0, g->height());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].number, 1u);
-    EXPECT_EQ(rows[0].rect.min_y, 0.0);
-    EXPECT_EQ(rows[1].number, 2u);
-    EXPECT_EQ(rows[1].rect.min_y, 4 * g->row_height);
-    EXPECT_EQ(rows[2].number, 3u);
-    // Only rows inside the range get numbers.
-    const std::vector<LineNumberRow> visible = line_number_rows(*g, text, 1.5 * g->row_height, 4.5 * g->row_height);
-    ASSERT_EQ(visible.size(), 1u);
-    EXPECT_EQ(visible[0].number, 2u);
-  });
+  for (int i = 0; i < 2; ++i)
+    driver.frame([] {
+      const std::string text = "aaaa bbbb cccc dddd\nshort\n";
+      const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
+      gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
+      ASSERT_EQ(g->row_count(), 6u);
+      const std::vector<LineNumberRow> rows = line_number_rows(*g, text, 0.0, g->height());
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_EQ(rows[0].number, 1u);
+      EXPECT_EQ(rows[0].rect.min_y, 0.0);
+      EXPECT_EQ(rows[1].number, 2u);
+      EXPECT_EQ(rows[1].rect.min_y, 4 * g->row_height);
+      EXPECT_EQ(rows[2].number, 3u);
+      // Only rows inside the range get numbers.
+      const std::vector<LineNumberRow> visible =
+          line_number_rows(*g, text, 1.5 * g->row_height, 4.5 * g->row_height);
+      ASSERT_EQ(visible.size(), 1u);
+      EXPECT_EQ(visible[0].number, 2u);
+    });
 }
 
 TEST(MatchHighlight, RectanglesOverOneAndThreeRows) {
   gui::HeadlessDriver driver;
-  for (int i = 0; i < 2; ++i) driver.frame([] {
-    const std::string text = "aaaa bbbb cccc dddd\nx";
-    const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
-    gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
-    const double h = g->row_height;
-    // One row: from start to end.
-    std::vector<gui::Rect> one = match_rects(*g, text, 1, 3);
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_DOUBLE_EQ(one[0].min_x, a);
-    EXPECT_DOUBLE_EQ(one[0].max_x, 3 * a);
-    // "aa bbbb cc" runs over three rows.
-    std::vector<gui::Rect> three = match_rects(*g, text, 2, 12);
-    ASSERT_EQ(three.size(), 3u);
-    EXPECT_DOUBLE_EQ(three[0].min_x, 2 * a);
-    EXPECT_DOUBLE_EQ(three[0].max_x, 5 * a + 6);
-    EXPECT_DOUBLE_EQ(three[1].min_x, 0.0);
-    EXPECT_DOUBLE_EQ(three[1].max_x, 5 * a + 6);
-    EXPECT_DOUBLE_EQ(three[1].min_y, h);
-    EXPECT_DOUBLE_EQ(three[2].min_x, 0.0);
-    EXPECT_DOUBLE_EQ(three[2].max_x, 2 * a);
-    EXPECT_DOUBLE_EQ(three[2].max_y, 3 * h);
-    // Ending with the line break: to the end of its row + 6, then a 2-point sliver.
-    std::vector<gui::Rect> newline = match_rects(*g, text, 15, 20);
-    ASSERT_EQ(newline.size(), 2u);
-    EXPECT_DOUBLE_EQ(newline[0].max_x, 4 * a + 6);
-    EXPECT_DOUBLE_EQ(newline[1].min_x, 0.0);
-    EXPECT_DOUBLE_EQ(newline[1].max_x, 2.0);
-  });
+  for (int i = 0; i < 2; ++i)
+    driver.frame([] {
+      const std::string text = "aaaa bbbb cccc dddd\nx";
+      const double a = gui::layout(mono_job("x", INFINITY))->line_widths[0];
+      gui::GalleyPtr g = gui::layout(mono_job(text, static_cast<float>(5.5 * a)));
+      const double h = g->row_height;
+      // One row: from start to end.
+      std::vector<gui::Rect> one = match_rects(*g, text, 1, 3);
+      ASSERT_EQ(one.size(), 1u);
+      EXPECT_DOUBLE_EQ(one[0].min_x, a);
+      EXPECT_DOUBLE_EQ(one[0].max_x, 3 * a);
+      // "aa bbbb cc" runs over three rows.
+      std::vector<gui::Rect> three = match_rects(*g, text, 2, 12);
+      ASSERT_EQ(three.size(), 3u);
+      EXPECT_DOUBLE_EQ(three[0].min_x, 2 * a);
+      EXPECT_DOUBLE_EQ(three[0].max_x, 5 * a + 6);
+      EXPECT_DOUBLE_EQ(three[1].min_x, 0.0);
+      EXPECT_DOUBLE_EQ(three[1].max_x, 5 * a + 6);
+      EXPECT_DOUBLE_EQ(three[1].min_y, h);
+      EXPECT_DOUBLE_EQ(three[2].min_x, 0.0);
+      EXPECT_DOUBLE_EQ(three[2].max_x, 2 * a);
+      EXPECT_DOUBLE_EQ(three[2].max_y, 3 * h);
+      // Ending with the line break: to the end of its row + 6, then a 2-point sliver.
+      std::vector<gui::Rect> newline = match_rects(*g, text, 15, 20);
+      ASSERT_EQ(newline.size(), 2u);
+      EXPECT_DOUBLE_EQ(newline[0].max_x, 4 * a + 6);
+      EXPECT_DOUBLE_EQ(newline[1].min_x, 0.0);
+      EXPECT_DOUBLE_EQ(newline[1].max_x, 2.0);
+    });
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "gui/headless_driver.h"
 #include "gui/key_input.h"
 #include "imgui_internal.h"
-#include "support/temp_dir.h"
 #include "support/tab_builder.h"
+#include "support/temp_dir.h"
 
 namespace qn {
 namespace {
@@ -49,13 +49,17 @@ class WindowUi : public ::testing::Test {
   }
   void add_tabs(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-      app.tabs.push_back(testing::make_tab({.id = i + 1, .text = "tab " + std::to_string(i + 1), .title = "t" + std::to_string(i + 1), .focus_request = true}));
+      app.tabs.push_back(testing::make_tab({.id = i + 1,
+                                            .text = "tab " + std::to_string(i + 1),
+                                            .title = "t" + std::to_string(i + 1),
+                                            .focus_request = true}));
     app.next_tab_id = count + 1;
   }
   // A tab of a real file whose text was edited.
   void add_edited_file(const std::string& name) {
     const std::uint64_t id = app.next_tab_id++;
-    Tab tab = testing::make_tab({.id = id, .text = "edited " + name, .title = "t" + std::to_string(id), .focus_request = true});
+    Tab tab = testing::make_tab(
+        {.id = id, .text = "edited " + name, .title = "t" + std::to_string(id), .focus_request = true});
     tab.path = dir.write(name, "on disk");
     tab.eol = Eol::Lf;
     tab.modified = true;
@@ -149,21 +153,48 @@ TEST_F(WindowUi, KeysMeetTheModifiersTheyWerePressedWith) {
     bool saved;
   };
   const Case cases[] = {
-      {"Ctrl down, Tab tapped, Ctrl up", {}, {{CTRL, true}, {TAB, true}, {TAB, false}, {CTRL, false}}, 1, "edited a.txt",
+      {"Ctrl down, Tab tapped, Ctrl up",
+       {},
+       {{CTRL, true}, {TAB, true}, {TAB, false}, {CTRL, false}},
+       1,
+       "edited a.txt",
        false},
       {"Ctrl held from the frame before, let go right after the Tab",
-       {{CTRL, true}}, {{TAB, true}, {TAB, false}, {CTRL, false}}, 1, "edited a.txt", false},
-      {"Ctrl let go right after Tab went down", {{CTRL, true}}, {{TAB, true}, {CTRL, false}, {TAB, false}}, 1,
-       "edited a.txt", false},
-      {"two Ctrl+Tab in one frame", {}, {{CTRL, true}, {TAB, true}, {TAB, false}, {TAB, true}, {TAB, false}, {CTRL, false}},
-       2, "edited a.txt", false},
-      {"Ctrl+S then Ctrl+Tab", {},
-       {{CTRL, true}, {GLFW_KEY_S, true}, {GLFW_KEY_S, false}, {TAB, true}, {TAB, false}, {CTRL, false}}, 1,
-       "edited a.txt", true},
-      {"Ctrl tapped before the Tab: the Tab is text", {}, {{CTRL, true}, {CTRL, false}, {TAB, true}, {TAB, false}}, 0,
-       "\tedited a.txt", false},
-      {"Tab pressed before Ctrl: the Tab is text", {}, {{TAB, true}, {CTRL, true}, {TAB, false}, {CTRL, false}}, 0,
-       "\tedited a.txt", false},
+       {{CTRL, true}},
+       {{TAB, true}, {TAB, false}, {CTRL, false}},
+       1,
+       "edited a.txt",
+       false},
+      {"Ctrl let go right after Tab went down",
+       {{CTRL, true}},
+       {{TAB, true}, {CTRL, false}, {TAB, false}},
+       1,
+       "edited a.txt",
+       false},
+      {"two Ctrl+Tab in one frame",
+       {},
+       {{CTRL, true}, {TAB, true}, {TAB, false}, {TAB, true}, {TAB, false}, {CTRL, false}},
+       2,
+       "edited a.txt",
+       false},
+      {"Ctrl+S then Ctrl+Tab",
+       {},
+       {{CTRL, true}, {GLFW_KEY_S, true}, {GLFW_KEY_S, false}, {TAB, true}, {TAB, false}, {CTRL, false}},
+       1,
+       "edited a.txt",
+       true},
+      {"Ctrl tapped before the Tab: the Tab is text",
+       {},
+       {{CTRL, true}, {CTRL, false}, {TAB, true}, {TAB, false}},
+       0,
+       "\tedited a.txt",
+       false},
+      {"Tab pressed before Ctrl: the Tab is text",
+       {},
+       {{TAB, true}, {CTRL, true}, {TAB, false}, {CTRL, false}},
+       0,
+       "\tedited a.txt",
+       false},
   };
   for (const Case& c : cases) {
     app.tabs.clear();
@@ -180,7 +211,10 @@ TEST_F(WindowUi, KeysMeetTheModifiersTheyWerePressedWith) {
     EXPECT_EQ(app.active, c.active) << c.name;
     EXPECT_EQ(app.tabs[0].text, c.text) << c.name;
     EXPECT_EQ(app.tabs[1].text, "tab 1") << c.name;
-    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.saved ? "\xEF\xBB\xBF" "edited a.txt" : "on disk") << c.name;
+    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.saved ? "\xEF\xBB\xBF"
+                                                        "edited a.txt"
+                                                      : "on disk")
+        << c.name;
     frame();  // every key is up again
   }
 }
@@ -429,7 +463,8 @@ bool text_area_draws_glyph(ImFont* font, ImWchar c) {
       if (cmd.ElemCount == 0 || cmd.UserCallback != nullptr) continue;
       if (cmd.TextureId != ImGui::GetIO().Fonts->TexID) continue;
       for (unsigned i = 0; i < cmd.ElemCount; ++i) {
-        const ImDrawVert& v = w->DrawList->VtxBuffer[w->DrawList->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+        const ImDrawVert& v =
+            w->DrawList->VtxBuffer[w->DrawList->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
         if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0) return true;
       }
     }
@@ -438,13 +473,16 @@ bool text_area_draws_glyph(ImFont* font, ImWchar c) {
 }
 
 TEST_F(WindowUi, TextAndLineNumbersStayWhileTheMainMenuIsOpen) {
-  app.tabs.push_back(testing::make_tab({.id = 1, .text = "Quillnote\nZebra\nQuay", .title = "t1", .focus_request = true}));
+  app.tabs.push_back(
+      testing::make_tab({.id = 1, .text = "Quillnote\nZebra\nQuay", .title = "t1", .focus_request = true}));
   app.next_tab_id = 2;
   const auto text_font = [&] {
     return gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size, false}).font;
   };
   const auto number_font = [&] {
-    return gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size * 0.86f, false}).font;
+    return gui::resolve_font(
+               gui::FontStyle{gui::FontFamily::Monospace, app.settings.font_size * 0.86f, false})
+        .font;
   };
   bool text_drawn = false;
   bool numbers_drawn = false;
@@ -487,7 +525,8 @@ TEST_F(WindowUi, TextAndLineNumbersStayWhileTheMainMenuIsOpen) {
       update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs);
       check();
       ImGuiWindow* toolbar = ImGui::FindWindowByName("##quillnote-toolbar");
-      menu_open = toolbar != nullptr && ImGui::IsPopupOpen(toolbar->GetID("##main-menu"), ImGuiPopupFlags_None);
+      menu_open =
+          toolbar != nullptr && ImGui::IsPopupOpen(toolbar->GetID("##main-menu"), ImGuiPopupFlags_None);
     });
     ASSERT_TRUE(menu_open) << "frame " << i;
     EXPECT_TRUE(text_drawn) << "frame " << i << " with the menu open";
@@ -523,7 +562,8 @@ TEST_F(WindowUi, KeyboardGoesBackToTheTextWhenADialogOrTheMenuCloses) {
     std::function<void()> close;
   };
   const Case cases[] = {
-      {"go to line cancelled with Escape", [&] { press(GLFW_KEY_G, kCtrl); }, [&] { press(GLFW_KEY_ESCAPE); }},
+      {"go to line cancelled with Escape", [&] { press(GLFW_KEY_G, kCtrl); },
+       [&] { press(GLFW_KEY_ESCAPE); }},
       {"message box answered with Enter", [&] { app.message = "failed"; }, [&] { press(GLFW_KEY_ENTER); }},
       {"about box closed with Escape", [&] { app.about_open = true; }, [&] { press(GLFW_KEY_ESCAPE); }},
       {"main menu closed by a click beside it", [&] { click(*menu_button); }, [&] { click(empty_toolbar); }},
@@ -594,7 +634,8 @@ TEST_F(WindowUi, PanelsCoverEveryPixelAtAFractionalPixelScale) {
   const float width = width_px / scale, height = height_px / scale;
   gui::HeadlessDriver window(width, height);
   add_tabs(1);
-  for (int i = 0; i < 3; ++i) window.frame([&] { update_ui(app, gui::UiRegion{0, 0, width, height}, dialogs); });
+  for (int i = 0; i < 3; ++i)
+    window.frame([&] { update_ui(app, gui::UiRegion{0, 0, width, height}, dialogs); });
   const auto centre = [&](float px) { return (px + 0.5f) / scale + 0.001f; };
   int gaps = 0;
   for (float py = 0; py < height_px; ++py) {
@@ -656,7 +697,9 @@ TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
   };
   for (const Case& c : cases) {
     App app;
-    for (std::uint64_t id = 1; id <= 4; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
+    for (std::uint64_t id = 1; id <= 4; ++id)
+      app.tabs.push_back(testing::make_tab(
+          {.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
     app.active = c.active;
     const std::uint64_t active_id = app.tabs[c.active].id;
     app.tab_drag = c.dragged;
@@ -669,7 +712,9 @@ TEST(TabDrag, MovesTheTabAndKeepsTheActiveDocument) {
     EXPECT_EQ(app.session_dirty, (order != std::vector<std::uint64_t>{1, 2, 3, 4}));
   }
   App app;
-  for (std::uint64_t id = 1; id <= 2; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
+  for (std::uint64_t id = 1; id <= 2; ++id)
+    app.tabs.push_back(
+        testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
   app.tab_drag = 1;
   EXPECT_TRUE(drag_tab(app, std::nullopt, true, rects)) << "an unknown pointer keeps the drag";
   app.tab_drag = 3;
@@ -683,7 +728,9 @@ TEST(TabStripReport, PrioritiesAndQuestions) {
   set_ui_language(Lang::En);
   const auto three_tabs = [] {
     App app;
-    for (std::uint64_t id = 1; id <= 3; ++id) app.tabs.push_back(testing::make_tab({.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
+    for (std::uint64_t id = 1; id <= 3; ++id)
+      app.tabs.push_back(testing::make_tab(
+          {.id = id, .text = "", .title = "t" + std::to_string(id), .focus_request = true}));
     app.next_tab_id = 4;
     return app;
   };

@@ -1,4 +1,6 @@
 // The per-frame logic against real files and a real config folder, with a fake frame.
+#include "app/window/app_logic.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -6,11 +8,10 @@
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/ui_language.h"
-#include "app/window/app_logic.h"
-#include "odd_files.h"
-#include "support/fake_frame.h"
 #include "instance/instance_inbox.h"
+#include "odd_files.h"
 #include "platform/files.h"
+#include "support/fake_frame.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -199,7 +200,8 @@ TEST_F(AppLogic, TitleIsSentOnlyWhenItChanges) {
   open_path(app_, file);
   update_logic(app_, frame_);
   update_logic(app_, frame_);
-  const std::string expected = "notes.md (" + path_to_text_lossy(file.parent_path()) + ") \xE2\x80\x93 Quillnote";
+  const std::string expected =
+      "notes.md (" + path_to_text_lossy(file.parent_path()) + ") \xE2\x80\x93 Quillnote";
   ASSERT_EQ(frame_.titles_sent, std::vector<std::string>{expected});
 
   active_tab(app_).modified = true;
@@ -234,8 +236,8 @@ TEST(AppLogicZoom, PixelsPerPointFromTheEnvironmentOnTheFirstFrameOnly) {
     std::optional<std::string> value;
     std::optional<float> expected_factor;
   } cases[] = {
-      {"2", 2.0f / 1.5f}, {"3.0", 2.0f}, {"abc", std::nullopt}, {"", std::nullopt}, {"2x", std::nullopt},
-      {std::nullopt, std::nullopt},
+      {"2", 2.0f / 1.5f}, {"3.0", 2.0f},        {"abc", std::nullopt},
+      {"", std::nullopt}, {"2x", std::nullopt}, {std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     TempDir config;

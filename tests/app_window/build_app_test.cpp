@@ -1,17 +1,18 @@
 // Building the App without a window: font roles from a fixture fonts folder, the
 // default-editor rule, the demo documents and their scenarios, and the start tabs.
+#include "app/window/build_app.h"
+
 #include <gtest/gtest.h>
 
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/session.h"
+#include "app/ui/window_ui.h"
 #include "app/ui_language.h"
 #include "app/window/app_fonts.h"
-#include "app/window/build_app.h"
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
 #include "app/window/ui_language_choice.h"
-#include "app/ui/window_ui.h"
 #include "gui/headless_driver.h"
 #include "start_tabs_fixture.h"
 #include "support/temp_dir.h"
@@ -196,15 +197,16 @@ TEST(UiLanguageChoice, SettingsThenSystemThenEnvironment) {
   } cases[] = {
       {std::nullopt, true, std::nullopt, Lang::De},
       {std::nullopt, false, std::nullopt, Lang::En},
-      {Lang::En, true, std::nullopt, Lang::En},   // the user's choice beats a German system
-      {Lang::En, true, "de", Lang::De},           // the variable beats both
+      {Lang::En, true, std::nullopt, Lang::En},  // the user's choice beats a German system
+      {Lang::En, true, "de", Lang::De},          // the variable beats both
       {Lang::De, false, "en", Lang::En},
-      {Lang::En, true, "DE", Lang::En},           // other letter case changes nothing
-      {Lang::En, true, "de ", Lang::En},          // nor a trailing blank
+      {Lang::En, true, "DE", Lang::En},   // other letter case changes nothing
+      {Lang::En, true, "de ", Lang::En},  // nor a trailing blank
       {std::nullopt, true, "fr", Lang::De},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(choose_ui_language(c.chosen, c.system_german, c.forced), c.expected) << c.forced.value_or("(unset)");
+    EXPECT_EQ(choose_ui_language(c.chosen, c.system_german, c.forced), c.expected)
+        << c.forced.value_or("(unset)");
   }
 }
 

@@ -1,8 +1,9 @@
 // Without an icon font, the icons family draws the stand-in symbols.
+#include "app/window/icon_substitutes.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "app/window/icon_substitutes.h"
 #include "gui/fonts.h"
 #include "gui/headless_driver.h"
 #include "support/temp_dir.h"
@@ -12,7 +13,8 @@ namespace {
 
 TEST(IconSubstitutes, MissingIconGlyphsDrawTheirStandIns) {
   gui::FontSources sources;
-  sources.proportional = {testing::read_all(Path(QN_SOURCE_DIR) / "tests/thumbnail/fixtures/windows/Fonts/CascadiaMono.ttf")};
+  sources.proportional = {
+      testing::read_all(Path(QN_SOURCE_DIR) / "tests/thumbnail/fixtures/windows/Fonts/CascadiaMono.ttf")};
   ASSERT_FALSE(sources.proportional[0].empty());
   sources.icon_substitutes = {{0xE74A, 0x2191}, {0xE74B, 0x2193}};
   gui::install_fonts(sources);

@@ -3,13 +3,14 @@
 // per state, toggles that keep their colour under the pointer, white text fields
 // outlined while edited, the minimum height of interactive widgets and the margins of
 // popups.
+#include "app/ui/look.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "app/ui/bar_items.h"
-#include "app/ui/look.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
@@ -56,8 +57,12 @@ TEST(LightLook, TableHoldsTheLooksValues) {
   const State states[] = {
       {"not interactive", l.inactive, {{1.0f, rgb(222, 224, 229)}, {1.0f, text}, {}, {}}},
       {"idle", l.idle, {{0.0f, kTransparent}, {1.0f, text}, rgb(232, 234, 238), kTransparent}},
-      {"hovered", l.hovered, {{1.0f, rgb(205, 208, 214)}, {1.5f, text}, rgb(232, 234, 238), rgb(232, 234, 238)}},
-      {"pressed", l.pressed, {{1.0f, rgb(190, 194, 201)}, {1.5f, text}, rgb(222, 224, 229), rgb(222, 224, 229)}},
+      {"hovered",
+       l.hovered,
+       {{1.0f, rgb(205, 208, 214)}, {1.5f, text}, rgb(232, 234, 238), rgb(232, 234, 238)}},
+      {"pressed",
+       l.pressed,
+       {{1.0f, rgb(190, 194, 201)}, {1.5f, text}, rgb(222, 224, 229), rgb(222, 224, 229)}},
       {"open", l.open, {{}, {}, rgb(232, 234, 238), rgb(232, 234, 238)}},
   };
   for (const State& s : states) EXPECT_EQ(s.value, s.expected) << s.what;
@@ -183,7 +188,8 @@ TEST_F(LookFrames, TogglesKeepTheirColourUnderThePointer) {
     ASSERT_TRUE(toggle) << c.id;
     frame(bar);
     // The toggle's own rectangle (30 wide), short of its neighbours 6 points away.
-    const std::set<ImU32> drawn = colours_in(ImRect(toggle->Min.x - 1.0f, -1.0f, toggle->Min.x + 31.0f, 30.0f));
+    const std::set<ImU32> drawn =
+        colours_in(ImRect(toggle->Min.x - 1.0f, -1.0f, toggle->Min.x + 31.0f, 30.0f));
     EXPECT_TRUE(drawn.count(c.fill)) << c.id << ": its own fill while hovered";
     if (c.fill == on) {
       EXPECT_FALSE(drawn.count(LIGHT_LOOK.hovered.button_fill.u32())) << c.id;
@@ -248,8 +254,11 @@ TEST_F(LookFrames, InteractiveWidgetsAreAtLeastTheMinimumHigh) {
       {"a glyph button of the status bar (24 x 22)",
        [] { flat_rich_button("##small", icon_text("\uE8A3", "", kTextColor), ImVec2(24.0f, 22.0f)); }},
       {"a find-bar toggle (30 x 26)",
-       [] { filled_rich_button("##toggle", gui::plain_rich_text("Aa", {}, kTextColor), ImVec2(30.0f, 26.0f), 0); }},
-      {"a radio button in a popup", [] {
+       [] {
+         filled_rich_button("##toggle", gui::plain_rich_text("Aa", {}, kTextColor), ImVec2(30.0f, 26.0f), 0);
+       }},
+      {"a radio button in a popup",
+       [] {
          const PopupLook look;
          ImGui::RadioButton("radio", true);
        }},

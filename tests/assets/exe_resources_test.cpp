@@ -1,8 +1,7 @@
 // The resources of the built Quillnote.exe, loaded as a data file: the icon group with
 // its nine PNG sizes, the manifest's entries and the version block.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +17,8 @@
 namespace {
 
 struct Program {
-  HMODULE module = LoadLibraryExA(QN_PROGRAM, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module =
+      LoadLibraryExA(QN_PROGRAM, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ~Program() {
     if (module != nullptr) FreeLibrary(module);
   }

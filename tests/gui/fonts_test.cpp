@@ -41,11 +41,13 @@ class FontsTest : public ::testing::Test {
 
 TEST_F(FontsTest, BuiltInFontServesEveryFamilyAtPixelSize) {
   ASSERT_TRUE(refresh_font_atlas(2.0f));
-  for (FontFamily family : {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Strong, FontFamily::Icons}) {
+  for (FontFamily family :
+       {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Strong, FontFamily::Icons}) {
     resolve_font({family, 15.0f, false});
   }
   ASSERT_TRUE(refresh_font_atlas(2.0f));
-  for (FontFamily family : {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Strong, FontFamily::Icons}) {
+  for (FontFamily family :
+       {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Strong, FontFamily::Icons}) {
     const ResolvedFont resolved = resolve_font({family, 15.0f, false});
     ASSERT_NE(resolved.font, nullptr);
     EXPECT_FLOAT_EQ(resolved.font->FontSize, 30.0f) << "rasterised at size x pixels per point";
@@ -100,9 +102,13 @@ TEST_F(FontsTest, SizesUnusedSinceTheLastRebuildAreDropped) {
 }
 
 TEST_F(FontsTest, LaidOutTextBringsItsScriptIntoTheAtlas) {
-  auto job_of = [](std::string_view text) { return LayoutJob{text, {LayoutSection{0, text.size(), TextFormat{}}}}; };
+  auto job_of = [](std::string_view text) {
+    return LayoutJob{text, {LayoutSection{0, text.size(), TextFormat{}}}};
+  };
   refresh_font_atlas(1.0f);
-  layout(job_of("plain ASCII and Gr\xC3\xBC\xC3\x9F" "e"));
+  layout(
+      job_of("plain ASCII and Gr\xC3\xBC\xC3\x9F"
+             "e"));
   EXPECT_FALSE(refresh_font_atlas(1.0f)) << "nothing new";
 
   const std::string georgian = "\xE1\x83\x90\xE1\x83\x91";  // Georgian letters
@@ -110,7 +116,8 @@ TEST_F(FontsTest, LaidOutTextBringsItsScriptIntoTheAtlas) {
   EXPECT_TRUE(refresh_font_atlas(1.0f)) << "a document in another script";
 
   const std::string edited = georgian + " \xD4\xB1";  // an Armenian letter typed at the end
-  layout_after_change(galley, job_of(edited), TextChange{georgian.size(), 0, edited.size() - georgian.size()});
+  layout_after_change(galley, job_of(edited),
+                      TextChange{georgian.size(), 0, edited.size() - georgian.size()});
   EXPECT_TRUE(refresh_font_atlas(1.0f)) << "an edit that brings a new script";
 }
 
@@ -125,10 +132,9 @@ TEST_F(FontsTest, FallbackChainsTakeEachGlyphFromTheFirstFontHoldingIt) {
   sources.monospace = {mono, sans};
   sources.monospace_italic = {mono_oblique, sans};  // with the upright chain's fallback again
   install_fonts(sources);
-  for (const FontStyle& style : {FontStyle{FontFamily::Proportional, 16.0f, false},
-                                 FontStyle{FontFamily::Monospace, 16.0f, false},
-                                 FontStyle{FontFamily::Monospace, 16.0f, true},
-                                 FontStyle{FontFamily::Strong, 16.0f, true}}) {
+  for (const FontStyle& style :
+       {FontStyle{FontFamily::Proportional, 16.0f, false}, FontStyle{FontFamily::Monospace, 16.0f, false},
+        FontStyle{FontFamily::Monospace, 16.0f, true}, FontStyle{FontFamily::Strong, 16.0f, true}}) {
     resolve_font(style);
   }
   ASSERT_TRUE(refresh_font_atlas(1.0f));
@@ -142,7 +148,8 @@ TEST_F(FontsTest, FallbackChainsTakeEachGlyphFromTheFirstFontHoldingIt) {
   EXPECT_NE(proportional->FindGlyph('i')->AdvanceX, proportional->FindGlyph('W')->AdvanceX) << "sans first";
   EXPECT_EQ(monospace->FindGlyph('i')->AdvanceX, monospace->FindGlyph('W')->AdvanceX) << "mono first";
 
-  EXPECT_EQ(static_cast<std::size_t>(italic->ConfigData[0].FontDataSize), mono_oblique.size()) << "the italic face";
+  EXPECT_EQ(static_cast<std::size_t>(italic->ConfigData[0].FontDataSize), mono_oblique.size())
+      << "the italic face";
   EXPECT_EQ(faces_of(italic), 2) << "italic face, then the fallbacks after the upright face";
   EXPECT_EQ(italic->ConfigData[0].FontBuilderFlags & (1 << 6), 0u) << "a real italic face is not slanted";
   EXPECT_NE(strong_italic->ConfigData[0].FontBuilderFlags & (1 << 6), 0u) << "no italic face: slanted";

@@ -33,10 +33,14 @@ TEST(FrameSignature, SameFrameSameSignatureAnyVisibleChangeAnother) {
   const std::uint64_t shown = signature_of(driver, base);
   EXPECT_EQ(signature_of(driver, base), shown) << "the same frame again";
 
-  struct Change { const char* what; std::function<void()> body; };
+  struct Change {
+    const char* what;
+    std::function<void()> body;
+  };
   const Change changes[] = {
       {"one character of a label", scene("status: Ln 1, Col 2", 10.0f, IM_COL32(255, 0, 0, 255), 400.0f)},
-      {"a rectangle moved by one point", scene("status: Ln 1, Col 1", 11.0f, IM_COL32(255, 0, 0, 255), 400.0f)},
+      {"a rectangle moved by one point",
+       scene("status: Ln 1, Col 1", 11.0f, IM_COL32(255, 0, 0, 255), 400.0f)},
       {"a colour", scene("status: Ln 1, Col 1", 10.0f, IM_COL32(255, 0, 1, 255), 400.0f)},
       {"a clip rectangle", scene("status: Ln 1, Col 1", 10.0f, IM_COL32(255, 0, 0, 255), 300.0f)},
   };

@@ -15,7 +15,10 @@ TEST(GlyphSet, AddsOnlyNewCodePointsOfValidUtf8) {
   };
   const Case cases[] = {
       {"ascii only", "plain ASCII text that is longer than eight bytes", false, 0},
-      {"latin-1 is in the base", "Gr\xC3\xBC\xC3\x9F" "e", false, 0xFC},
+      {"latin-1 is in the base",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e",
+       false, 0xFC},
       {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", true, 0x41F},
       {"cjk after ascii run", "0123456789abcdef\xE4\xB8\xAD", true, 0x4E2D},
       {"private use icon", "\xEE\x9C\x91", true, 0xE711},
@@ -39,13 +42,13 @@ TEST(GlyphSet, AddsOnlyNewCodePointsOfValidUtf8) {
 
 TEST(GlyphSet, RangesArePairsOfRunsEndingWithZero) {
   GlyphSet set;
-  for (char32_t c : {U'A', U'B', U'C', U'Z', U'\u4E2D', U'\uFFFF', U'\U00010000', U'\U00010001', U'\U0001F600',
-                     U'\U0010FFFF'})
+  for (char32_t c : {U'A', U'B', U'C', U'Z', U'\u4E2D', U'\uFFFF', U'\U00010000', U'\U00010001',
+                     U'\U0001F600', U'\U0010FFFF'})
     add_code_point(set, c);
   set.code_points.set(0);  // never emitted: 0 ends the list
   // U+FFFF and U+10000 are neighbours across the two stores: one run.
-  EXPECT_EQ(glyph_ranges(set), (std::vector<char32_t>{'A', 'C', 'Z', 'Z', 0x4E2D, 0x4E2D, 0xFFFF, 0x10001, 0x1F600,
-                                                      0x1F600, 0x10FFFF, 0x10FFFF, 0}));
+  EXPECT_EQ(glyph_ranges(set), (std::vector<char32_t>{'A', 'C', 'Z', 'Z', 0x4E2D, 0x4E2D, 0xFFFF, 0x10001,
+                                                      0x1F600, 0x1F600, 0x10FFFF, 0x10FFFF, 0}));
   EXPECT_EQ(glyph_ranges(GlyphSet{}), std::vector<char32_t>{0});
 }
 

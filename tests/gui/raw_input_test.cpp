@@ -40,8 +40,9 @@ TEST_F(RawInputTest, QuickTapStaysDownForOneFrame) {
   EXPECT_FALSE(io.KeysDown[GLFW_KEY_B]);
 
   // The same for a mouse click.
-  EXPECT_TRUE(apply_raw_input(io, RawInput{{InputEvent{InputEvent::Kind::PointerButton, 0, true},
-                                            InputEvent{InputEvent::Kind::PointerButton, 0, false}}},
+  EXPECT_TRUE(apply_raw_input(io,
+                              RawInput{{InputEvent{InputEvent::Kind::PointerButton, 0, true},
+                                        InputEvent{InputEvent::Kind::PointerButton, 0, false}}},
                               carry));
   EXPECT_TRUE(io.MouseDown[0]);
   apply_raw_input(io, RawInput{}, carry);
@@ -66,16 +67,33 @@ TEST(RawInput, StepsEndWhereAModifierChangesAfterAPress) {
   };
   const Case cases[] = {
       {"nothing is one empty step", {}, {0}},
-      {"Ctrl let go after a tapped Tab", {key(CTRL, true), key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(CTRL, false)}, {3, 1}},
-      {"modifier changes before any press stay together", {key(CTRL, true), key(CTRL, false), key(SHIFT, true), key(GLFW_KEY_A, true), text}, {5}},
-      {"the typed text stays with its key", {key(SHIFT, true), key(GLFW_KEY_A, true), text, key(GLFW_KEY_A, false), key(SHIFT, false)}, {4, 1}},
-      {"a second press of the same key", {key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(GLFW_KEY_TAB, true)}, {2, 1}},
-      {"other keys share a step", {key(GLFW_KEY_A, true), key(GLFW_KEY_B, true), key(GLFW_KEY_A, false)}, {3}},
+      {"Ctrl let go after a tapped Tab",
+       {key(CTRL, true), key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(CTRL, false)},
+       {3, 1}},
+      {"modifier changes before any press stay together",
+       {key(CTRL, true), key(CTRL, false), key(SHIFT, true), key(GLFW_KEY_A, true), text},
+       {5}},
+      {"the typed text stays with its key",
+       {key(SHIFT, true), key(GLFW_KEY_A, true), text, key(GLFW_KEY_A, false), key(SHIFT, false)},
+       {4, 1}},
+      {"a second press of the same key",
+       {key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false), key(GLFW_KEY_TAB, true)},
+       {2, 1}},
+      {"other keys share a step",
+       {key(GLFW_KEY_A, true), key(GLFW_KEY_B, true), key(GLFW_KEY_A, false)},
+       {3}},
       {"auto-repeat merges", {key(GLFW_KEY_LEFT, true, true), key(GLFW_KEY_LEFT, true, true)}, {2}},
-      {"a held modifier's auto-repeat changes nothing", {key(GLFW_KEY_TAB, true), key(CTRL, true, true), key(GLFW_KEY_TAB, false)}, {3}},
-      {"Shift let go after a click", {key(SHIFT, true), button(true), button(false), key(SHIFT, false)}, {3, 1}},
+      {"a held modifier's auto-repeat changes nothing",
+       {key(GLFW_KEY_TAB, true), key(CTRL, true, true), key(GLFW_KEY_TAB, false)},
+       {3}},
+      {"Shift let go after a click",
+       {key(SHIFT, true), button(true), button(false), key(SHIFT, false)},
+       {3, 1}},
       {"a second click", {button(true), button(false), button(true), button(false)}, {2, 2}},
-      {"three steps", {key(CTRL, true), key(GLFW_KEY_S, true), key(CTRL, false), key(GLFW_KEY_TAB, true), key(CTRL, true), key(GLFW_KEY_TAB, false)}, {2, 2, 2}},
+      {"three steps",
+       {key(CTRL, true), key(GLFW_KEY_S, true), key(CTRL, false), key(GLFW_KEY_TAB, true), key(CTRL, true),
+        key(GLFW_KEY_TAB, false)},
+       {2, 2, 2}},
   };
   for (const Case& c : cases) {
     RawInput input{c.events, {DroppedFile{}}};
@@ -99,8 +117,9 @@ TEST(RawInput, StepsEndWhereAModifierChangesAfterAPress) {
 TEST_F(RawInputTest, AModifierTappedBeforeAKeyIsUpForIt) {
   ImGuiIO& io = ImGui::GetIO();
   InputCarry carry;
-  apply_raw_input(io, RawInput{{key(GLFW_KEY_LEFT_CONTROL, true), key(GLFW_KEY_LEFT_CONTROL, false),
-                                key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false)}},
+  apply_raw_input(io,
+                  RawInput{{key(GLFW_KEY_LEFT_CONTROL, true), key(GLFW_KEY_LEFT_CONTROL, false),
+                            key(GLFW_KEY_TAB, true), key(GLFW_KEY_TAB, false)}},
                   carry);
   EXPECT_FALSE(io.KeyCtrl);
   EXPECT_TRUE(io.KeysDown[GLFW_KEY_TAB]) << "the tapped key stays down for its frame";

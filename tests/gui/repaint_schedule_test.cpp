@@ -51,10 +51,8 @@ TEST(RepaintSchedule, AutosaveBoundsTheSleep) {
     double expected;
   };
   const Case cases[] = {
-      {"save comes first", 30.0, 0.0, 25.0, kNever, 5.0},
-      {"repaint comes first", 30.0, 0.0, 25.0, 26.0, 1.0},
-      {"save overdue", 30.0, 0.0, 31.0, kNever, 0.0},
-      {"no period", 0.0, 0.0, 25.0, kNever, kNever},
+      {"save comes first", 30.0, 0.0, 25.0, kNever, 5.0}, {"repaint comes first", 30.0, 0.0, 25.0, 26.0, 1.0},
+      {"save overdue", 30.0, 0.0, 31.0, kNever, 0.0},     {"no period", 0.0, 0.0, 25.0, kNever, kNever},
       {"infinite period", kNever, 0.0, 25.0, 27.0, 2.0},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,8 @@ struct Log {
 
 class ScriptedApp final : public GuiApp {
  public:
-  explicit ScriptedApp(Log& log, double autosave_period = 0.2) : log_(log), autosave_period_(autosave_period) {}
+  explicit ScriptedApp(Log& log, double autosave_period = 0.2)
+      : log_(log), autosave_period_(autosave_period) {}
   void filter_raw_input(FrameContext&, RawInput&) override { log_.add("filter"); }
   void update_logic(FrameContext& frame) override {
     log_.add("logic");

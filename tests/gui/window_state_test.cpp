@@ -44,7 +44,8 @@ TEST(WindowState, RejectsAnythingButACompleteState) {
     const Path file = temp.write("window.json", text);
     EXPECT_FALSE(read_window_state(file)) << text;
   }
-  const Path good = temp.write("window.json", R"({"x": 3, "y": 4, "width": 800, "height": 600, "maximized": false})");
+  const Path good =
+      temp.write("window.json", R"({"x": 3, "y": 4, "width": 800, "height": 600, "maximized": false})");
   EXPECT_TRUE(read_window_state(good));
 }
 

@@ -69,7 +69,9 @@ class TextEditTest : public ::testing::Test {
     return out;
   }
 
-  void click(float x, float y, Modifiers mods = {}) { driver.click(x, y, mods, 1, [&] { edit(); }); }
+  void click(float x, float y, Modifiers mods = {}) {
+    driver.click(x, y, mods, 1, [&] { edit(); });
+  }
 
   void start(std::string initial, CursorRange selection) {
     text = std::move(initial);
@@ -80,8 +82,10 @@ class TextEditTest : public ::testing::Test {
   }
 
   TextEditOutput run(const Step& s) {
-    if (s.key >= 0) driver.press_key(s.key, s.mods);
-    else driver.type_text(s.typed);
+    if (s.key >= 0)
+      driver.press_key(s.key, s.mods);
+    else
+      driver.type_text(s.typed);
     return frame();
   }
 
@@ -90,12 +94,14 @@ class TextEditTest : public ::testing::Test {
   double advance() {
     double a = 0;
     // The first frame asks for the font size; it is rasterised for the next one.
-    for (int i = 0; i < 2; ++i) driver.frame([&] {
-      LayoutJob job;
-      job.text = "x";
-      job.sections.push_back(LayoutSection{0, 1, TextFormat{FontStyle{FontFamily::Monospace, 13.0f, false}}});
-      a = layout(job)->line_widths[0];
-    });
+    for (int i = 0; i < 2; ++i)
+      driver.frame([&] {
+        LayoutJob job;
+        job.text = "x";
+        job.sections.push_back(
+            LayoutSection{0, 1, TextFormat{FontStyle{FontFamily::Monospace, 13.0f, false}}});
+        a = layout(job)->line_widths[0];
+      });
     return a;
   }
 
@@ -114,7 +120,13 @@ TEST_F(TextEditTest, KeyboardEditsAndMoves) {
     CursorRange selection;
   };
   const Case cases[] = {
-      {"typing at the cursor", "ac", {1, 1}, {type("b\xC3\xA9")}, "ab\xC3\xA9" "c", {3, 3}},
+      {"typing at the cursor",
+       "ac",
+       {1, 1},
+       {type("b\xC3\xA9")},
+       "ab\xC3\xA9"
+       "c",
+       {3, 3}},
       {"backspace removes one character", "a\xC3\xA9z", {2, 2}, {key(ImGuiKey_Backspace)}, "az", {1, 1}},
       {"delete removes the next character", "abc", {1, 1}, {key(ImGuiKey_Delete)}, "ac", {1, 1}},
       {"ctrl+backspace removes a word", "foo bar", {7, 7}, {key(ImGuiKey_Backspace, true)}, "foo ", {4, 4}},
@@ -122,20 +134,85 @@ TEST_F(TextEditTest, KeyboardEditsAndMoves) {
       {"backspace at the start does nothing", "abc", {0, 0}, {key(ImGuiKey_Backspace)}, "abc", {0, 0}},
       {"backspace removes the selection", "abcdef", {4, 1}, {key(ImGuiKey_Backspace)}, "aef", {1, 1}},
       {"enter and tab", "ab", {1, 1}, {key(ImGuiKey_Enter), key(ImGuiKey_Tab)}, "a\n\tb", {3, 3}},
-      {"ctrl+left to the word start", "foo bar.baz", {11, 11}, {key(ImGuiKey_LeftArrow, true)}, "foo bar.baz", {8, 8}},
-      {"ctrl+right over blanks to the word end", "foo   bar", {3, 3}, {key(ImGuiKey_RightArrow, true)}, "foo   bar", {9, 9}},
-      {"shift extends", "abcdef", {4, 4}, {key(ImGuiKey_LeftArrow, false, true), key(ImGuiKey_LeftArrow, false, true)}, "abcdef", {2, 4}},
-      {"ctrl+shift+right selects a word", "foo bar", {0, 0}, {key(ImGuiKey_RightArrow, true, true)}, "foo bar", {3, 0}},
-      {"left collapses a selection to its start", "abcdef", {5, 2}, {key(ImGuiKey_LeftArrow)}, "abcdef", {2, 2}},
-      {"right collapses a selection to its end", "abcdef", {2, 5}, {key(ImGuiKey_RightArrow)}, "abcdef", {5, 5}},
-      {"home and end of a row", "one\ntwo three\nx", {6, 6}, {key(ImGuiKey_End)}, "one\ntwo three\nx", {13, 13}},
+      {"ctrl+left to the word start",
+       "foo bar.baz",
+       {11, 11},
+       {key(ImGuiKey_LeftArrow, true)},
+       "foo bar.baz",
+       {8, 8}},
+      {"ctrl+right over blanks to the word end",
+       "foo   bar",
+       {3, 3},
+       {key(ImGuiKey_RightArrow, true)},
+       "foo   bar",
+       {9, 9}},
+      {"shift extends",
+       "abcdef",
+       {4, 4},
+       {key(ImGuiKey_LeftArrow, false, true), key(ImGuiKey_LeftArrow, false, true)},
+       "abcdef",
+       {2, 4}},
+      {"ctrl+shift+right selects a word",
+       "foo bar",
+       {0, 0},
+       {key(ImGuiKey_RightArrow, true, true)},
+       "foo bar",
+       {3, 0}},
+      {"left collapses a selection to its start",
+       "abcdef",
+       {5, 2},
+       {key(ImGuiKey_LeftArrow)},
+       "abcdef",
+       {2, 2}},
+      {"right collapses a selection to its end",
+       "abcdef",
+       {2, 5},
+       {key(ImGuiKey_RightArrow)},
+       "abcdef",
+       {5, 5}},
+      {"home and end of a row",
+       "one\ntwo three\nx",
+       {6, 6},
+       {key(ImGuiKey_End)},
+       "one\ntwo three\nx",
+       {13, 13}},
       {"home", "one\ntwo three\nx", {9, 9}, {key(ImGuiKey_Home)}, "one\ntwo three\nx", {4, 4}},
-      {"ctrl+home and ctrl+end", "one\ntwo", {5, 5}, {key(ImGuiKey_End, true), key(ImGuiKey_Home, true, true)}, "one\ntwo", {0, 7}},
-      {"down keeps the column", "abcdef\nab\nabcdef", {5, 5}, {key(ImGuiKey_DownArrow), key(ImGuiKey_DownArrow)}, "abcdef\nab\nabcdef", {15, 15}},
-      {"up on the first row goes to the start", "abc\ndef", {2, 2}, {key(ImGuiKey_UpArrow)}, "abc\ndef", {0, 0}},
-      {"down on the last row goes to the end", "abc\ndef", {5, 5}, {key(ImGuiKey_DownArrow)}, "abc\ndef", {7, 7}},
-      {"ctrl+a then typing replaces everything", "old text", {2, 2}, {key(ImGuiKey_A, true), type("new")}, "new", {3, 3}},
-      {"typing with ctrl held is a shortcut, not text", "ab", {2, 2}, {Step{-1, {true, false, false}, "x"}}, "ab", {2, 2}},
+      {"ctrl+home and ctrl+end",
+       "one\ntwo",
+       {5, 5},
+       {key(ImGuiKey_End, true), key(ImGuiKey_Home, true, true)},
+       "one\ntwo",
+       {0, 7}},
+      {"down keeps the column",
+       "abcdef\nab\nabcdef",
+       {5, 5},
+       {key(ImGuiKey_DownArrow), key(ImGuiKey_DownArrow)},
+       "abcdef\nab\nabcdef",
+       {15, 15}},
+      {"up on the first row goes to the start",
+       "abc\ndef",
+       {2, 2},
+       {key(ImGuiKey_UpArrow)},
+       "abc\ndef",
+       {0, 0}},
+      {"down on the last row goes to the end",
+       "abc\ndef",
+       {5, 5},
+       {key(ImGuiKey_DownArrow)},
+       "abc\ndef",
+       {7, 7}},
+      {"ctrl+a then typing replaces everything",
+       "old text",
+       {2, 2},
+       {key(ImGuiKey_A, true), type("new")},
+       "new",
+       {3, 3}},
+      {"typing with ctrl held is a shortcut, not text",
+       "ab",
+       {2, 2},
+       {Step{-1, {true, false, false}, "x"}},
+       "ab",
+       {2, 2}},
   };
   for (const Case& c : cases) {
     start(c.text, c.start);

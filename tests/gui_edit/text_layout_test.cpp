@@ -16,7 +16,8 @@ LayoutJob plain_job(std::string_view text, float wrap = INFINITY, float size = 1
   LayoutJob job;
   job.text = text;
   job.wrap_width = wrap;
-  job.sections.push_back(LayoutSection{0, text.size(), TextFormat{FontStyle{FontFamily::Monospace, size, false}, 0xFF000000u}});
+  job.sections.push_back(
+      LayoutSection{0, text.size(), TextFormat{FontStyle{FontFamily::Monospace, size, false}, 0xFF000000u}});
   return job;
 }
 
@@ -46,8 +47,13 @@ TEST_F(LayoutTest, LinesRowsAndWidths) {
     EXPECT_EQ(g->row_count(), 4u);
     EXPECT_DOUBLE_EQ(g->width(), 4 * a);
     EXPECT_DOUBLE_EQ(g->height(), 4 * g->row_height);
-    struct Case { std::size_t row, begin, end; bool newline; double width; };
-    const Case cases[] = {{0, 0, 2, true, 2 * a}, {1, 3, 3, true, 0}, {2, 4, 8, true, 4 * a}, {3, 9, 9, false, 0}};
+    struct Case {
+      std::size_t row, begin, end;
+      bool newline;
+      double width;
+    };
+    const Case cases[] = {
+        {0, 0, 2, true, 2 * a}, {1, 3, 3, true, 0}, {2, 4, 8, true, 4 * a}, {3, 9, 9, false, 0}};
     for (const Case& c : cases) {
       const GalleyRow r = g->row(text, c.row);
       EXPECT_EQ(r.begin, c.begin) << c.row;
@@ -67,7 +73,9 @@ TEST_F(LayoutTest, CharactersAndBytesOfMultiByteText) {
     const std::string text = "a\xC3\xA9\n\xE2\x82\xACx\xF0\x9F\x98\x80";  // a é LF € x 😀
     GalleyPtr g = layout(plain_job(text));
     EXPECT_EQ(g->char_count, 6u);
-    struct Case { std::size_t chr, byte; };
+    struct Case {
+      std::size_t chr, byte;
+    };
     const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 7}, {5, 8}, {6, 12}};
     for (const Case& c : cases) {
       EXPECT_EQ(g->byte_of_char(text, c.chr), c.byte) << c.chr;
@@ -88,8 +96,8 @@ TEST_F(LayoutTest, CursorRectAndHitTestAgree) {
     EXPECT_DOUBLE_EQ(r.max_y, 2 * g->row_height);
     EXPECT_EQ(g->char_at(text, Point{3 * a + 0.4 * a, g->row_height * 1.5}), 9u);
     EXPECT_EQ(g->char_at(text, Point{3 * a + 0.6 * a, g->row_height * 1.5}), 10u);
-    EXPECT_EQ(g->char_at(text, Point{500, 2}), 5u);          // past the end of a row: before its LF
-    EXPECT_EQ(g->char_at(text, Point{-5, 1000}), 6u);        // below the text: last row
+    EXPECT_EQ(g->char_at(text, Point{500, 2}), 5u);    // past the end of a row: before its LF
+    EXPECT_EQ(g->char_at(text, Point{-5, 1000}), 6u);  // below the text: last row
     EXPECT_EQ(g->char_at(text, Point{1000, 1000}), text.size());
   });
 }
@@ -199,7 +207,11 @@ void expect_same_galley(const Galley& a, const Galley& b, const std::string& lab
 TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
   run([] {
     const double a = advance();
-    struct Case { const char* name; std::string before, after; float wrap; };
+    struct Case {
+      const char* name;
+      std::string before, after;
+      float wrap;
+    };
     const std::string longline = "word word word word word word word word";
     std::string many_words;
     for (int i = 0; i < 300; ++i) many_words += std::string(1 + i % 9, static_cast<char>('a' + i % 26)) + " ";
@@ -210,18 +222,28 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
         {"delete the widest line", "a\nwidest line\nb", "a\nb", INFINITY},
         {"edit at the very end", "abc\n", "abc\nz", INFINITY},
         {"edit at the start", "abc\ndef", "Xabc\ndef", INFINITY},
-        {"first non-ASCII character", "abc\ndef\nghi", "abc\nd\xC3\xA9" "f\nghi", INFINITY},
+        {"first non-ASCII character", "abc\ndef\nghi",
+         "abc\nd\xC3\xA9"
+         "f\nghi",
+         INFINITY},
         {"last non-ASCII character gone", "a\xC3\xA9\ndef", "a\ndef", INFINITY},
         {"non-ASCII after the edit", "ab\ncd\n\xE2\x82\xAC", "aXb\ncd\n\xE2\x82\xAC", INFINITY},
-        {"wrap: a line starts to wrap", "short\n" + longline + "\nend", "short\n" + longline + " more\nend", static_cast<float>(12 * a)},
-        {"wrap: wrapped line shrinks", "x\n" + longline + "\n" + longline, "x\nword\n" + longline, static_cast<float>(12 * a)},
+        {"wrap: a line starts to wrap", "short\n" + longline + "\nend", "short\n" + longline + " more\nend",
+         static_cast<float>(12 * a)},
+        {"wrap: wrapped line shrinks", "x\n" + longline + "\n" + longline, "x\nword\n" + longline,
+         static_cast<float>(12 * a)},
         {"wrap: edit after wrapped lines", longline + "\nab", longline + "\naXb", static_cast<float>(12 * a)},
         {"empty to text", "", "hello\nthere", INFINITY},
-        {"long wrapped line: type at its start", "x\n" + many_words + "\ny", "x\nQ" + many_words + "\ny", static_cast<float>(12 * a)},
-        {"long wrapped line: type in the middle", many_words, many_words.substr(0, 700) + "QQQQ" + many_words.substr(700), static_cast<float>(12 * a)},
-        {"long wrapped line: join two words", many_words, many_words.substr(0, 504) + many_words.substr(505), static_cast<float>(12 * a)},
-        {"long wrapped line: blank splits a word", many_words, many_words.substr(0, 902) + " " + many_words.substr(902), static_cast<float>(12 * a)},
-        {"long wrapped line: cut a stretch", many_words + "\nz", many_words.substr(0, 300) + many_words.substr(600) + "\nz", static_cast<float>(12 * a)},
+        {"long wrapped line: type at its start", "x\n" + many_words + "\ny", "x\nQ" + many_words + "\ny",
+         static_cast<float>(12 * a)},
+        {"long wrapped line: type in the middle", many_words,
+         many_words.substr(0, 700) + "QQQQ" + many_words.substr(700), static_cast<float>(12 * a)},
+        {"long wrapped line: join two words", many_words, many_words.substr(0, 504) + many_words.substr(505),
+         static_cast<float>(12 * a)},
+        {"long wrapped line: blank splits a word", many_words,
+         many_words.substr(0, 902) + " " + many_words.substr(902), static_cast<float>(12 * a)},
+        {"long wrapped line: cut a stretch", many_words + "\nz",
+         many_words.substr(0, 300) + many_words.substr(600) + "\nz", static_cast<float>(12 * a)},
         {"long wrapped line: type at its end", many_words, many_words + " tail", static_cast<float>(12 * a)},
         {"text to empty", "hello\nthere", "", INFINITY},
     };
@@ -251,7 +273,9 @@ LayoutJob coloured_job(std::string_view text) {
   bool odd = false;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == ' ') {
-      job.sections.push_back(LayoutSection{begin, i, TextFormat{FontStyle{FontFamily::Monospace, 13.0f, odd}, odd ? 0xFF0000FFu : 0xFF00FF00u}});
+      job.sections.push_back(LayoutSection{
+          begin, i,
+          TextFormat{FontStyle{FontFamily::Monospace, 13.0f, odd}, odd ? 0xFF0000FFu : 0xFF00FF00u}});
       begin = i;
       odd = !odd;
     }
@@ -261,7 +285,10 @@ LayoutJob coloured_job(std::string_view text) {
 
 TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
   run([] {
-    struct Case { const char* name; std::string before, after; };
+    struct Case {
+      const char* name;
+      std::string before, after;
+    };
     const Case cases[] = {
         {"type into a word", "int x = 1;\n// note here\nreturn x;", "int xy = 1;\n// note here\nreturn x;"},
         {"tab in an italic section", "a b c\nd e f", "a b\tc\nd e f"},
@@ -269,7 +296,8 @@ TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
     };
     for (const Case& c : cases) {
       GalleyPtr before = layout(coloured_job(c.before));
-      GalleyPtr incremental = layout_after_change(before, coloured_job(c.after), diff_texts(c.before, c.after));
+      GalleyPtr incremental =
+          layout_after_change(before, coloured_job(c.after), diff_texts(c.before, c.after));
       GalleyPtr fresh = layout(coloured_job(c.after));
       expect_same_galley(*incremental, *fresh, c.name);
       EXPECT_EQ(incremental->section_starts, fresh->section_starts) << c.name;
@@ -280,7 +308,11 @@ TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
 }
 
 TEST(DiffTexts, SmallestChangeOnCharacterBoundaries) {
-  struct Case { const char* name; std::string a, b; TextChange expected; };
+  struct Case {
+    const char* name;
+    std::string a, b;
+    TextChange expected;
+  };
   const Case cases[] = {
       {"insert in the middle", "abcd", "abXcd", {2, 0, 1}},
       {"delete at the end", "abcd", "abc", {3, 1, 0}},

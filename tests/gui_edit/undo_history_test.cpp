@@ -6,7 +6,8 @@
 namespace qn::gui {
 namespace {
 
-TextEditRecord edit(std::string& text, std::size_t pos, std::size_t remove, std::string insert, EditKind kind) {
+TextEditRecord edit(std::string& text, std::size_t pos, std::size_t remove, std::string insert,
+                    EditKind kind) {
   TextEditRecord r;
   r.pos = pos;
   r.removed = text.substr(pos, remove);
@@ -26,19 +27,29 @@ TEST(UndoHistory, GroupsTypingByWordsAndDeletesByRuns) {
     std::size_t steps;
   };
   const Case cases[] = {
-      {"one word is one step", {{0, 0, "a", EditKind::Typing}, {1, 0, "b", EditKind::Typing}, {2, 0, "c", EditKind::Typing}}, 1},
+      {"one word is one step",
+       {{0, 0, "a", EditKind::Typing}, {1, 0, "b", EditKind::Typing}, {2, 0, "c", EditKind::Typing}},
+       1},
       {"a word after a blank starts a step",
-       {{0, 0, "a", EditKind::Typing}, {1, 0, " ", EditKind::Typing}, {2, 0, "b", EditKind::Typing}}, 2},
+       {{0, 0, "a", EditKind::Typing}, {1, 0, " ", EditKind::Typing}, {2, 0, "b", EditKind::Typing}},
+       2},
       {"a line break starts a step", {{0, 0, "a", EditKind::Typing}, {1, 0, "\n", EditKind::Typing}}, 2},
       {"typing elsewhere starts a step", {{0, 0, "ab", EditKind::Typing}, {0, 0, "c", EditKind::Typing}}, 2},
-      {"backspaces in a row", {{0, 0, "abcd", EditKind::Other}, {3, 1, "", EditKind::DeleteBack}, {2, 1, "", EditKind::DeleteBack}}, 2},
-      {"forward deletes in a row", {{0, 0, "abcd", EditKind::Other}, {1, 1, "", EditKind::DeleteForward}, {1, 1, "", EditKind::DeleteForward}}, 2},
+      {"backspaces in a row",
+       {{0, 0, "abcd", EditKind::Other}, {3, 1, "", EditKind::DeleteBack}, {2, 1, "", EditKind::DeleteBack}},
+       2},
+      {"forward deletes in a row",
+       {{0, 0, "abcd", EditKind::Other},
+        {1, 1, "", EditKind::DeleteForward},
+        {1, 1, "", EditKind::DeleteForward}},
+       2},
       {"pastes never merge", {{0, 0, "ab", EditKind::Other}, {2, 0, "cd", EditKind::Other}}, 2},
   };
   for (const Case& c : cases) {
     UndoHistory h;
     std::string text;
-    for (const auto& [pos, remove, insert, kind] : c.edits) record_edit(h, edit(text, pos, remove, insert, kind));
+    for (const auto& [pos, remove, insert, kind] : c.edits)
+      record_edit(h, edit(text, pos, remove, insert, kind));
     EXPECT_EQ(h.undo.size(), c.steps) << c.name;
     std::size_t undone = 0;
     while (apply_undo(h, text)) ++undone;
@@ -128,9 +139,9 @@ TEST(UndoHistory, WholeTextReplacementsAreStepsOfTheirOwn) {
 TEST(UndoHistory, CountsItsBytesAndLetsGoOfTheOldestSteps) {
   UndoHistory h;
   std::string text;
-  record_edit(h, edit(text, 0, 0, "aaaa", EditKind::Other));  // 4
-  record_edit(h, edit(text, 4, 0, "bb", EditKind::Typing));   // 2
-  record_edit(h, edit(text, 6, 0, "c", EditKind::Typing));    // merges: 3
+  record_edit(h, edit(text, 0, 0, "aaaa", EditKind::Other));    // 4
+  record_edit(h, edit(text, 4, 0, "bb", EditKind::Typing));     // 2
+  record_edit(h, edit(text, 6, 0, "c", EditKind::Typing));      // merges: 3
   record_edit(h, edit(text, 0, 4, "dddddd", EditKind::Other));  // 10
   EXPECT_EQ(h.bytes, 17u);
   ASSERT_TRUE(apply_undo(h, text));

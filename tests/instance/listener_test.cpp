@@ -223,7 +223,6 @@ TEST(HandOffClient, FailsQuietlyWithoutARunningInstance) {
   EXPECT_FALSE(hand_off_files({}));  // unreadable record
 }
 
-
 // Checked before anything is sent: a listener of another user gets not even the token.
 TEST(HandOffClient, SendsNothingToAListenerOfAnotherUser) {
   testing::TempDir dir;

@@ -33,7 +33,8 @@ TEST(Paths, FileNameOfRootIsWholePath) {
   const Path root = absolute_path("x").root_path();
   EXPECT_FALSE(path_has_file_name(root));
   EXPECT_EQ(file_name_text_lossy(root), path_to_text_lossy(root));
-  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("n\xC3\xA4me.txt")), "n\xC3\xA4me.txt");
+  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("n\xC3\xA4me.txt")),
+            "n\xC3\xA4me.txt");
 }
 
 TEST(Paths, TrailingSeparatorsNameNoFurtherComponent) {

@@ -1,10 +1,10 @@
 // Character/byte conversion over text outside ASCII, checked against a plain decoder.
+#include "app/char_positions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/char_positions.h"
 
 namespace qn {
 namespace {

@@ -20,7 +20,8 @@ SearchRegex compiled(std::string_view query, SearchOptions options) {
   return std::move(*result.regex);
 }
 
-std::vector<ByteRange> nonempty_matches(std::string_view query, SearchOptions options, std::string_view text) {
+std::vector<ByteRange> nonempty_matches(std::string_view query, SearchOptions options,
+                                        std::string_view text) {
   const SearchRegex regex = compiled(query, options);
   MatchScanner scanner(regex, text);
   std::vector<ByteRange> found;
@@ -51,8 +52,17 @@ TEST(SearchPattern, OptionsDecideWhatMatches) {
       {"caseless", "cat", kCaseless, "cat Cat CAT", {{0, 3}, {4, 7}, {8, 11}}},
       {"caseless outside ASCII", "\xC3\xA4rger", kCaseless, "\xC3\x84RGER", {{0, 6}}},
       {"whole word skips word inside word", "cat", kWord, "concatenate the cat sat", {{16, 19}}},
-      {"whole word uses Unicode letters", "stra", kWord, "stra\xC3\x9F" "e stra", {{8, 12}}},
-      {"whole word wraps alternation as a group", "a|b", SearchOptions{true, true, true}, "ab a b", {{3, 4}, {5, 6}}},
+      {"whole word uses Unicode letters",
+       "stra",
+       kWord,
+       "stra\xC3\x9F"
+       "e stra",
+       {{8, 12}}},
+      {"whole word wraps alternation as a group",
+       "a|b",
+       SearchOptions{true, true, true},
+       "ab a b",
+       {{3, 4}, {5, 6}}},
       {"multi-line anchors", "^x", kRegex, "x\nyx\nx", {{0, 1}, {5, 6}}},
       {"matches do not overlap", "aa", kLiteral, "aaaaa", {{0, 2}, {2, 4}}},
       {"empty matches are skipped", "x*", kRegex, "axxb", {{1, 3}}},
@@ -166,7 +176,10 @@ TEST(MatchScan, MatchesFarApartAreAllFound) {
 
 TEST(MatchScan, InvalidUtf8TextIsAnErrorNotACrash) {
   const SearchRegex regex = compiled("a", kLiteral);
-  const MatchCountResult count = count_nonempty_matches(regex, "a\xFF" "a", 10);
+  const MatchCountResult count = count_nonempty_matches(regex,
+                                                        "a\xFF"
+                                                        "a",
+                                                        10);
   EXPECT_NE(count.error, "");
   EXPECT_EQ(count.count, 0u);
 }
@@ -181,7 +194,8 @@ TEST(MatchScan, CutTextEndsAtTheCut) {
 }
 
 // The engine's own global substitution, as the reference for the walk.
-std::string engine_substitute_all(std::string_view pattern, std::string_view text, std::string_view replacement) {
+std::string engine_substitute_all(std::string_view pattern, std::string_view text,
+                                  std::string_view replacement) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -204,8 +218,8 @@ TEST(MatchScan, WalkWithEmptyMatchesEqualsEngineReplaceAll) {
     const char* text;
   };
   for (const Case c : {Case{"x*", "axxb"}, Case{"a|", "baab"}, Case{"(?=a)|a", "aab"},
-                       Case{"\xC3\xA4*", "\xC3\xA4x\xC3\xA4\xC3\xA4"}, Case{"a*?", "aa"}, Case{"\\b|c", "ab cd ef"},
-                       Case{"\\w*", "ab \xC3\xBC\xE6\x97\xA5 c"}}) {
+                       Case{"\xC3\xA4*", "\xC3\xA4x\xC3\xA4\xC3\xA4"}, Case{"a*?", "aa"},
+                       Case{"\\b|c", "ab cd ef"}, Case{"\\w*", "ab \xC3\xBC\xE6\x97\xA5 c"}}) {
     const SearchRegex regex = compiled(c.pattern, kRegex);
     const ReplaceAllResult mine = replace_all_matches(regex, c.text, "<$0>", true);
     EXPECT_GT(mine.replaced, 0u) << c.pattern;

@@ -1,5 +1,7 @@
 // The search commands on an App: find forward and backward with the wrap-around,
 // replace, opening the find bar and the bar's cached match count.
+#include "app/search.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 
 #include "app/char_positions.h"
 #include "app/match_count_worker.h"
-#include "app/search.h"
 #include "app/ui_language.h"
 
 namespace qn {
@@ -87,7 +88,13 @@ TEST(FindMatch, WalkFromTextStartAndCutText) {
       {"non-overlapping from the start", "aaaa", "aa", {}, true, {1, 1}, {2, 4}},
       {"cut text ends in a word boundary", "abc", "ab", {true, true, false}, false, {2, 2}, {0, 2}},
       {"regex dot", "a.c abc", "a.c", {true, false, true}, true, {1, 1}, {4, 7}},
-      {"whole word skips inside of word", "concatenate the cat", "cat", {true, true, false}, true, {0, 0}, {16, 19}},
+      {"whole word skips inside of word",
+       "concatenate the cat",
+       "cat",
+       {true, true, false},
+       true,
+       {0, 0},
+       {16, 19}},
       {"reversed selection counts by its ends", "ab ab ab", "ab", {}, true, {5, 3}, {6, 8}},
       {"selection past the text end", "ab", "ab", {}, true, {50, 60}, {0, 2}},
   };
@@ -218,11 +225,28 @@ TEST(ReplaceAll, ReplacesEveryMatchAndReports) {
   };
   const Case cases[] = {
       {"literal keeps dollar signs", "a-b x a-b", "a-b", {}, "$1", "$1 x $1", "2 replaced"},
-      {"regex expands groups", "me-home you-there", "(\\w+)-(\\w+)", {true, false, true}, "$2.$1",
-       "home.me there.you", "2 replaced"},
-      {"empty matches replaced too, counted not", "axb", "x*", {true, false, true}, "-", "-a--b-", "1 replaced"},
-      {"outside ASCII", "\xC3\xA4\xF0\x9F\x98\x80\xC3\xA4", "\xC3\x84", {false, false, false}, "ae",
-       "ae\xF0\x9F\x98\x80" "ae", "2 replaced"},
+      {"regex expands groups",
+       "me-home you-there",
+       "(\\w+)-(\\w+)",
+       {true, false, true},
+       "$2.$1",
+       "home.me there.you",
+       "2 replaced"},
+      {"empty matches replaced too, counted not",
+       "axb",
+       "x*",
+       {true, false, true},
+       "-",
+       "-a--b-",
+       "1 replaced"},
+      {"outside ASCII",
+       "\xC3\xA4\xF0\x9F\x98\x80\xC3\xA4",
+       "\xC3\x84",
+       {false, false, false},
+       "ae",
+       "ae\xF0\x9F\x98\x80"
+       "ae",
+       "2 replaced"},
   };
   for (const Case& c : cases) {
     App app = app_with(c.text, c.query, c.options);
@@ -328,7 +352,8 @@ TEST(MatchCountOfBar, ErrorsAndTheLimit) {
     MatchCount expected;
   };
   const Case cases[] = {
-      {"pattern error", "abc", "[", true, MatchCount::pattern_error("missing terminating ] for character class")},
+      {"pattern error", "abc", "[", true,
+       MatchCount::pattern_error("missing terminating ] for character class")},
       {"an attempt beyond the engine's limit", runaway, "(a+)+$", true,
        MatchCount::pattern_error("match limit exceeded")},
       {"counting stops at the limit", std::string(MATCH_COUNT_LIMIT + 5, 'a'), "a", false,

@@ -15,8 +15,8 @@ TempDir::TempDir() {
   static std::atomic<unsigned> counter{0};
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Path candidate = user_temp_dir() / ("qn-test-" + std::to_string(now) + "-" +
-                                        std::to_string(counter.fetch_add(1)));
+    Path candidate =
+        user_temp_dir() / ("qn-test-" + std::to_string(now) + "-" + std::to_string(counter.fetch_add(1)));
     std::error_code ec;
     if (std::filesystem::create_directory(candidate, ec)) {
       path_ = candidate;

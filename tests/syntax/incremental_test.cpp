@@ -26,17 +26,20 @@ bool edit_and_compare(testing::Lcg& rng, std::string& text, std::vector<Span>& s
   const std::size_t pos = boundary_at_or_before(text, text.empty() ? 0 : rng.next() % (text.size() + 1));
   std::size_t removed = 0;
   if (rng.next() % 2 == 0 && pos < text.size()) {
-    const std::size_t end = boundary_at_or_before(text, pos + rng.next() % std::min<std::size_t>(text.size() - pos + 1, 40));
+    const std::size_t end =
+        boundary_at_or_before(text, pos + rng.next() % std::min<std::size_t>(text.size() - pos + 1, 40));
     removed = end - pos;
   }
   // Mostly what typing does: one piece; sometimes a line break or a paste of several.
-  const std::string inserted = rng.next() % 4 == 0 ? testing::generated_text(rng, 6)
-                                                   : std::string(testing::PIECES[rng.next() % testing::PIECES.size()]);
+  const std::string inserted = rng.next() % 4 == 0
+                                   ? testing::generated_text(rng, 6)
+                                   : std::string(testing::PIECES[rng.next() % testing::PIECES.size()]);
   text.replace(pos, removed, inserted);
-  const RecolouredRange redone = highlight_after_edit(spans, text, syntax, ByteEdit{pos, removed, inserted.size()});
+  const RecolouredRange redone =
+      highlight_after_edit(spans, text, syntax, ByteEdit{pos, removed, inserted.size()});
   const std::vector<Span> whole = highlight(text, syntax);
-  EXPECT_EQ(spans, whole) << where << ": " << syntax_variant_name(syntax) << " edit at " << pos << " removing " << removed
-                          << " inserting \"" << inserted << "\"";
+  EXPECT_EQ(spans, whole) << where << ": " << syntax_variant_name(syntax) << " edit at " << pos
+                          << " removing " << removed << " inserting \"" << inserted << "\"";
   EXPECT_LE(redone.begin, pos) << where;
   EXPECT_LE(redone.end, text.size()) << where;
   if (spans != whole) {

@@ -1,4 +1,6 @@
 // Encoding detection, decoding and line-ending handling of file bytes.
+#include "textcodec/decode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,16 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "textcodec/decode.h"
 #include "textcodec/utf8.h"
 
 namespace qn {
 namespace {
 
 using namespace std::string_literals;
-using textcodec_detail::Utf8Blocks;
 using textcodec_detail::utf8_blocks_available;
 using textcodec_detail::utf8_valid_prefix_with;
+using textcodec_detail::Utf8Blocks;
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
@@ -48,9 +49,11 @@ TEST(DetectEncoding, Table) {
       {"four bytes are never guessed as UTF-16", "A\0B\0"s, Encoding::Utf8},
       {"three bytes skip the guess", "A\0B"s, Encoding::Utf8},
       {"only the first 4096 bytes are guessed", le_head + repeat("\0b"s, 4000), Encoding::Utf16Le},
-      {"a pattern after byte 4096 is ignored", repeat("ab", 2048) + repeat("\0b"s, 4000),
+      {"a pattern after byte 4096 is ignored", repeat("ab", 2048) + repeat("\0b"s, 4000), Encoding::Utf8},
+      {"valid German UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e",
        Encoding::Utf8},
-      {"valid German UTF-8", "Gr\xC3\xBC\xC3\x9F" "e", Encoding::Utf8},
       {"UTF-8 cut after its first byte at the end", "Gr\xC3", Encoding::Utf8},
       {"UTF-8 cut after three of four bytes", "x\xF0\x9F\x98", Encoding::Utf8},
       {"lone lead byte", "\xE4", Encoding::Utf8},
@@ -107,12 +110,11 @@ TEST(DecodeDetect, Table) {
       {"empty file", "", "", Encoding::Utf8, Eol::CrLf},
       {"UTF-16 LE mark only", "\xFF\xFE", "", Encoding::Utf16Le, Eol::CrLf},
       {"UTF-8 mark only", "\xEF\xBB\xBF", "", Encoding::Utf8Bom, Eol::CrLf},
-      {"UTF-8 mark is not part of the text", "\xEF\xBB\xBFhi\r\n", "hi\n", Encoding::Utf8Bom,
+      {"UTF-8 mark is not part of the text", "\xEF\xBB\xBFhi\r\n", "hi\n", Encoding::Utf8Bom, Eol::CrLf},
+      {"UTF-16 LE with mark and CRLF", "\xFF\xFEh\0\xE4\0\r\0\n\0"s, "h\xC3\xA4\n", Encoding::Utf16Le,
        Eol::CrLf},
-      {"UTF-16 LE with mark and CRLF", "\xFF\xFEh\0\xE4\0\r\0\n\0"s, "h\xC3\xA4\n",
-       Encoding::Utf16Le, Eol::CrLf},
-      {"UTF-16 BE with mark and a pair", "\xFE\xFF\xD8\x3D\xDE\x00\x00\n"s,
-       "\xF0\x9F\x98\x80\n", Encoding::Utf16Be, Eol::Lf},
+      {"UTF-16 BE with mark and a pair", "\xFE\xFF\xD8\x3D\xDE\x00\x00\n"s, "\xF0\x9F\x98\x80\n",
+       Encoding::Utf16Be, Eol::Lf},
       {"guessed UTF-16 LE", repeat("A\0"s, 50), repeat("A", 50), Encoding::Utf16Le, Eol::CrLf},
       {"short pairs stay UTF-8", "A\0B\0"s, "A\0B\0"s, Encoding::Utf8, Eol::CrLf},
       {"cut last character", "ab\xC3", "ab" + kFffd, Encoding::Utf8, Eol::CrLf},
@@ -126,7 +128,8 @@ TEST(DecodeDetect, Table) {
   };
   for (const auto& c : cases) {
     // Read-only bytes, and bytes handed over whose buffer may become the text.
-    for (const DecodedText& d : {decode_detect(std::string_view(c.bytes)), decode_detect(std::string(c.bytes))}) {
+    for (const DecodedText& d :
+         {decode_detect(std::string_view(c.bytes)), decode_detect(std::string(c.bytes))}) {
       EXPECT_EQ(d.text, c.text) << c.name;
       EXPECT_EQ(d.encoding, c.encoding) << c.name;
       EXPECT_EQ(d.eol, c.eol) << c.name;
@@ -146,14 +149,11 @@ TEST(DecodeAs, SkipsOnlyItsOwnMarkAndKeepsLineBreaks) {
       {"UTF-8 keeps a leading mark as U+FEFF", "\xEF\xBB\xBFx", Encoding::Utf8, "\xEF\xBB\xBFx"},
       {"UTF-8 with mark skips it", "\xEF\xBB\xBFx", Encoding::Utf8Bom, "x"},
       {"UTF-8 with mark but none there", "x\r\n", Encoding::Utf8Bom, "x\r\n"},
-      {"windows-1252 reads a UTF-16 mark as letters", "\xFF\xFE", Encoding::Ansi,
-       "\xC3\xBF\xC3\xBE"},
+      {"windows-1252 reads a UTF-16 mark as letters", "\xFF\xFE", Encoding::Ansi, "\xC3\xBF\xC3\xBE"},
       {"UTF-16 LE skips its mark", "\xFF\xFEx\0"s, Encoding::Utf16Le, "x"},
-      {"UTF-16 LE does not skip the other mark", "\xFE\xFFx\0"s, Encoding::Utf16Le,
-       "\xEF\xBF\xBEx"},
+      {"UTF-16 LE does not skip the other mark", "\xFE\xFFx\0"s, Encoding::Utf16Le, "\xEF\xBF\xBEx"},
       {"UTF-16 BE without mark", "\0x\0\r"s, Encoding::Utf16Be, "x\r"},
-      {"UTF-16 BE does not switch on a LE mark", "\xFF\xFE\0x"s, Encoding::Utf16Be,
-       "\xEF\xBF\xBEx"},
+      {"UTF-16 BE does not switch on a LE mark", "\xFF\xFE\0x"s, Encoding::Utf16Be, "\xEF\xBF\xBEx"},
       {"forced UTF-8 on windows-1252 bytes", "Gr\xFCn", Encoding::Utf8, "Gr" + kFffd + "n"},
   };
   for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, c.encoding), c.text) << c.name;
@@ -168,11 +168,20 @@ struct LossyCase {
 // One U+FFFD for each maximal ill-formed subpart.
 const std::vector<LossyCase>& malformed_utf8_cases() {
   static const std::vector<LossyCase> cases = {
-      {"invalid lead byte", "a\xFF" "b", "a" + kFffd + "b"},
+      {"invalid lead byte",
+       "a\xFF"
+       "b",
+       "a" + kFffd + "b"},
       {"lone continuation bytes each count", "\x80\x80", kFffd + kFffd},
       {"lead byte at end", "a\xE2", "a" + kFffd},
-      {"cut three-byte sequence counts once", "\xE2\x82" "x", kFffd + "x"},
-      {"cut four-byte sequence counts once", "\xF0\x9F\x98" "x", kFffd + "x"},
+      {"cut three-byte sequence counts once",
+       "\xE2\x82"
+       "x",
+       kFffd + "x"},
+      {"cut four-byte sequence counts once",
+       "\xF0\x9F\x98"
+       "x",
+       kFffd + "x"},
       {"overlong two-byte form", "\xC0\xAF", kFffd + kFffd},
       {"overlong three-byte form", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
       {"overlong four-byte form", "\xF0\x8F\xBF\xBF", kFffd + kFffd + kFffd + kFffd},
@@ -181,7 +190,10 @@ const std::vector<LossyCase>& malformed_utf8_cases() {
       {"largest value U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
       {"F5 is never a lead byte", "\xF5\x80", kFffd + kFffd},
-      {"lead byte followed by ASCII", "\xC3" "A", kFffd + "A"},
+      {"lead byte followed by ASCII",
+       "\xC3"
+       "A",
+       kFffd + "A"},
       {"lead byte followed by a lead byte", "\xC3\xC3\xA4", kFffd + "\xC3\xA4"},
       {"four continuations after a lead", "\xF0\x9F\x98\x80\x80", "\xF0\x9F\x98\x80" + kFffd},
       {"zero bytes pass through", "a\0b"s, "a\0b"s},
@@ -198,7 +210,10 @@ TEST(DecodeAs, MalformedUtf8) {
 // The validator works on blocks of up to 64 bytes: every case at every place of a
 // longer text, with accented letters around it, must give the same answer.
 TEST(DecodeAs, MalformedUtf8AtEveryBlockPosition) {
-  const std::string before_unit = "\xC3\xA4" "bc\xE2\x82\xAC" "d";  // 8 bytes
+  const std::string before_unit =
+      "\xC3\xA4"
+      "bc\xE2\x82\xAC"
+      "d";  // 8 bytes
   for (const auto& c : malformed_utf8_cases()) {
     const bool valid = c.bytes == c.text;
     for (std::size_t at = 0; at < 140; ++at) {
@@ -208,8 +223,7 @@ TEST(DecodeAs, MalformedUtf8AtEveryBlockPosition) {
       const std::string tail = std::string(130, 't') + repeat("\xC3\x9F", 10);
       const std::string bytes = head + c.bytes + tail;
       ASSERT_EQ(decode_as(bytes, Encoding::Utf8), head + c.text + tail) << c.name << " at " << at;
-      EXPECT_EQ(detect_encoding(bytes), valid ? Encoding::Utf8 : Encoding::Ansi)
-          << c.name << " at " << at;
+      EXPECT_EQ(detect_encoding(bytes), valid ? Encoding::Utf8 : Encoding::Ansi) << c.name << " at " << at;
       // Both block validators must stop exactly at the first bad byte.
       const std::size_t good = static_cast<std::size_t>(
           std::mismatch(c.bytes.begin(), c.bytes.end(), c.text.begin(), c.text.end()).first -
@@ -240,8 +254,7 @@ TEST(DecodeDetect, LargeTextsAcrossPieceBoundaries) {
       {"CR LF pair", "\r\n", "\n", Encoding::Utf8, Eol::CrLf},
       {"lone CR", "\r", "\n", Encoding::Utf8, Eol::Cr},
       {"CR LF pair and an LF", "\r\n\n", "\n\n", Encoding::Utf8, Eol::CrLf},
-      {"cut sequence in the middle", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A", Encoding::Ansi,
-       Eol::CrLf},
+      {"cut sequence in the middle", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A", Encoding::Ansi, Eol::CrLf},
       {"invalid byte", "\xFF", "\xC3\xBF", Encoding::Ansi, Eol::CrLf},
   };
   for (const auto& c : cases) {
@@ -278,8 +291,7 @@ const std::vector<LossyCase>& malformed_utf16_cases() {
       {"pair", "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
       {"lone trail surrogate", "\x00\xDCx\0"s, kFffd + "x"},
       {"lead surrogate before a letter", "\x3D\xD8x\0"s, kFffd + "x"},
-      {"two lead surrogates then a trail", "\x3D\xD8\x3D\xD8\x00\xDE"s,
-       kFffd + "\xF0\x9F\x98\x80"},
+      {"two lead surrogates then a trail", "\x3D\xD8\x3D\xD8\x00\xDE"s, kFffd + "\xF0\x9F\x98\x80"},
       {"lead surrogate at the end", "x\0\x3D\xD8"s, "x" + kFffd},
       {"odd trailing byte", "x\0y"s, "x" + kFffd},
       {"lead surrogate and a cut partner are one error", "x\0\x3D\xD8\xDE"s, "x" + kFffd},
@@ -315,13 +327,11 @@ TEST(DecodeAs, MalformedUtf16AtEveryBlockPosition) {
       // A trailing odd byte only makes sense at the very end.
       const bool tail_fits = c.bytes.size() % 2 == 0;
       // z, U+00F6, then U+4E00 and U+0100, whose low bytes are zero.
-      const std::string tail_le =
-          tail_fits ? repeat("z\0\xF6\0"s, 4) + repeat("\0\x4E\0\x01"s, 12) : "";
+      const std::string tail_le = tail_fits ? repeat("z\0\xF6\0"s, 4) + repeat("\0\x4E\0\x01"s, 12) : "";
       const std::string tail_text =
           tail_fits ? repeat("z\xC3\xB6", 4) + repeat("\xE4\xB8\x80\xC4\x80", 12) : "";
       const std::string le = head_le + c.bytes + tail_le;
-      EXPECT_EQ(decode_as(le, Encoding::Utf16Le), head_text + c.text + tail_text)
-          << c.name << " at " << at;
+      EXPECT_EQ(decode_as(le, Encoding::Utf16Le), head_text + c.text + tail_text) << c.name << " at " << at;
       EXPECT_EQ(decode_as(swap_pairs(le), Encoding::Utf16Be), head_text + c.text + tail_text)
           << c.name << " at " << at << " (big endian)";
     }
@@ -416,8 +426,8 @@ TEST(LineEndings, PairsAtEveryBlockPosition) {
     EXPECT_EQ(detect_eol(text), Eol::CrLf) << at;
     text += "\r\r\r";
     EXPECT_EQ(detect_eol(text), Eol::Cr) << at;
-    EXPECT_EQ(normalize_eol(text), std::string(at, 'x') + "\n" + std::string(70, 'y') + "\n" +
-                                       std::string(40, 'z') + "\n\n\n\n\n")
+    EXPECT_EQ(normalize_eol(text),
+              std::string(at, 'x') + "\n" + std::string(70, 'y') + "\n" + std::string(40, 'z') + "\n\n\n\n\n")
         << at;
   }
 }

@@ -1,4 +1,6 @@
 // Saving: line endings, the byte forms of each encoding and the windows-1252 refusal.
+#include "textcodec/encode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "textcodec/decode.h"
-#include "textcodec/encode.h"
 
 namespace qn {
 namespace {
@@ -32,15 +33,15 @@ TEST(EncodeForSave, Bytes) {
       {"empty text in UTF-16 is its mark", "", Eol::Lf, Encoding::Utf16Le, "\xFF\xFE"},
       {"UTF-16 BE with CR", "x\ny", Eol::Cr, Encoding::Utf16Be, "\xFE\xFF\0x\0\r\0y"s},
       {"UTF-16 LE with CRLF", "x\n", Eol::CrLf, Encoding::Utf16Le, "\xFF\xFEx\0\r\0\n\0"s},
-      {"UTF-16 LE of two- and three-byte forms", "\xC3\xA4\xE2\x82\xAC", Eol::Lf,
-       Encoding::Utf16Le, "\xFF\xFE\xE4\0\xAC\x20"s},
+      {"UTF-16 LE of two- and three-byte forms", "\xC3\xA4\xE2\x82\xAC", Eol::Lf, Encoding::Utf16Le,
+       "\xFF\xFE\xE4\0\xAC\x20"s},
       {"UTF-16 BE surrogate pair, high first", "\xF0\x9F\x98\x80", Eol::Lf, Encoding::Utf16Be,
        "\xFE\xFF\xD8\x3D\xDE\x00"s},
       {"UTF-16 LE surrogate pair", "\xF0\x9F\x98\x80", Eol::Lf, Encoding::Utf16Le,
        "\xFF\xFE\x3D\xD8\x00\xDE"s},
       {"windows-1252 euro sign", "\xE2\x82\xAC", Eol::Lf, Encoding::Ansi, "\x80"},
-      {"windows-1252 Latin-1 letters and CRLF", "Gr\xC3\xBCn\n\xC3\xBF", Eol::CrLf,
-       Encoding::Ansi, "Gr\xFCn\r\n\xFF"},
+      {"windows-1252 Latin-1 letters and CRLF", "Gr\xC3\xBCn\n\xC3\xBF", Eol::CrLf, Encoding::Ansi,
+       "Gr\xFCn\r\n\xFF"},
       {"windows-1252 C1 control that it holds", "\xC2\x81", Eol::Lf, Encoding::Ansi, "\x81"},
       {"an existing CR stays", "a\r\n", Eol::CrLf, Encoding::Utf8, "a\r\r\n"},
   };
@@ -71,7 +72,10 @@ TEST(EncodeForSave, Windows1252Refusal) {
        omega + alpha + omega},
       {"only the first 12", twenty, first_twelve},
       {"C1 control it does not hold", "\xC2\x80", "\xC2\x80"},
-      {"emoji", "a\xF0\x9F\x98\x80" "b\n", "\xF0\x9F\x98\x80"},
+      {"emoji",
+       "a\xF0\x9F\x98\x80"
+       "b\n",
+       "\xF0\x9F\x98\x80"},
       {"a replacement character from a bad read", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
@@ -94,7 +98,10 @@ TEST(EncodeForSave, Windows1252RoundTripOfEveryByte) {
 
 // A text decoded from UTF-8 or UTF-16 comes back byte for byte when saved the same way.
 TEST(EncodeForSave, DecodedFilesRoundTrip) {
-  const std::string mixed = "Stra\xC3\x9F" "e \xE2\x80\x9E" "a\xE2\x80\x9C \xF0\x9F\x98\x80 \xE2\x82\xAC";
+  const std::string mixed =
+      "Stra\xC3\x9F"
+      "e \xE2\x80\x9E"
+      "a\xE2\x80\x9C \xF0\x9F\x98\x80 \xE2\x82\xAC";
   struct Case {
     const char* name;
     std::string bytes;
@@ -122,7 +129,9 @@ TEST(EncodeForSave, DecodedFilesRoundTrip) {
 }
 
 TEST(NextUnmappableChar, WalksTheText) {
-  const std::string text = "a\xCE\xA9" "b\xC3\xA4\xE2\x82\xAC\xE2\x80\x8B";
+  const std::string text =
+      "a\xCE\xA9"
+      "b\xC3\xA4\xE2\x82\xAC\xE2\x80\x8B";
   std::size_t cursor = 0;
   EXPECT_EQ(next_unmappable_char(text, cursor), U'\u03A9');
   EXPECT_EQ(cursor, 3u);
@@ -141,8 +150,8 @@ TEST(LfToCrlf, EveryLfGetsACr) {
 }
 
 TEST(Names, RoundTripAndRejectOthers) {
-  for (const Encoding e : {Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le,
-                           Encoding::Utf16Be, Encoding::Ansi}) {
+  for (const Encoding e :
+       {Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le, Encoding::Utf16Be, Encoding::Ansi}) {
     EXPECT_EQ(encoding_from_name(encoding_name(e)), e);
   }
   for (const Eol e : {Eol::CrLf, Eol::Lf, Eol::Cr}) EXPECT_EQ(eol_from_name(eol_name(e)), e);

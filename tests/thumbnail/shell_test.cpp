@@ -362,8 +362,13 @@ TEST(ThumbsLibrary, ExtensionFromTheStreamName) {
     bool coloured_as_csv;
   };
   const Case cases[] = {
-      {u"table.csv", true}, {u"archive.tar.csv", true}, {u"table.CSV", true}, {u".csv", true},
-      {u"csv", false},      {u"table.csv.txt", false},  {u"table.", false},
+      {u"table.csv", true},
+      {u"archive.tar.csv", true},
+      {u"table.CSV", true},
+      {u".csv", true},
+      {u"csv", false},
+      {u"table.csv.txt", false},
+      {u"table.", false},
       // A lone surrogate in the name becomes U+FFFD; the extension is still found.
       {std::u16string{u'a', static_cast<char16_t>(0xD800), u'.', u'c', u's', u'v'}, true},
       {std::u16string{u'a', u'.', u'c', u's', u'v', static_cast<char16_t>(0xDC00)}, false},

@@ -1,7 +1,8 @@
 // The print file's name and bytes, and the settings address choice.
+#include "winsys/print_file.h"
+
 #include <gtest/gtest.h>
 
-#include "winsys/print_file.h"
 #include "winsys/shell.h"
 
 namespace qn {
@@ -25,8 +26,12 @@ TEST(PrintFile, NameFromDisplayName) {
 
 TEST(PrintFile, BytesAreUtf8WithMarkAndCrLf) {
   EXPECT_EQ(print_file_bytes(""), "\xEF\xBB\xBF");
-  EXPECT_EQ(print_file_bytes("a\nb\xC3\xA4\n"), "\xEF\xBB\xBF" "a\r\nb\xC3\xA4\r\n");
-  EXPECT_EQ(print_file_bytes("x\r\ny"), "\xEF\xBB\xBF" "x\r\r\ny");
+  EXPECT_EQ(print_file_bytes("a\nb\xC3\xA4\n"),
+            "\xEF\xBB\xBF"
+            "a\r\nb\xC3\xA4\r\n");
+  EXPECT_EQ(print_file_bytes("x\r\ny"),
+            "\xEF\xBB\xBF"
+            "x\r\r\ny");
 }
 
 TEST(DefaultApps, MachineEntryWinsOverUserEntry) {

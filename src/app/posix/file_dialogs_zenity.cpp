@@ -1,14 +1,14 @@
 // File dialogs on Linux through zenity, or kdialog when zenity is missing, started
 // with an argument vector (never a shell) and read from their standard output.
-#include "app/file_dialogs.h"
-
-#include "app/messages.h"
-
-#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "app/file_dialogs.h"
+#include "app/messages.h"
 
 extern char** environ;
 
@@ -115,10 +115,9 @@ class ZenityDialogs final : public FileDialogs {
     add_zenity_filters(argv, request.filters);
     ChildOutput child = run_capturing(argv);
     if (!ran(child)) {
-      child = run_capturing({"kdialog", "--getopenfilename",
-                             request.start_folder ? path_to_bytes(*request.start_folder) : ".",
-                             kdialog_filter(request.filters), "--multiple", "--separate-output", "--title",
-                             title});
+      child = run_capturing(
+          {"kdialog", "--getopenfilename", request.start_folder ? path_to_bytes(*request.start_folder) : ".",
+           kdialog_filter(request.filters), "--multiple", "--separate-output", "--title", title});
     }
     if (!ran(child) || child.exit_code != 0) return {};
     return output_lines(child.out);
@@ -134,9 +133,8 @@ class ZenityDialogs final : public FileDialogs {
     add_zenity_filters(argv, request.filters);
     ChildOutput child = run_capturing(argv);
     if (!ran(child)) {
-      child = run_capturing(
-          {"kdialog", "--getsavefilename", start.empty() ? "." : start, kdialog_filter(request.filters), "--title",
-           title});
+      child = run_capturing({"kdialog", "--getsavefilename", start.empty() ? "." : start,
+                             kdialog_filter(request.filters), "--title", title});
     }
     if (!ran(child) || child.exit_code != 0) return std::nullopt;
     std::vector<Path> paths = output_lines(child.out);

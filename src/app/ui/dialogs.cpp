@@ -33,11 +33,10 @@ namespace {
 constexpr std::string_view kSiteHost = "quillnote.app";
 constexpr std::string_view kSiteUrl = "https://quillnote.app/";
 
-constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                          ImGuiWindowFlags_AlwaysAutoResize |
-                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
-                                          ImGuiWindowFlags_NoNavInputs;  // the dialogs' keys are their own
+constexpr ImGuiWindowFlags kDialogFlags =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoNavInputs;  // the dialogs' keys are their own
 
 std::string_view tr(std::string_view de, std::string_view en) { return pick_text(de, en); }
 
@@ -124,7 +123,8 @@ std::vector<bool> button_row(const std::vector<DialogButton>& buttons, const gui
     ImGui::SetCursorScreenPos(ImVec2(left, row.y + (height - size.y) * 0.5f));
     const bool pressed = add_button(b);
     const int slot = first_slot + static_cast<int>(buttons.size() - 1 - clicked.size());
-    clicked.push_back(gui::focus_slot(focus, slot, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || pressed);
+    clicked.push_back(gui::focus_slot(focus, slot, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) ||
+                      pressed);
   }
   return clicked;
 }
@@ -228,10 +228,9 @@ void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
                        "These characters cannot be saved in the ANSI (Windows-1252) encoding:")) +
         "\n\n" + app.ansi_warning->chars);
     gap(12.0f);
-    const std::vector<bool> clicked =
-        button_row({secondary_button(tr("Abbrechen", "Cancel")),
-                    primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))},
-                   focus, 0);
+    const std::vector<bool> clicked = button_row({secondary_button(tr("Abbrechen", "Cancel")),
+                                                  primary_button(tr("Als UTF-8 speichern", "Save as UTF-8"))},
+                                                 focus, 0);
     cancel = clicked[0];
     as_utf8 = clicked[1];
   });

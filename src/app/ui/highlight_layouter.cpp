@@ -15,7 +15,8 @@ namespace {
 
 std::uint32_t to_imgui(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
-std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::vector<Span>& spans, float font_size) {
+std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::vector<Span>& spans,
+                                            float font_size) {
   const gui::FontStyle upright{gui::FontFamily::Monospace, font_size, false};
   const gui::FontStyle italic{gui::FontFamily::Monospace, font_size, true};
   const gui::TextFormat plain{upright, to_imgui(span_color(SpanKind::Plain, 0))};
@@ -24,7 +25,8 @@ std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::ve
   std::size_t cursor = 0;
   for (const Span& s : spans) {
     if (cursor < s.start) sections.push_back({cursor, static_cast<std::size_t>(s.start), plain});
-    gui::TextFormat format{span_is_italic(s.kind, font_size) ? italic : upright, to_imgui(span_color(s.kind, s.column))};
+    gui::TextFormat format{span_is_italic(s.kind, font_size) ? italic : upright,
+                           to_imgui(span_color(s.kind, s.column))};
     sections.push_back({static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.end), format});
     cursor = static_cast<std::size_t>(s.end);
   }
@@ -35,7 +37,8 @@ std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::ve
 
 // The spans of `text` after `edit`, from the cached ones of the text before it where
 // those are known; a text that comes below the colouring limit is coloured whole.
-void update_spans(LayoutCache& cache, bool spans_known, std::string_view text, Syntax syntax, gui::TextChange edit) {
+void update_spans(LayoutCache& cache, bool spans_known, std::string_view text, Syntax syntax,
+                  gui::TextChange edit) {
   if (text.size() > HIGHLIGHT_LIMIT) {
     cache.spans = {};
   } else if (spans_known) {
@@ -47,11 +50,12 @@ void update_spans(LayoutCache& cache, bool spans_known, std::string_view text, S
 
 }  // namespace
 
-gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width,
-                                  const gui::TextChange* change) {
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text,
+                                  float wrap_width, const gui::TextChange* change) {
   const float wrap = input.wrap ? wrap_width : INFINITY;
   std::optional<LayoutCache>& cache = *input.cache;
-  const bool same_key = cache && cache->galley && cache->font_size == input.font_size && cache->wrap_width == wrap;
+  const bool same_key =
+      cache && cache->galley && cache->font_size == input.font_size && cache->wrap_width == wrap;
   const bool known_edit = same_key && change && change->pos + change->removed <= cache->text_size &&
                           cache->text_size - change->removed + change->inserted == text.size();
   const bool same_text = same_key && !change && input.revision != 0 && cache->revision == input.revision &&
@@ -87,8 +91,10 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
   return galley;
 }
 
-void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley, std::uint64_t revision) {
-  if (cache && cache->galley == galley && galley && galley->text_size == cache->text_size) cache->revision = revision;
+void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley,
+                             std::uint64_t revision) {
+  if (cache && cache->galley == galley && galley && galley->text_size == cache->text_size)
+    cache->revision = revision;
 }
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input) {

@@ -24,13 +24,14 @@ struct HighlightLayouterInput {
 
 // `change`, when given, is how `text` differs from the text of the previous call; a call
 // without one has the text of `input.revision`.
-gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text, float wrap_width,
-                                  const gui::TextChange* change = nullptr);
+gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::string_view text,
+                                  float wrap_width, const gui::TextChange* change = nullptr);
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input);
 
 // The tab counted the edits of a frame as `revision`: the cache, when it holds `galley`
 // (the layout of the text after them), now stands for that revision.
-void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley, std::uint64_t revision);
+void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley,
+                             std::uint64_t revision);
 
 }  // namespace qn

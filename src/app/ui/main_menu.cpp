@@ -105,8 +105,10 @@ void ui_language_menu(App& app) {
   const std::optional<Lang> lang = app.settings.lang;
   std::optional<std::optional<Lang>> chosen;
   // Radio buttons are as high as menu entries by themselves: the look's own spacing.
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, LIGHT_LOOK.item_spacing.y));
-  if (ImGui::RadioButton(std::string(desktop_text::kSameAsSystem.get()).c_str(), !lang)) chosen = std::optional<Lang>();
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                      ImVec2(ImGui::GetStyle().ItemSpacing.x, LIGHT_LOOK.item_spacing.y));
+  if (ImGui::RadioButton(std::string(desktop_text::kSameAsSystem.get()).c_str(), !lang))
+    chosen = std::optional<Lang>();
   if (ImGui::RadioButton("Deutsch", lang == Lang::De)) chosen = Lang::De;
   if (ImGui::RadioButton("English", lang == Lang::En)) chosen = Lang::En;
   ImGui::PopStyleVar();
@@ -121,7 +123,8 @@ void make_default_editor_from_menu(App& app) {
   const std::optional<bool> made = make_default_editor();
   if (!made) return;
   if (*made) app.is_default_editor = true;
-  const std::optional<TextPair>& said = *made ? desktop_text::kDefaultEditorSet : desktop_text::kDefaultEditorFailed;
+  const std::optional<TextPair>& said =
+      *made ? desktop_text::kDefaultEditorSet : desktop_text::kDefaultEditorFailed;
   if (said) set_status(app, std::string(said->get()), ui_frame_time());
 }
 

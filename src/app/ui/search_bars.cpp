@@ -148,8 +148,7 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   leading_glyph(row, "\uE721");
   const bool focus = find.focus_query;
   find.focus_query = false;
-  const FieldResult query =
-      row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus);
+  const FieldResult query = row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus);
   if (query.changed) find.message.clear();
   if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
   row.next(ROW_HEIGHT);

@@ -3,8 +3,6 @@
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/status_bar.h"
 
-#include "app/ui/look.h"
-
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -16,6 +14,7 @@
 #include "app/save_reload.h"
 #include "app/settings.h"
 #include "app/ui/bar_items.h"
+#include "app/ui/look.h"
 #include "app/ui/text_area.h"
 #include "gui/elided_label.h"
 #include "gui/right_to_left_row.h"
@@ -200,7 +199,8 @@ void status_bar_ui(App& app) {
   separator(bar);
 
   const Eol shown_eol = tab.eol;
-  if (const PopupLook look; menu_button(bar, "##status-eol", eol_short_name(shown_eol), kLineEnding.get(), 0.0f)) {
+  if (const PopupLook look;
+      menu_button(bar, "##status-eol", eol_short_name(shown_eol), kLineEnding.get(), 0.0f)) {
     line_ending_popup(shown_eol, app.tabs, active);
     ImGui::EndPopup();
   }

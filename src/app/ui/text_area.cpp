@@ -47,7 +47,8 @@ struct SavedTextSize {
 
 void learn_saved_size(const Tab& tab, std::uint32_t id) {
   SavedTextSize& memo = gui::widget_state<SavedTextSize>(id);
-  if (!tab.modified && (!memo.known || memo.hash != tab.saved_hash)) memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
+  if (!tab.modified && (!memo.known || memo.hash != tab.saved_hash))
+    memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
 }
 
 bool text_modified(const Tab& tab, std::uint32_t id) {
@@ -72,7 +73,8 @@ std::uint64_t layout_version(const Tab& tab, float font_size, bool wrap) {
   std::uint32_t size_bits = 0;
   std::memcpy(&size_bits, &font_size, sizeof size_bits);
   std::uint64_t v = tab.revision * 0x9E3779B97F4A7C15ull;
-  v ^= (static_cast<std::uint64_t>(tab.syntax) << 56) ^ (static_cast<std::uint64_t>(size_bits) << 8) ^ (wrap ? 1u : 2u);
+  v ^= (static_cast<std::uint64_t>(tab.syntax) << 56) ^ (static_cast<std::uint64_t>(size_bits) << 8) ^
+       (wrap ? 1u : 2u);
   return v == 0 ? 1 : v;
 }
 
@@ -179,7 +181,8 @@ void learn_cursor_position(Tab& tab, const gui::Galley& galley) {
   tab.position_revision = tab.revision;
   tab.position_cursor = tab.cursor;
   tab.cursor_line = line + 1;
-  tab.cursor_column = galley.char_of_byte(tab.text, byte) - galley.char_of_byte(tab.text, galley.line_starts[line]) + 1;
+  tab.cursor_column =
+      galley.char_of_byte(tab.text, byte) - galley.char_of_byte(tab.text, galley.line_starts[line]) + 1;
 }
 
 }  // namespace
@@ -205,7 +208,8 @@ std::uint64_t cached_line_count(Tab& tab) {
   return tab.line_count;
 }
 
-std::vector<gui::Rect> match_rects(const gui::Galley& g, std::string_view text, std::size_t start, std::size_t end) {
+std::vector<gui::Rect> match_rects(const gui::Galley& g, std::string_view text, std::size_t start,
+                                   std::size_t end) {
   std::vector<gui::Rect> rects;
   const gui::Rect a = g.cursor_rect(text, start);
   const gui::Rect b = g.cursor_rect(text, end);
@@ -225,7 +229,8 @@ std::vector<gui::Rect> match_rects(const gui::Galley& g, std::string_view text, 
   return rects;
 }
 
-std::vector<LineNumberRow> line_number_rows(const gui::Galley& g, std::string_view text, double top, double bottom) {
+std::vector<LineNumberRow> line_number_rows(const gui::Galley& g, std::string_view text, double top,
+                                            double bottom) {
   std::vector<LineNumberRow> rows;
   for (std::size_t r = g.row_at_y(top); r < g.row_count(); ++r) {
     const gui::GalleyRow row = g.row(text, r);
@@ -254,7 +259,8 @@ void editor_area(App& app) {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     ImRect visible = area;
     visible.ClipWith(window->ClipRect);
-    const bool over = visible.Contains(mouse) && g.HoveredWindow && g.HoveredWindow->RootWindow == window->RootWindow;
+    const bool over =
+        visible.Contains(mouse) && g.HoveredWindow && g.HoveredWindow->RootWindow == window->RootWindow;
     const float factor = gui::frame_zoom_delta();
     if (over && factor != 1.0f) {
       app.settings.font_size = std::min(ZOOM_MAX, std::max(ZOOM_MIN, app.settings.font_size * factor));
@@ -306,13 +312,14 @@ void editor_area(App& app) {
   options.min_height = inner.y;
   // An open menu or popup has the keyboard: the arrows and Enter walk it.
   options.interactive =
-      !pending && !ImGui::IsPopupOpen(static_cast<ImGuiID>(0), ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+      !pending && !ImGui::IsPopupOpen(static_cast<ImGuiID>(0),
+                                      ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
   options.lock_focus = true;
   options.request_focus = take_focus;
   options.center_cursor = tab.scroll_to_cursor;
   tab.scroll_to_cursor = false;
-  const gui::Layouter layouter =
-      make_highlight_layouter(HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size, tab.revision});
+  const gui::Layouter layouter = make_highlight_layouter(
+      HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size, tab.revision});
   options.layouter = &layouter;
   options.layout_version = layout_version(tab, font_size, wrap);
   const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
@@ -358,10 +365,11 @@ void editor_area(App& app) {
       const double row_bottom = origin.y + row.rect.max_y;
       const bool current = out.selection && row_top <= cursor_centre && cursor_centre < row_bottom;
       const double y = (row_top + row_bottom - text_size.y) * 0.5;
-      panel->AddText(font, size, to_im(text_left - 12.0f - text_size.x, y), current ? NUMBER_CURRENT : NUMBER_OTHER,
-                     digits, digits + n);
+      panel->AddText(font, size, to_im(text_left - 12.0f - text_size.x, y),
+                     current ? NUMBER_CURRENT : NUMBER_OTHER, digits, digits + n);
     }
-    panel->AddRectFilled(ImVec2(text_left - 4.0f, area.Min.y), ImVec2(text_left - 3.0f, area.Max.y), SEPARATOR);
+    panel->AddRectFilled(ImVec2(text_left - 4.0f, area.Min.y), ImVec2(text_left - 3.0f, area.Max.y),
+                         SEPARATOR);
   }
   panel->PopClipRect();
 
@@ -373,7 +381,8 @@ void editor_area(App& app) {
       tab.cursor = p;
       tab.anchor = s;
       app.session_dirty = true;
-      if (tab.current_match && (std::min(p, s) != tab.current_match->first || std::max(p, s) != tab.current_match->second))
+      if (tab.current_match &&
+          (std::min(p, s) != tab.current_match->first || std::max(p, s) != tab.current_match->second))
         tab.current_match.reset();
     }
   }

@@ -76,11 +76,11 @@ bool selectable_button(const char* id, const char* glyph, std::string_view label
   next_in_row(ROW_HEIGHT);
   const gui::RichText text = icon_text(glyph, label, kTextColor);
   const ImVec2 min_size(32.0f, 30.0f);
-  const bool clicked =
-      selected ? filled_rich_button(id, text, min_size, LIGHT_LOOK.selection_fill.u32(),
-                                    gui::WidgetStroke{LIGHT_LOOK.selection_outline.width,
-                                                      LIGHT_LOOK.selection_outline.color.u32()})
-               : flat_rich_button(id, text, min_size);
+  const bool clicked = selected
+                           ? filled_rich_button(id, text, min_size, LIGHT_LOOK.selection_fill.u32(),
+                                                gui::WidgetStroke{LIGHT_LOOK.selection_outline.width,
+                                                                  LIGHT_LOOK.selection_outline.color.u32()})
+                           : flat_rich_button(id, text, min_size);
   item_hover_text(hover);
   return clicked;
 }
@@ -107,8 +107,8 @@ void menu_button(App& app, FileDialogs& dialogs) {
     if (open) ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     const gui::WidgetStateLook state = gui::widget_state_look(ImGui::IsItemHovered(), ImGui::IsItemActive());
-    gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), state.outline,
-                      ImGui::GetStyle().FrameRounding);
+    gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                      state.outline, ImGui::GetStyle().FrameRounding);
   } else {
     const gui::RichText glyph = icon_text("\uE700", "", kTextColor);
     clicked = open ? filled_rich_button("##main-menu-button", glyph, ImVec2(36.0f, 30.0f), open_fill)
@@ -150,8 +150,8 @@ void wrap_toggle(bool& wrap, bool compact) {
 
 bool main_menu_open() {
   const ImGuiWindow* toolbar = ImGui::FindWindowByName(TOOLBAR_PANEL_ID);
-  return toolbar != nullptr && ImGui::IsPopupOpen(const_cast<ImGuiWindow*>(toolbar)->GetID("##main-menu"),
-                                                  ImGuiPopupFlags_None);
+  return toolbar != nullptr &&
+         ImGui::IsPopupOpen(const_cast<ImGuiWindow*>(toolbar)->GetID("##main-menu"), ImGuiPopupFlags_None);
 }
 
 bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }

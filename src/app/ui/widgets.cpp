@@ -37,9 +37,9 @@ PopupLook::PopupLook(Kind kind) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(style.FramePadding.x, padding_for_height(LIGHT_LOOK.interact_min_height)));
-  const float spacing_y = kind == Kind::Menu
-                              ? std::max(style.ItemSpacing.y, LIGHT_LOOK.interact_min_height - ImGui::GetFontSize())
-                              : style.ItemSpacing.y;
+  const float spacing_y = kind == Kind::Menu ? std::max(style.ItemSpacing.y,
+                                                        LIGHT_LOOK.interact_min_height - ImGui::GetFontSize())
+                                             : style.ItemSpacing.y;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, spacing_y));
 }
 
@@ -51,7 +51,8 @@ void menu_separator() {
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
   const float gap = LIGHT_LOOK.item_spacing.y;
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - spacing * 0.5f + gap);
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, gap + spacing * 0.5f));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                      ImVec2(ImGui::GetStyle().ItemSpacing.x, gap + spacing * 0.5f));
   ImGui::Separator();
   ImGui::PopStyleVar();
 }
@@ -74,8 +75,8 @@ TextFieldLook::~TextFieldLook() {
   const LookStroke& outline = editing                  ? LIGHT_LOOK.selection_outline
                               : ImGui::IsItemHovered() ? LIGHT_LOOK.hovered.outline
                                                        : LIGHT_LOOK.idle.outline;
-  gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), stroke(outline),
-                    ImGui::GetStyle().FrameRounding);
+  gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                    stroke(outline), ImGui::GetStyle().FrameRounding);
 }
 
 gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color) {

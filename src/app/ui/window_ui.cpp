@@ -67,8 +67,8 @@ void central_panel(App& app, const PanelArea& area) {
   // The window's size is rounded down to whole points; at a fractional pixel scale the
   // last pixel row and column would stay unpainted. The fill behind every window spans
   // the exact area, as the edge panels' fills do.
-  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(area.x, area.top), ImVec2(area.x + area.width, area.bottom),
-                                                kWhite);
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(area.x, area.top),
+                                                ImVec2(area.x + area.width, area.bottom), kWhite);
   ImGui::SetNextWindowPos(ImVec2(area.x, area.top));
   ImGui::SetNextWindowSize(ImVec2(area.width, std::max(0.0f, area.bottom - area.top)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));

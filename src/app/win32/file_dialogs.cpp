@@ -2,8 +2,8 @@
 // IFileSaveDialog), owned by the active window so that they are modal to it.
 #include "app/file_dialogs.h"
 
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 namespace qn {
 namespace {
@@ -48,7 +48,8 @@ std::vector<COMDLG_FILTERSPEC> filter_specs(const std::vector<FileFilter>& filte
     storage.push_back(patterns);
   }
   std::vector<COMDLG_FILTERSPEC> specs;
-  for (std::size_t i = 0; i < filters.size(); ++i) specs.push_back({storage[2 * i].c_str(), storage[2 * i + 1].c_str()});
+  for (std::size_t i = 0; i < filters.size(); ++i)
+    specs.push_back({storage[2 * i].c_str(), storage[2 * i + 1].c_str()});
   return specs;
 }
 

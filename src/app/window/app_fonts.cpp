@@ -33,9 +33,11 @@ gui::FontSources collect_font_sources(const Path& fonts_folder) {
   // strong and icons fall back to the interface font, never to the three fallbacks.
   const std::vector<std::string> interface_fonts = sources.proportional;
   if (auto mono = read_first_font(fonts_folder, kMono)) sources.monospace.push_back(std::move(*mono));
-  if (auto italic = read_first_font(fonts_folder, kMonoItalic)) sources.monospace_italic.push_back(std::move(*italic));
+  if (auto italic = read_first_font(fonts_folder, kMonoItalic))
+    sources.monospace_italic.push_back(std::move(*italic));
   sources.strong = interface_fonts;
-  if (auto strong = read_first_font(fonts_folder, kStrong)) sources.strong.insert(sources.strong.begin(), *strong);
+  if (auto strong = read_first_font(fonts_folder, kStrong))
+    sources.strong.insert(sources.strong.begin(), *strong);
   sources.icons = interface_fonts;
   if (auto icons = read_first_font(fonts_folder, kIcons)) {
     sources.icons.insert(sources.icons.begin(), *icons);

@@ -15,8 +15,10 @@
 namespace qn {
 namespace {
 
-constexpr TextPair kChangedOutside{"au\xC3\x9F" "erhalb ge\xC3\xA4ndert \xE2\x80\x93 neu geladen",
-                                   "changed outside \xE2\x80\x93 reloaded"};
+constexpr TextPair kChangedOutside{
+    "au\xC3\x9F"
+    "erhalb ge\xC3\xA4ndert \xE2\x80\x93 neu geladen",
+    "changed outside \xE2\x80\x93 reloaded"};
 
 void apply_first_frame_zoom(gui::FrameContext& frame) {
   const auto text = env_var_text("QUILLNOTE_PPP");

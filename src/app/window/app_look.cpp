@@ -11,7 +11,9 @@
 namespace qn {
 namespace {
 
-ImVec4 rgb(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+ImVec4 rgb(int r, int g, int b, int a = 255) {
+  return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
 ImVec4 vec(LookColor c) { return rgb(c.r, c.g, c.b, c.a); }
 
 gui::WidgetStateLook state(const StateLook& s) {
@@ -72,8 +74,8 @@ void apply_light_look() {
   c[ImGuiCol_ScrollbarGrabHovered] = vec(look.pressed.outline.color);
   c[ImGuiCol_ScrollbarGrabActive] = rgb(176, 180, 188);
 
-  gui::set_widget_look(gui::WidgetLook{state(look.idle), state(look.hovered), state(look.pressed),
-                                       look.interact_min_height});
+  gui::set_widget_look(
+      gui::WidgetLook{state(look.idle), state(look.hovered), state(look.pressed), look.interact_min_height});
 
   // The text styles of the look: body, button and small in the interface font,
   // headings in the strong family; they stay in the atlas.

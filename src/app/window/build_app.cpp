@@ -2,13 +2,13 @@
 
 #include "app/config_paths.h"
 #include "app/documents.h"
+#include "app/persistence_writer.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "app/window/app_fonts.h"
 #include "app/window/app_look.h"
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
-#include "app/persistence_writer.h"
 #include "embedded_icon.h"
 #include "gui/image.h"
 #include "gui/system_fonts.h"
@@ -39,8 +39,9 @@ std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_backgroun
 }
 
 App build_app(const BuildContext& context, const std::vector<Path>& files) {
-  gui::install_fonts(context.font_sources && context.font_sources->valid() ? context.font_sources->get()
-                                                                          : collect_font_sources(gui::system_fonts_dir()));
+  gui::install_fonts(context.font_sources && context.font_sources->valid()
+                         ? context.font_sources->get()
+                         : collect_font_sources(gui::system_fonts_dir()));
   apply_light_look();
 
   if (context.waker) {

@@ -6,7 +6,8 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kTxtKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.txt\\";
+constexpr std::string_view kTxtKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.txt\\";
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -22,9 +23,10 @@ bool prog_id_is_quillnote(const std::optional<std::string>& prog_id) {
 }
 
 bool probe_default_editor() {
-  auto prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoiceLatest\\ProgId",
-                                      "ProgId");
-  if (!prog_id) prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoice", "ProgId");
+  auto prog_id = read_registry_string(RegistryRoot::CurrentUser,
+                                      std::string(kTxtKey) + "UserChoiceLatest\\ProgId", "ProgId");
+  if (!prog_id)
+    prog_id = read_registry_string(RegistryRoot::CurrentUser, std::string(kTxtKey) + "UserChoice", "ProgId");
   // Linux keeps no registry: its desktop answers through xdg-mime instead.
   return prog_id_is_quillnote(prog_id) || desktop_default_editor_is_quillnote();
 }

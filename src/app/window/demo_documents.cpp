@@ -136,7 +136,8 @@ void open_demo_documents(App& app, std::string_view scenario) {
     select_tab(app, 2);
   } else if (scenario == "txt") {
     select_tab(app, 3);
-    if (app.active == 3) append_line_to_tab(app, 3, german ? "- Katzenfutter nachbestellen" : "- Reorder cat food");
+    if (app.active == 3)
+      append_line_to_tab(app, 3, german ? "- Katzenfutter nachbestellen" : "- Reorder cat food");
   } else {
     select_tab(app, 0);
   }

@@ -1,7 +1,7 @@
 #include "app/window/quillnote_app.h"
 
-#include "app/ui/window_ui.h"
 #include "app/session.h"
+#include "app/ui/window_ui.h"
 #include "app/window/app_logic.h"
 #include "gui/texture.h"
 #include "instance/shared_ui_context.h"

@@ -9,6 +9,7 @@
 
 namespace qn {
 
-Lang choose_ui_language(std::optional<Lang> chosen, bool system_is_german, const std::optional<std::string>& forced);
+Lang choose_ui_language(std::optional<Lang> chosen, bool system_is_german,
+                        const std::optional<std::string>& forced);
 
 }  // namespace qn

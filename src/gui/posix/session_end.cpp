@@ -2,13 +2,14 @@
 // signal handler); a small thread turns the byte into a wake of the event loop.
 #include "gui/session_end.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace qn::gui {
 namespace {

@@ -30,7 +30,8 @@ constexpr Equivalent kEquivalents[] = {
     {"segoeuib.ttf", "DejaVu Sans:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {"cascadiamono.ttf", "DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
     {"consola.ttf", "DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-    {"consolai.ttf", "DejaVu Sans Mono:style=Oblique", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf"},
+    {"consolai.ttf", "DejaVu Sans Mono:style=Oblique",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf"},
     {"cascadiamonoitalic.ttf", "DejaVu Sans Mono:style=Oblique",
      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf"},
     {"seguisym.ttf", "Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"},
@@ -55,7 +56,8 @@ std::string lower(std::string_view text) {
 const std::optional<std::vector<std::string>>& known_families() {
   static const std::optional<std::vector<std::string>> families = [] {
     std::optional<std::vector<std::string>> names;
-    const std::optional<std::string> output = helper_output({"fc-list", "--format=%{family}\n"}, kFcMatchPatience);
+    const std::optional<std::string> output =
+        helper_output({"fc-list", "--format=%{family}\n"}, kFcMatchPatience);
     if (!output) return names;
     names.emplace();
     // One line per font; a font with several names lists them separated by commas.

@@ -1,7 +1,8 @@
 // On Linux another thread may not raise a window itself; the UI thread does it when it
 // sees the request.
-#include "instance/shared_ui_context.h"
 #include "instance/window_foreground.h"
+
+#include "instance/shared_ui_context.h"
 
 namespace qn {
 

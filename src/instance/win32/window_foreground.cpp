@@ -1,7 +1,7 @@
 // The editor's window is found among the top-level windows of this process.
-#include <windows.h>
-
 #include "instance/window_foreground.h"
+
+#include <windows.h>
 
 namespace qn {
 

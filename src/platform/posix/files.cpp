@@ -1,15 +1,17 @@
 // File operations on Linux with explicit fsync, so a write reported as done survives
 // a power cut.
 #include "platform/files.h"
-#include "platform/file_layer.h"
-#include "platform/memory_advice.h"
-#include "platform/read_to_end.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/file_layer.h"
+#include "platform/memory_advice.h"
+#include "platform/read_to_end.h"
 
 namespace qn {
 namespace {

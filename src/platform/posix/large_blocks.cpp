@@ -2,13 +2,13 @@
 // transparent huge pages over the block's whole 2 MiB pages before anything touches
 // them (the system's "madvise" mode grants them only on request). Equivalent to
 // glibc's malloc.hugetlb tunable, without needing it in the environment.
+#include "platform/large_blocks.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-
-#include "platform/large_blocks.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Transparent huge pages through madvise.
 #include "platform/memory_advice.h"
 
-#include <cstdint>
 #include <sys/mman.h>
+
+#include <cstdint>
 
 namespace qn {
 

@@ -2,10 +2,11 @@
 // file, not the process, and closing another descriptor of the file keeps them.
 #include "platform/number_claims.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
+
+#include <cerrno>
+#include <limits>
 
 namespace qn {
 namespace {

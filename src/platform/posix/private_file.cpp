@@ -1,10 +1,11 @@
 // Folders of mode 0700, also ones that existed before with wider rights, as ssh and
 // gnupg keep theirs. (Private files are opened by the file layer.)
-#include <cerrno>
+#include "platform/private_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/private_file.h"
+#include <cerrno>
 
 namespace qn {
 namespace {

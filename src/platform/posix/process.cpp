@@ -2,18 +2,19 @@
 // (never a shell) for other programs.
 #include "platform/process.h"
 
-#include "platform/environment.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <ctime>
-#include <spawn.h>
-#include <sys/random.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include "platform/environment.h"
 
 extern char** environ;
 
@@ -119,7 +120,8 @@ HelperRun wait_for_helper(pid_t pid, double patience_seconds, int output_fd, std
     if (output_fd >= 0) {
       char buffer[4096];
       ssize_t got = 0;
-      while ((got = ::read(output_fd, buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(got));
+      while ((got = ::read(output_fd, buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<std::size_t>(got));
     }
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -151,7 +153,8 @@ std::optional<std::string> helper_output(const std::vector<std::string>& argv, d
   if (run.started) {
     char buffer[4096];
     ssize_t got = 0;
-    while ((got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+    while ((got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+      output.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(pipe_fds[0]);
   if (!run.exit_status || *run.exit_status != 0) return std::nullopt;

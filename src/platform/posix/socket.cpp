@@ -2,13 +2,13 @@
 #include "platform/socket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace qn {
@@ -60,8 +60,7 @@ Result<Socket> listen_on_loopback() {
 Result<std::uint16_t> local_port(const Socket& socket) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  if (::getsockname(fd_of(socket), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    return last_error();
+  if (::getsockname(fd_of(socket), reinterpret_cast<sockaddr*>(&address), &length) != 0) return last_error();
   return static_cast<std::uint16_t>(ntohs(address.sin_port));
 }
 

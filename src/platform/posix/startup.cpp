@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-
 namespace qn {
 
 std::vector<Path> command_line_arguments(int argc, char** argv) {

@@ -17,7 +17,8 @@ std::optional<std::wstring> env_var_wide(const char* name) {
   std::wstring value(256, L'\0');
   for (;;) {
     SetLastError(ERROR_SUCCESS);
-    const DWORD n = GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    const DWORD n =
+        GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (n == 0) {
       // Zero is both "empty value" and "not set"; only the error code tells them apart.
       if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;

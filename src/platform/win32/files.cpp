@@ -1,12 +1,12 @@
 // File operations on Windows through the wide-character API, with explicit flushes so
 // a write reported as done survives a power cut.
 #include "platform/files.h"
-#include "platform/file_layer.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
+#include "platform/file_layer.h"
 #include "platform/read_to_end.h"
 
 namespace qn {
@@ -40,7 +40,8 @@ Result<FileInfo> read_file_info(const Path& path) {
   FileInfo info;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     // A link: these are the link's own attributes; open it to get its target's.
-    Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle file(
+        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return last_error();
     BY_HANDLE_FILE_INFORMATION target{};
     if (!GetFileInformationByHandle(file.h, &target)) return last_error();
@@ -56,13 +57,17 @@ Result<FileInfo> read_file_info(const Path& path) {
 }
 
 Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, ReadRoom room) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return last_error();
   // A pipe or a device (CON, a serial port) would be read without end or wait.
   switch (GetFileType(file.h)) {
-    case FILE_TYPE_DISK: break;
-    case FILE_TYPE_PIPE: return kIsNamedPipe;
-    default: return kIsDevice;
+    case FILE_TYPE_DISK:
+      break;
+    case FILE_TYPE_PIPE:
+      return kIsNamedPipe;
+    default:
+      return kIsDevice;
   }
   LARGE_INTEGER size{};
   const std::uint64_t claimed = GetFileSizeEx(file.h, &size) && size.QuadPart > 0 ? size.QuadPart : 0;
@@ -70,13 +75,12 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, R
   std::string bytes;
   bytes.reserve(read_capacity(claimed, room));
   bytes.resize(static_cast<std::size_t>(claimed) + 1);
-  return read_to_end(std::move(bytes), max_bytes,
-                     [&file](char* data, std::size_t room) {
-                       DWORD n = 0;
-                       if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, kMaxChunk)), &n, nullptr))
-                         return Result<std::size_t>(last_error());
-                       return Result<std::size_t>(std::size_t{n});
-                     });
+  return read_to_end(std::move(bytes), max_bytes, [&file](char* data, std::size_t room) {
+    DWORD n = 0;
+    if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, kMaxChunk)), &n, nullptr))
+      return Result<std::size_t>(last_error());
+    return Result<std::size_t>(std::size_t{n});
+  });
 }
 
 namespace {

@@ -28,7 +28,8 @@ Result<ClaimFile> open_claim_file(const Path& path) {
 
 bool try_claim_number(ClaimFile file, std::uint64_t number) {
   OVERLAPPED region = region_of(number);
-  if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) return true;
+  if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region))
+    return true;
   // Only a lock held elsewhere refuses the number; a file system without such locks
   // must not make every number look taken.
   return GetLastError() != ERROR_LOCK_VIOLATION;

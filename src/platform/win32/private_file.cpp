@@ -1,7 +1,8 @@
 // Folders in the user's own profile, whose rights already keep other users out, are
 // made like any other.
-#include "platform/files.h"
 #include "platform/private_file.h"
+
+#include "platform/files.h"
 
 namespace qn {
 

@@ -1,14 +1,15 @@
 // Processes on Windows: BCryptGenRandom for secrets, CreateProcessW with a quoted
 // command line built from an argument vector.
+#include "platform/process.h"
+
 #include <windows.h>
+// The system headers below build on windows.h.
 #include <bcrypt.h>
 
-#include "platform/process.h"
 #include "platform/win32/utf16.h"
 
 namespace qn {
 namespace {
-
 
 // Quotes one argument the way the C runtime's command-line parser splits it again.
 void append_quoted(std::wstring& line, const std::wstring& arg) {
@@ -52,8 +53,8 @@ std::optional<PROCESS_INFORMATION> start(const std::vector<std::string>& argv, c
   }
   PROCESS_INFORMATION info{};
   const wchar_t* dir = working_dir.empty() ? nullptr : working_dir.c_str();
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, CREATE_NO_WINDOW, nullptr, dir,
-                      &startup, &info))
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, CREATE_NO_WINDOW, nullptr,
+                      dir, &startup, &info))
     return std::nullopt;
   return info;
 }
@@ -76,7 +77,8 @@ Path current_executable_path() {
 }
 
 Status system_random_bytes(unsigned char* out, std::size_t count) {
-  const NTSTATUS status = BCryptGenRandom(nullptr, out, static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  const NTSTATUS status =
+      BCryptGenRandom(nullptr, out, static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (status < 0) return OsError{static_cast<int>(status)};
   return {};
 }
@@ -145,8 +147,8 @@ std::optional<std::string> helper_output(const std::vector<std::string>& argv, d
     while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
     const DWORD wait_ms = patience_seconds <= 0.0 ? 0 : static_cast<DWORD>(patience_seconds * 1000.0);
     DWORD code = 1;
-    if (WaitForSingleObject(info->hProcess, wait_ms) == WAIT_OBJECT_0 && GetExitCodeProcess(info->hProcess, &code) &&
-        code == 0)
+    if (WaitForSingleObject(info->hProcess, wait_ms) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(info->hProcess, &code) && code == 0)
       output = std::move(bytes);
     CloseHandle(info->hThread);
     CloseHandle(info->hProcess);

@@ -1,9 +1,9 @@
 // Loopback sockets on Windows (Winsock 2). Winsock is started once, on first use.
 #include "platform/socket.h"
 
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -34,7 +34,8 @@ sockaddr_in loopback_address(std::uint16_t port) {
 // A socket that child processes do not inherit.
 Socket new_socket() {
   if (!winsock_ready()) return Socket();
-  const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+  const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                              WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
   if (s == INVALID_SOCKET) return Socket();
   return Socket(static_cast<std::intptr_t>(s));
 }
@@ -75,7 +76,8 @@ Result<Socket> listen_on_loopback() {
                  sizeof exclusive) != 0)
     return last_error();
   const sockaddr_in address = loopback_address(0);
-  if (bind(sock_of(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return last_error();
+  if (bind(sock_of(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return last_error();
   if (listen(sock_of(socket), SOMAXCONN) != 0) return last_error();
   return socket;
 }

@@ -1,8 +1,10 @@
+#include "platform/startup.h"
+
 #include <windows.h>
+// The system headers below build on windows.h.
 #include <shellapi.h>
 
 #include "platform/path.h"
-#include "platform/startup.h"
 
 namespace qn {
 
@@ -24,8 +26,8 @@ void become_dpi_aware() {
   using SetContext = BOOL(WINAPI*)(HANDLE);
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
   if (!user32) return;
-  const auto set_context =
-      reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+  const auto set_context = reinterpret_cast<SetContext>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
   if (set_context) set_context(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per monitor v2
 }
 

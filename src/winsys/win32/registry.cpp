@@ -1,8 +1,9 @@
 // RegGetValueW into a fixed buffer of 1024 bytes: longer values count as absent.
+#include "winsys/registry.h"
+
 #include <windows.h>
 
 #include "platform/win32/utf16.h"
-#include "winsys/registry.h"
 
 namespace qn {
 

@@ -50,8 +50,12 @@ TEST_F(ZenityDialogs, OpenPassesFiltersAndReadsEveryPath) {
   const std::vector<Path> chosen = native_file_dialogs().choose_files_to_open(request);
   EXPECT_EQ(chosen, (std::vector<Path>{path_from_text("/x/a.txt"), path_from_text("/x/b c;$(rm).txt")}));
   const std::vector<std::string> args = recorded_args();
-  const std::vector<std::string> expected = {"--file-selection", "--title=Open", "--multiple", "--separator=",
-                                             "--filename=/home/u/docs/", "--file-filter=All files | *",
+  const std::vector<std::string> expected = {"--file-selection",
+                                             "--title=Open",
+                                             "--multiple",
+                                             "--separator=",
+                                             "--filename=/home/u/docs/",
+                                             "--file-filter=All files | *",
                                              "--file-filter=Text files | *.txt *.log"};
   // The separator argument holds a line break, so it spans two recorded lines.
   ASSERT_EQ(args.size(), expected.size() + 1);

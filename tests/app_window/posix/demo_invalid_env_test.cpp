@@ -2,11 +2,11 @@
 // bytes) means demo mode without demo documents: the session is restored.
 #include <gtest/gtest.h>
 
+#include "../start_tabs_fixture.h"
 #include "app/documents.h"
 #include "app/session.h"
 #include "app/window/build_app.h"
 #include "support/temp_dir.h"
-#include "../start_tabs_fixture.h"
 
 namespace qn {
 namespace {

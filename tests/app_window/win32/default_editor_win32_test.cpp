@@ -1,7 +1,6 @@
 // The default-editor probe against real registry values.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "app/window/default_editor.h"
 
@@ -25,7 +24,8 @@ TEST(DefaultEditorWin32, NewerChoiceFirstAndCaseInsensitive) {
   EXPECT_TRUE(probe_default_editor());
 
   set_prog_id(L"UserChoiceLatest\\ProgId", L"Applications\\notepad.exe");
-  EXPECT_FALSE(probe_default_editor()) << "the older key is not read when the newer one names another program";
+  EXPECT_FALSE(probe_default_editor())
+      << "the older key is not read when the newer one names another program";
 
   set_prog_id(L"UserChoiceLatest\\ProgId", L"quillnote.text!");
   EXPECT_FALSE(probe_default_editor());

@@ -1,9 +1,8 @@
 // Without a Windows fonts folder the Windows font names read the fonts the Debian
 // packages install (those scripts/setup-debian.sh puts there).
-#include "gui/system_fonts.h"
-
 #include <gtest/gtest.h>
 
+#include "gui/system_fonts.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -13,7 +12,10 @@ namespace {
 TEST(LocalFonts, WindowsNamesReadTheDebianFonts) {
   testing::ScopedEnv unset("WINDIR", std::nullopt);
   testing::TempDir no_windows_fonts;
-  struct Case { const char* windows_name; const char* local_file; };
+  struct Case {
+    const char* windows_name;
+    const char* local_file;
+  };
   const Case cases[] = {
       {"segoeui.ttf", QN_DEJAVU_DIR "/DejaVuSans.ttf"},
       {"SegoeUIB.ttf", QN_DEJAVU_DIR "/DejaVuSans-Bold.ttf"},
@@ -29,8 +31,8 @@ TEST(LocalFonts, WindowsNamesReadTheDebianFonts) {
     EXPECT_TRUE(*got == *expected) << c.windows_name << " read another file than " << c.local_file;
   }
   EXPECT_FALSE(read_font_file(no_windows_fonts.path(), "wingding.ttf")) << "a font with no equivalent";
-  const Result<std::string> icons =
-      read_file_bytes(path_from_text("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+  const Result<std::string> icons = read_file_bytes(
+      path_from_text("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
   ASSERT_TRUE(icons.ok());
   const std::optional<std::string> local_icons = read_local_icon_font();
   ASSERT_TRUE(local_icons.has_value());

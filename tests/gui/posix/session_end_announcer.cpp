@@ -1,7 +1,8 @@
 #include "../session_end_announcer.h"
 
-#include <csignal>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace qn::testing {
 

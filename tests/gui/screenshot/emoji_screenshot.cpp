@@ -77,7 +77,8 @@ Ink ink_of(const qn::testing::Picture& picture, std::size_t cell, float scale) {
       ink.pixels.push_back(rgb);
       if (rgb == 0xFFFFFF) continue;
       ++ink.count;
-      const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
+      const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+                b = static_cast<int>(rgb & 0xFF);
       if (std::max({r, g, b}) - std::min({r, g, b}) > 40) ink.coloured = true;
     }
   }
@@ -104,8 +105,8 @@ bool check(const qn::testing::Picture& picture, float scale, bool want_colour) {
   for (std::size_t i = 0; i < std::size(kCells); ++i) {
     if (i == kFallbackCell) continue;
     const double differs = difference(inks[i], fallback);
-    std::printf("%s: %d inked pixels%s, %.0f %% differ from the fallback glyph\n", kCells[i].name, inks[i].count,
-                inks[i].coloured ? " (coloured)" : "", differs * 100.0);
+    std::printf("%s: %d inked pixels%s, %.0f %% differ from the fallback glyph\n", kCells[i].name,
+                inks[i].count, inks[i].coloured ? " (coloured)" : "", differs * 100.0);
     // Glyphs of one outline font drawn alike would differ nowhere; 30 % is far from
     // both that and from noise of anti-aliasing.
     if (inks[i].count < 200 || differs < 0.3) {
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
   hooks.after_render = [&](int width, int height) {
     if (++frames < kFramesBeforeShot) return true;
     const qn::testing::Picture picture = qn::testing::read_framebuffer(width, height);
-    if (!qn::testing::write_png(output, picture)) std::fprintf(stderr, "could not write %s\n", output.c_str());
+    if (!qn::testing::write_png(output, picture))
+      std::fprintf(stderr, "could not write %s\n", output.c_str());
     passed = check(picture, ImGui::GetIO().DisplayFramebufferScale.x, want_colour);
     return false;
   };

@@ -18,8 +18,10 @@
 namespace qn::testing {
 
 std::uint32_t Picture::rgb(int x, int y) const {
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-  return static_cast<std::uint32_t>(rgba[at]) << 16 | static_cast<std::uint32_t>(rgba[at + 1]) << 8 | rgba[at + 2];
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  return static_cast<std::uint32_t>(rgba[at]) << 16 | static_cast<std::uint32_t>(rgba[at + 1]) << 8 |
+         rgba[at + 2];
 }
 
 Picture read_framebuffer(int width, int height) {
@@ -42,7 +44,8 @@ Picture read_framebuffer(int width, int height) {
 }
 
 bool write_png(const std::string& path, const Picture& picture) {
-  return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) != 0;
+  return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                        picture.width * 4) != 0;
 }
 
 }  // namespace qn::testing

@@ -11,13 +11,13 @@
 #include "app/app.h"
 #include "app/documents.h"
 #include "app/ui/text_area.h"
+#include "framebuffer.h"
 #include "gui/app_interface.h"
 #include "gui/fonts.h"
 #include "gui/rich_text.h"
 #include "gui/rounded_frame.h"
 #include "gui/runner.h"
 #include "gui/system_fonts.h"
-#include "framebuffer.h"
 #include "imgui.h"
 
 namespace {
@@ -46,8 +46,9 @@ class ScreenshotApp final : public GuiApp {
     ImGui::SetNextWindowPos(ImVec2(root.x, root.y));
     ImGui::SetNextWindowSize(ImVec2(root.width, root.height));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 12.0f));
-    ImGui::Begin("root", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::Begin(
+        "root", nullptr,
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar();
     const float pane_width = (root.width - 36.0f) / 2.0f;
     for (std::size_t i = 0; i < panes_.size(); ++i) {
@@ -57,7 +58,9 @@ class ScreenshotApp final : public GuiApp {
     ImGui::End();
   }
 
-  std::array<float, 4> background_color() const override { return {247 / 255.0f, 248 / 255.0f, 250 / 255.0f, 1.0f}; }
+  std::array<float, 4> background_color() const override {
+    return {247 / 255.0f, 248 / 255.0f, 250 / 255.0f, 1.0f};
+  }
 
  private:
   // A header strip with the file name, then the editor's text area below it.
@@ -66,11 +69,12 @@ class ScreenshotApp final : public GuiApp {
     ImGui::BeginGroup();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + kHeader), CornerRadii{8, 8, 0, 0},
-                            IM_COL32(232, 234, 238, 255));
-    draw_rich_text(draw, ImVec2(origin.x + 12.0f, origin.y),
-                   plain_rich_text(pane.title, FontStyle{FontFamily::Strong, 14.0f, false}, IM_COL32(35, 38, 43, 255)),
-                   kHeader);
+    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + kHeader),
+                            CornerRadii{8, 8, 0, 0}, IM_COL32(232, 234, 238, 255));
+    draw_rich_text(
+        draw, ImVec2(origin.x + 12.0f, origin.y),
+        plain_rich_text(pane.title, FontStyle{FontFamily::Strong, 14.0f, false}, IM_COL32(35, 38, 43, 255)),
+        kHeader);
     ImGui::Dummy(ImVec2(width, kHeader));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + kHeader));

@@ -1,7 +1,7 @@
 // Linux files that are not what a document reader expects: FIFOs, devices, sockets and
 // folders in a file's place, files that lie about their size, and private folders.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>

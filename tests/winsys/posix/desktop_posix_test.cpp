@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
-#include "platform/environment.h"
-#include "support/temp_dir.h"
 #include "app/app.h"
 #include "app/ui_language.h"
+#include "platform/environment.h"
+#include "support/temp_dir.h"
 #include "winsys/print.h"
 #include "winsys/registry.h"
 #include "winsys/shell.h"
@@ -23,11 +23,13 @@ namespace {
 // and /bin are on PATH, so a helper that has no fake is missing.
 class FakeProgram {
  public:
-  FakeProgram(const testing::TempDir& dir, const std::string& name, int exit_code, const std::string& then = "")
-      : path_env_("PATH", path_to_text_lossy(dir.path() / "bin") + ":/bin"), log_(dir.path() / (name + ".log")) {
-    const Path program = dir.write("bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                                     log_.native() + "'\n" + then + "\nexit " +
-                                                     std::to_string(exit_code) + "\n");
+  FakeProgram(const testing::TempDir& dir, const std::string& name, int exit_code,
+              const std::string& then = "")
+      : path_env_("PATH", path_to_text_lossy(dir.path() / "bin") + ":/bin"),
+        log_(dir.path() / (name + ".log")) {
+    const Path program = dir.write(
+        "bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log_.native() +
+                           "'\n" + then + "\nexit " + std::to_string(exit_code) + "\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   }
   bool ran() const { return std::filesystem::exists(log_); }
@@ -68,7 +70,8 @@ TEST(DesktopPosix, OpenPassesTheAddressAsOneArgument) {
 // A desktop without a session bus: no D-Bus call may start a bus of its own.
 struct NoSessionBus {
   explicit NoSessionBus(const testing::TempDir& dir)
-      : address("DBUS_SESSION_BUS_ADDRESS", std::nullopt), runtime("XDG_RUNTIME_DIR", path_to_text_lossy(dir.path())) {}
+      : address("DBUS_SESSION_BUS_ADDRESS", std::nullopt),
+        runtime("XDG_RUNTIME_DIR", path_to_text_lossy(dir.path())) {}
   testing::ScopedEnv address;
   testing::ScopedEnv runtime;
 };
@@ -103,7 +106,8 @@ TEST(DesktopPosix, FileManagerShowsTheFileOverTheSessionBusElseOpensTheFolder) {
     const std::string call = dbus.log_after_run();
     EXPECT_NE(call.find("--bus=unix:path=/nonexistent/bus\n"), std::string::npos) << c.name;
     EXPECT_NE(call.find("--print-reply\n"), std::string::npos) << c.name << ": an error reply must be seen";
-    EXPECT_NE(call.find("array:string:file://" + dir.path().native() + "/docs/a%20b.txt\n"), std::string::npos)
+    EXPECT_NE(call.find("array:string:file://" + dir.path().native() + "/docs/a%20b.txt\n"),
+              std::string::npos)
         << c.name;
     EXPECT_EQ(opener.ran(), c.opener_ran) << c.name;
   }
@@ -181,7 +185,8 @@ TEST(DesktopPosix, MakingTheDefaultEditorRunsXdgMimeDefault) {
 }
 
 TEST(DesktopPosix, RegistryIsAbsent) {
-  EXPECT_FALSE(read_registry_string(RegistryRoot::CurrentUser, "Software\\RegisteredApplications", "Quillnote"));
+  EXPECT_FALSE(
+      read_registry_string(RegistryRoot::CurrentUser, "Software\\RegisteredApplications", "Quillnote"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The registry read's 1024-byte rule against values this test writes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "winsys/registry.h"
 
@@ -22,15 +21,22 @@ TEST(RegistryWin32, LengthRuleAndTypes) {
   write_string(L"empty", L"");
   write_string(L"umlaut", L"Gr\u00fc\u00dfe");
   const DWORD number = 7;
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"dword", REG_DWORD, &number, sizeof number), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"dword", REG_DWORD, &number, sizeof number),
+            ERROR_SUCCESS);
 
-  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "len511"), std::string(511, 'a'));
-  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "len512"), std::nullopt);
-  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "empty"), std::string());
+  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "len511"),
+            std::string(511, 'a'));
+  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "len512"),
+            std::nullopt);
+  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "empty"),
+            std::string());
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "umlaut"),
-            std::string("Gr\xC3\xBC\xC3\x9F" "e"));
-  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "dword"), std::nullopt);
-  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "missing"), std::nullopt);
+            std::string("Gr\xC3\xBC\xC3\x9F"
+                        "e"));
+  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "dword"),
+            std::nullopt);
+  EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "missing"),
+            std::nullopt);
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\NoSuchKeyHere", "x"), std::nullopt);
   RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
 }
