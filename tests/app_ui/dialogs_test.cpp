@@ -59,6 +59,16 @@ class Dialogs : public ::testing::Test {
     app.tabs.push_back(std::move(tab));
     return app.tabs.size() - 1;
   }
+  // A kept tab and an edited one with a file, the edited one active and asked to close;
+  // its id.
+  std::uint64_t ask_to_close_edited_tab() {
+    app.tabs.clear();
+    add_tab("keep me", false);
+    const std::size_t index = add_tab("edited", true, "doc.txt");
+    app.active = index;
+    app.confirm = PendingConfirm{ConfirmKind::CloseTab, app.tabs[index].id};
+    return app.tabs[index].id;
+  }
 
   testing::TempDir dir;
   testing::ScopedEnv appdata_;
@@ -100,12 +110,7 @@ TEST_F(Dialogs, ConfirmCloseAnswers) {
       {"Save", -1, 2, true, true},
   };
   for (const Case& c : cases) {
-    app.tabs.clear();
-    add_tab("keep me", false);
-    const std::size_t index = add_tab("edited", true, "doc.txt");
-    const std::uint64_t id = app.tabs[index].id;
-    app.active = index;
-    app.confirm = PendingConfirm{ConfirmKind::CloseTab, id};
+    const std::uint64_t id = ask_to_close_edited_tab();
     frame();
     if (c.key >= 0) {
       press(c.key);
@@ -132,12 +137,7 @@ TEST_F(Dialogs, ConfirmCloseByTabAndSpace) {
       {"four Tabs wrap round to Save", 4, true, true, true}, {"Shift+Tab: Cancel", -1, true, false, false},
   };
   for (const Case& c : cases) {
-    app.tabs.clear();
-    add_tab("keep me", false);
-    const std::size_t index = add_tab("edited", true, "doc.txt");
-    const std::uint64_t id = app.tabs[index].id;
-    app.active = index;
-    app.confirm = PendingConfirm{ConfirmKind::CloseTab, id};
+    const std::uint64_t id = ask_to_close_edited_tab();
     frames(2);
     for (int i = 0; i < std::abs(c.tabs); ++i) {
       driver.press_key(ImGuiKey_Tab, gui::Modifiers{false, c.tabs < 0, false});
@@ -155,10 +155,7 @@ TEST_F(Dialogs, ConfirmCloseByTabAndSpace) {
 }
 
 TEST_F(Dialogs, EnterAndEscapeKeepTheirMeaningWhateverHasTheFocus) {
-  add_tab("keep me", false);
-  const std::size_t index = add_tab("edited", true, "doc.txt");
-  app.active = index;
-  app.confirm = PendingConfirm{ConfirmKind::CloseTab, app.tabs[index].id};
+  ask_to_close_edited_tab();
   frames(2);
   for (int i = 0; i < 3; ++i) press(ImGuiKey_Tab);  // Cancel has the focus
   press(ImGuiKey_Enter);

@@ -12,7 +12,7 @@
 
 namespace qn::testing {
 
-struct TabSpec {
+struct TabFields {
   std::uint64_t id = 1;
   std::string text;
   std::string title;
@@ -23,7 +23,7 @@ struct TabSpec {
   bool focus_request = false;
 };
 
-inline Tab make_tab(TabSpec spec) {
+inline Tab make_tab(TabFields spec) {
   Tab tab;
   tab.id = spec.id;
   tab.title = std::move(spec.title);
