@@ -1,36 +1,22 @@
 #include "winsys/print.h"
 
-#include "app/app.h"
-#include "app/messages.h"
 #include "platform/files.h"
 #include "platform/private_file.h"
 #include "winsys/print_file.h"
 #include "winsys/shell.h"
 
 namespace qn {
-namespace {
 
-constexpr TextPair kPrinting{"Wird auf dem Standarddrucker gedruckt \xE2\x80\xA6",
-                             "Printing on the default printer \xE2\x80\xA6"};
-constexpr TextPair kPrintFailed{"Drucken ist fehlgeschlagen.", "Printing failed."};
-
-}  // namespace
-
-void print_active_tab(App& app, double now) {
-  const Tab& tab = active_tab(app);
-  const auto folder = print_file_folder();
-  const Path file = folder ? *folder / path_from_text(print_file_name(display_name(tab))) : Path();
-  if (!folder || !write_private_file(file, print_file_bytes(tab.text), false).ok()) {
-    app.message = std::string(kPrintFailed.get());
-    return;
-  }
+bool print_text(std::string_view display_name, std::string_view text) {
+  const std::optional<Path> folder = print_file_folder();
+  if (!folder) return false;
+  const Path file = *folder / path_from_text(print_file_name(display_name));
+  if (!write_private_file(file, print_file_bytes(text), false).ok()) return false;
   if (!start_print_job(file)) {
-    // Nothing will read it: a copy of the text should not stay behind.
-    (void)remove_file(file);
-    app.message = std::string(kPrintFailed.get());
-    return;
+    (void)remove_file(file);  // a failed removal leaves the file only for this user
+    return false;
   }
-  set_status(app, std::string(kPrinting.get()), now);
+  return true;
 }
 
 }  // namespace qn

@@ -1,13 +1,13 @@
-// Printing the active tab through the system's default printer.
+// Printing a document's text through the system's default printer.
 #pragma once
+
+#include <string_view>
 
 namespace qn {
 
-struct App;
-
-// Writes the print file (for this user only) and hands it to the printer; the status
-// line tells that printing started, the message box that it could not, and then the
-// file is removed.
-void print_active_tab(App& app, double now);
+// Writes the print file of the document named `display_name` (for this user only) and
+// hands it to the printer. False when printing could not start; the file is then
+// removed, for nothing will read it and a copy of the text should not stay behind.
+bool print_text(std::string_view display_name, std::string_view text);
 
 }  // namespace qn

@@ -8,6 +8,7 @@
 
 #include "app/documents.h"
 #include "app/messages.h"
+#include "app/print_tab.h"
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
@@ -18,7 +19,6 @@
 #include "imgui_internal.h"
 #include "platform/path.h"
 #include "platform/startup.h"
-#include "winsys/print.h"
 #include "winsys/shell.h"
 
 namespace qn {

@@ -10,6 +10,7 @@
 
 #include "app/char_positions.h"
 #include "app/documents.h"
+#include "app/print_tab.h"
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/settings.h"
@@ -18,7 +19,6 @@
 #include "gui/frame_context.h"
 #include "gui/key_input.h"
 #include "imgui.h"
-#include "winsys/print.h"
 
 namespace qn {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "app/documents.h"
 #include "app/messages.h"
+#include "app/print_tab.h"
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/bar_items.h"
@@ -23,7 +24,6 @@
 #include "gui/keyboard_nav.h"
 #include "gui/texture.h"
 #include "imgui_internal.h"
-#include "winsys/print.h"
 
 namespace qn {
 namespace {

@@ -1,49 +1,19 @@
 // On Linux programs are started with an argument vector: quotes, semicolons and blanks
 // in a file name reach the program as one argument and never change the command.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
 
-#include "app/app.h"
-#include "app/ui_language.h"
 #include "platform/environment.h"
+#include "support/posix/fake_program.h"
 #include "support/temp_dir.h"
-#include "winsys/print.h"
 #include "winsys/registry.h"
 #include "winsys/shell.h"
 
 namespace qn {
 namespace {
 
-// Puts a fake program on PATH that writes each of its arguments on a line of `log`,
-// then runs `then` (shell commands) and exits with `exit_code`. Only the fakes' folder
-// and /bin are on PATH, so a helper that has no fake is missing.
-class FakeProgram {
- public:
-  FakeProgram(const testing::TempDir& dir, const std::string& name, int exit_code,
-              const std::string& then = "")
-      : path_env_("PATH", path_to_text_lossy(dir.path() / "bin") + ":/bin"),
-        log_(dir.path() / (name + ".log")) {
-    const Path program = dir.write(
-        "bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log_.native() +
-                           "'\n" + then + "\nexit " + std::to_string(exit_code) + "\n");
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  }
-  bool ran() const { return std::filesystem::exists(log_); }
-  std::string log_after_run() const {
-    for (int i = 0; i < 200 && !std::filesystem::exists(log_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return testing::read_all(log_);
-  }
-
- private:
-  testing::ScopedEnv path_env_;
-  Path log_;
-};
+using testing::FakeProgram;
 
 TEST(DesktopPosix, PrintPassesTheFileAsOneArgument) {
   testing::TempDir dir;
@@ -187,63 +157,6 @@ TEST(DesktopPosix, MakingTheDefaultEditorRunsXdgMimeDefault) {
 TEST(DesktopPosix, RegistryIsAbsent) {
   EXPECT_FALSE(
       read_registry_string(RegistryRoot::CurrentUser, "Software\\RegisteredApplications", "Quillnote"));
-}
-
-}  // namespace
-}  // namespace qn
-
-namespace qn {
-namespace {
-
-App app_with_one_tab(std::string title, std::string text) {
-  App app;
-  Tab tab;
-  tab.title = std::move(title);
-  tab.text = std::move(text);
-  app.tabs.push_back(std::move(tab));
-  return app;
-}
-
-unsigned mode_of(const Path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
-}
-
-// The print file holds the tab's text: it goes to the user's private runtime folder,
-// never to the shared /tmp.
-TEST(PrintActiveTab, WritesThePrintFileAndReportsTheStart) {
-  testing::TempDir dir;
-  FakeProgram lp(dir, "lp", 0);
-  testing::ScopedEnv tmp("TMPDIR", path_to_text_lossy(dir.path() / "shared"));
-  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path() / "local"));
-  set_ui_language(Lang::En);
-  App app = app_with_one_tab("new 2", "line\nzwei\n");
-  print_active_tab(app, 100.0);
-  const Path file = dir.path() / "local" / "Quillnote" / "Quillnote-new 2.txt";
-  EXPECT_EQ(testing::read_all(file), "\xEF\xBB\xBFline\r\nzwei\r\n");
-  EXPECT_EQ(mode_of(file), 0600u);
-  EXPECT_EQ(mode_of(file.parent_path()), 0700u);
-  EXPECT_EQ(lp.log_after_run(), file.native() + "\n");
-  EXPECT_EQ(app.status_text, "Printing on the default printer \xE2\x80\xA6");
-  EXPECT_DOUBLE_EQ(app.status_expiry, 105.0);
-  EXPECT_FALSE(app.message);
-}
-
-TEST(PrintActiveTab, FailingPrinterGoesToTheMessageBox) {
-  testing::TempDir dir;
-  FakeProgram lp(dir, "lp", 1, "echo 'lp: Error - no default destination available.' >&2");
-  ::testing::internal::CaptureStderr();
-  testing::ScopedEnv local("LOCALAPPDATA", path_to_text_lossy(dir.path()));
-  set_ui_language(Lang::De);
-  App app = app_with_one_tab("Neu 1", "");
-  app.message = "older message";
-  print_active_tab(app, 1.0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "lp's complaint is not printed";
-  EXPECT_EQ(app.message, std::string("Drucken ist fehlgeschlagen."));
-  EXPECT_TRUE(app.status_text.empty());
-  // The printer was given the file and refused it; no copy of the text stays behind.
-  EXPECT_EQ(lp.log_after_run(), (dir.path() / "Quillnote" / "Quillnote-Neu 1.txt").native() + "\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Quillnote" / "Quillnote-Neu 1.txt"));
 }
 
 }  // namespace
