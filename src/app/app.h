@@ -12,7 +12,7 @@
 #include "app/settings.h"
 #include "app/tab.h"
 #include "app/tab_id_claims.h"
-#include "gui/handles.h"
+#include "app/toolkit_handles.h"
 #include "platform/path.h"
 
 namespace qn {
@@ -52,7 +52,7 @@ struct App {
   std::optional<std::string> message;    // pending message box text
   std::string status_text;               // set together with status_expiry
   std::optional<AnsiWarning> ansi_warning;
-  std::optional<gui::TextureHandle> logo;
+  std::optional<gui::TextureId> logo;
   std::string window_title;        // as last sent to the window
   std::vector<Path> closed_paths;  // most recent last
   std::vector<TabRect> tab_rects;  // this frame's tab headers, in tab order

@@ -6,16 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "gui/handles.h"
+#include "app/toolkit_handles.h"
 #include "syntax/span.h"
 #include "syntax/syntax_kind.h"
 
 namespace qn {
 
 struct LayoutCache {
-  gui::GalleyPtr galley;
+  std::shared_ptr<const gui::Galley> galley;
   // The spans the galley was coloured with (empty above the colouring limit), kept so
   // that an edit re-colours only what it touched.
   std::vector<Span> spans;

@@ -1,5 +1,6 @@
-// Toolkit-owned values that document records hold without depending on ImGui: a
-// texture handle and the laid-out text of the text area.
+// Toolkit-owned values that the document records hold without looking into them: a
+// texture and the laid-out text of the text area. The app library, which does not draw,
+// names them by declaration only (app/toolkit_handles.h).
 #pragma once
 
 #include <cstdint>
@@ -7,12 +8,8 @@
 
 namespace qn::gui {
 
-// A texture uploaded to the renderer; 0 means none.
-struct TextureHandle {
-  std::uint64_t id = 0;
-  int width = 0;
-  int height = 0;
-};
+// A texture uploaded to the renderer, by the renderer's own number.
+enum class TextureId : std::uint64_t { None = 0 };
 
 // Laid-out text (rows, glyph runs); defined by the toolkit layer.
 struct Galley;

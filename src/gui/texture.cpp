@@ -8,7 +8,7 @@
 
 namespace qn::gui {
 
-TextureHandle upload_texture(const RgbaImage& image, TextureOptions options) {
+TextureId upload_texture(const RgbaImage& image, TextureOptions options) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() !=
           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4 ||
@@ -32,19 +32,19 @@ TextureHandle upload_texture(const RgbaImage& image, TextureOptions options) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.pixels.data());
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  return TextureHandle{id, image.width, image.height};
+  return static_cast<TextureId>(id);
 }
 
-void free_texture(TextureHandle& texture) {
-  if (texture.id != 0 && glfwGetCurrentContext() != nullptr) {
-    const auto id = static_cast<GLuint>(texture.id);
+void free_texture(TextureId& texture) {
+  if (texture != TextureId::None && glfwGetCurrentContext() != nullptr) {
+    const auto id = static_cast<GLuint>(texture);
     glDeleteTextures(1, &id);
   }
-  texture = {};
+  texture = TextureId::None;
 }
 
-void* texture_id(const TextureHandle& texture) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(texture.id));
+void* imgui_texture_id(TextureId texture) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(texture));
 }
 
 }  // namespace qn::gui

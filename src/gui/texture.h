@@ -11,12 +11,12 @@ struct TextureOptions {
   bool linear = true;  // linear filtering for magnification and minification, else nearest
 };
 
-// Clamped edges, no mipmaps. A none handle when the picture is empty or no renderer
-// is running.
-TextureHandle upload_texture(const RgbaImage& image, TextureOptions options = {});
-void free_texture(TextureHandle& texture);
+// Clamped edges, no mipmaps. None when the picture is empty or no renderer is running.
+TextureId upload_texture(const RgbaImage& image, TextureOptions options = {});
+// Frees the texture and makes the handle None.
+void free_texture(TextureId& texture);
 
 // The value ImGui::Image and ImDrawList::AddImage take.
-void* texture_id(const TextureHandle& texture);
+void* imgui_texture_id(TextureId texture);
 
 }  // namespace qn::gui

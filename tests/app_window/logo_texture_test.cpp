@@ -25,7 +25,7 @@ class GlContext : public ::testing::Test {
     glfwTerminate();
   }
 
-  static gui::TextureHandle upload_square() {
+  static gui::TextureId upload_square() {
     gui::RgbaImage image;
     image.width = 2;
     image.height = 2;
@@ -38,18 +38,18 @@ class GlContext : public ::testing::Test {
 };
 
 TEST_F(GlContext, TheApplicationFreesItsLogoWhenItGoes) {
-  const gui::TextureHandle kept = upload_square();
-  const gui::TextureHandle logo = upload_square();
-  ASSERT_NE(logo.id, 0u);
-  ASSERT_EQ(glIsTexture(static_cast<GLuint>(logo.id)), GL_TRUE);
+  const gui::TextureId kept = upload_square();
+  const gui::TextureId logo = upload_square();
+  ASSERT_NE(logo, gui::TextureId::None);
+  ASSERT_EQ(glIsTexture(static_cast<GLuint>(logo)), GL_TRUE);
 
   App app;
   app.logo = logo;
   auto quillnote = std::make_unique<QuillnoteApp>(std::move(app), nullptr);
   quillnote.reset();
 
-  EXPECT_EQ(glIsTexture(static_cast<GLuint>(logo.id)), GL_FALSE) << "the logo's texture is freed";
-  EXPECT_EQ(glIsTexture(static_cast<GLuint>(kept.id)), GL_TRUE) << "a texture it does not own stays";
+  EXPECT_EQ(glIsTexture(static_cast<GLuint>(logo)), GL_FALSE) << "the logo's texture is freed";
+  EXPECT_EQ(glIsTexture(static_cast<GLuint>(kept)), GL_TRUE) << "a texture it does not own stays";
 }
 
 }  // namespace

@@ -376,9 +376,9 @@ void about_box(App& app, bool& backdrop_drawn) {
   bool close = false;
   const gui::DialogFocus focus = dialog_focus("##quillnote-about", 2);
   dialog_window("##quillnote-about", 400.0f, backdrop_drawn, [&] {
-    if (app.logo && app.logo->id != 0) {
+    if (app.logo && *app.logo != gui::TextureId::None) {
       centre_next(72.0f);
-      ImGui::Image(gui::texture_id(*app.logo), ImVec2(72.0f, 72.0f));
+      ImGui::Image(gui::imgui_texture_id(*app.logo), ImVec2(72.0f, 72.0f));
     }
     gui::RichText title = dialog_heading("Quillnote " QN_VERSION_TEXT);
     title.sections[0].style.size = 19.0f;

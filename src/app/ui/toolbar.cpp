@@ -103,7 +103,7 @@ void menu_button(App& app, FileDialogs& dialogs) {
   if (app.logo) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 3.0f));
     if (open) ImGui::PushStyleColor(ImGuiCol_Button, open_fill);
-    clicked = ImGui::ImageButton(gui::texture_id(*app.logo), ImVec2(24.0f, 24.0f));
+    clicked = ImGui::ImageButton(gui::imgui_texture_id(*app.logo), ImVec2(24.0f, 24.0f));
     if (open) ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     const gui::WidgetStateLook state = gui::widget_state_look(ImGui::IsItemHovered(), ImGui::IsItemActive());

@@ -55,8 +55,8 @@ App build_app(const BuildContext& context, const std::vector<Path>& files) {
   if (context.with_renderer) {
     const auto png = embedded_icon_png();
     if (auto image = gui::decode_png_rgba({reinterpret_cast<const char*>(png.data()), png.size()})) {
-      const gui::TextureHandle logo = gui::upload_texture(*image, {.linear = true});
-      if (logo.id != 0) app.logo = logo;
+      const gui::TextureId logo = gui::upload_texture(*image, {.linear = true});
+      if (logo != gui::TextureId::None) app.logo = logo;
     }
   }
 
