@@ -13,6 +13,9 @@ stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 stage "Format"
 bash scripts/check-format.sh
 
+stage "Layers"
+bash scripts/include-graph.sh --check
+
 stage "Linux release: build"
 cmake --preset linux-release >/dev/null
 cmake --build build/linux-release -j "$jobs"

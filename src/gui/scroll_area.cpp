@@ -53,4 +53,10 @@ Point scroll_to_rect(Rect rect, ScrollAlign align) {
   return moved;
 }
 
+void scroll_into_view_next_frame(ScreenRect rect) {
+  ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(rect.min, rect.max));
+}
+
+void set_next_scroll_offset(ImVec2 offset) { ImGui::SetNextWindowScroll(offset); }
+
 }  // namespace qn::gui

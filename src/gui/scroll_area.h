@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gui/screen_rect.h"
 #include "gui/text_layout.h"
 
 namespace qn::gui {
@@ -25,5 +26,12 @@ enum class ScrollAlign { Nearest, Center };
 // Scrolls the current scroll area so that `rect` (screen coordinates) is visible, and
 // returns how far the content moved on screen (add it to positions computed before).
 Point scroll_to_rect(Rect rect, ScrollAlign align);
+
+// Scrolls the current window, the way ImGui does it itself: `rect` comes into view from
+// the next frame on.
+void scroll_into_view_next_frame(ScreenRect rect);
+
+// The next window or scroll area that begins starts scrolled to `offset`.
+void set_next_scroll_offset(ImVec2 offset);
 
 }  // namespace qn::gui

@@ -1,6 +1,5 @@
 // Modal dialogs drawn as windows above a dimmed backdrop that takes every click meant
 // for the window beneath; several can be open at once, the latest on top.
-#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 arithmetic from imgui_internal.h
 #include "app/ui/dialogs.h"
 
 #include <algorithm>
@@ -18,13 +17,16 @@
 #include "app/ui/desktop_texts.h"
 #include "app/ui/text_area.h"
 #include "app/ui/widgets.h"
+#include "gui/active_item.h"
 #include "gui/dialog_focus.h"
+#include "gui/fixed_id.h"
 #include "gui/hyperlink.h"
 #include "gui/key_input.h"
 #include "gui/open_url.h"
 #include "gui/right_to_left_row.h"
 #include "gui/texture.h"
-#include "imgui_internal.h"
+#include "gui/window_order.h"
+#include "imgui.h"
 #include "quillnote_version.h"
 
 namespace qn {
@@ -63,7 +65,7 @@ void backdrop() {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus |
                    ImGuiWindowFlags_NoFocusOnAppearing);
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  gui::bring_current_window_to_front();
   ImGui::End();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
@@ -81,9 +83,8 @@ void dialog_window(const char* id, float width, bool& backdrop_drawn, const std:
   ImGui::SetNextWindowContentSize(ImVec2(width, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 16.0f));
   if (ImGui::Begin(id, nullptr, kDialogFlags)) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGui::BringWindowToDisplayFront(window);
-    if (ImGui::GetCurrentContext()->NavWindow != window && window->Appearing) ImGui::FocusWindow(window);
+    gui::bring_current_window_to_front();
+    gui::focus_current_window_when_it_appears();
     rows();
   }
   ImGui::End();
@@ -105,7 +106,7 @@ void body_text(std::string_view text) {
 
 // The keyboard focus of a dialog window (Tab, Shift+Tab, Space).
 gui::DialogFocus dialog_focus(const char* window_id, int count, int initial = -1) {
-  return gui::begin_dialog_focus(ImHashStr(window_id), count, initial);
+  return gui::begin_dialog_focus(gui::fixed_id(window_id), count, initial);
 }
 
 // A row of buttons from the right edge leftwards, centred on the tallest; true per
@@ -290,8 +291,8 @@ void go_to_line(App& app, bool& backdrop_drawn) {
     const std::string hint = "1 \xE2\x80\x93 " + std::to_string(line_count);
     const ImGuiID field = ImGui::GetID("##goto-line");
     const bool field_focused = focus.focused == 0;
-    if (field_focused && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
-    if (!field_focused && ImGui::GetActiveID() == field) ImGui::ClearActiveID();
+    if (field_focused && gui::active_item_id() != field) ImGui::SetKeyboardFocusHere();
+    if (!field_focused && gui::active_item_id() == field) gui::clear_active_item();
     ImGui::SetNextItemWidth(-FLT_MIN);
     {
       const TextFieldLook look;

@@ -1,5 +1,4 @@
 // The main menu's entries from top to bottom and what each one does.
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/main_menu.h"
 
 #include <cmath>
@@ -16,7 +15,8 @@
 #include "app/ui/look.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
-#include "imgui_internal.h"
+#include "gui/popups.h"
+#include "imgui.h"
 #include "platform/path.h"
 #include "platform/startup.h"
 #include "winsys/shell.h"
@@ -76,9 +76,7 @@ bool submenu(const char* glyph, const TextPair& label, const char* id) {
 // A checkbox entry: flips the flag and leaves the menu open.
 void check_entry(const TextPair& label, const char* id, bool& flag) {
   const std::string text = std::string(label.get()) + "###menu-" + id;
-  ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
-  ImGui::MenuItem(text.c_str(), nullptr, &flag);
-  ImGui::PopItemFlag();
+  gui::menu_check_entry(text.c_str(), flag);
 }
 
 void recent_files_menu(App& app) {

@@ -9,8 +9,9 @@
 #include "app/ui/bar_items.h"
 #include "app/ui/look.h"
 #include "gui/frame_context.h"
+#include "gui/text_field_selection.h"
+#include "gui/window_rects.h"
 #include "imgui.h"
-#include "imgui_internal.h"
 
 namespace qn {
 namespace {
@@ -52,27 +53,16 @@ struct FieldResult {
   bool changed = false;  // the text changed in this frame
 };
 
-// Selects the whole of `text` in the field's stored state. The field takes the focus
-// only a frame after asking for it and then keeps the selection of its last use, so
-// the selection is put into the state itself: a field that is active shows it at once,
-// one that becomes active again finds it there, and a field whose state another field
-// took over starts afresh with everything selected.
-void select_whole_field(ImGuiID field, const std::string& text) {
-  ImGuiInputTextState* state = ImGui::GetInputTextState(field);
-  if (state == nullptr) return;
-  const int length = ImTextCountCharsFromUtf8(text.c_str(), nullptr);
-  state->Stb.select_start = 0;
-  state->Stb.select_end = length;
-  state->Stb.cursor = length;
-  state->Stb.has_preferred_x = 0;
-}
-
 // A single-line field over `text`; it takes the focus, with its text selected, when
 // asked, and takes the focus back after its Enter.
 FieldResult search_field(const char* id, std::string& text, std::string_view hint, float width, bool focus) {
   if (focus) {
     ImGui::SetKeyboardFocusHere();
-    select_whole_field(ImGui::GetID(id), text);
+    // The field takes the focus only a frame after asking for it and then keeps the
+    // selection of its last use, so the selection is put into its state: a field that
+    // is active shows it at once, one that becomes active again finds it there, and a
+    // field whose state another field took over starts afresh with everything selected.
+    gui::select_whole_text_field(ImGui::GetID(id), text);
   }
   const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackResize;
   ImGui::SetNextItemWidth(width);
@@ -173,7 +163,7 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   }
   // The close button at the right end of the row.
   row.next(ROW_HEIGHT);
-  const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
+  const float right = gui::current_window_rects().work.max.x;
   const float x = std::max(ImGui::GetCursorScreenPos().x, right - 26.0f);
   ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
   close_search_button(app);

@@ -1,6 +1,5 @@
 // The status bar: items placed from the right edge leftwards, their popups, and the
 // cached position and line count.
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/status_bar.h"
 
 #include <algorithm>
@@ -19,7 +18,8 @@
 #include "gui/elided_label.h"
 #include "gui/right_to_left_row.h"
 #include "gui/text_layout.h"
-#include "imgui_internal.h"
+#include "gui/window_rects.h"
+#include "imgui.h"
 #include "platform/path.h"
 #include "syntax/highlight.h"
 
@@ -232,7 +232,7 @@ void status_bar_ui(App& app) {
     item_hover_text(std::to_string(tab_line_count(current)) + " " + std::string(kLines.get()));
   }
 
-  const float left = ImGui::GetCurrentWindow()->WorkRect.Min.x;
+  const float left = gui::current_window_rects().work.min.x;
   const float width = bar.row.right - left;
   ImGui::SetCursorScreenPos(ImVec2(left, row_top + (ROW_HEIGHT - SMALL.size) * 0.5f));
   if (width > 0.0f) status_info_label(app.tabs, app.status_text, active, width);

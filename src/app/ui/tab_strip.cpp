@@ -1,6 +1,5 @@
 // The tab strip: headers drawn content first, their frame painted behind, and one
 // interactive area over each whole header that decides click, close, drag and menu.
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/tab_strip.h"
 
 #include <algorithm>
@@ -11,12 +10,15 @@
 #include "app/ui/bar_items.h"
 #include "app/ui/desktop_texts.h"
 #include "app/ui/widgets.h"
+#include "gui/custom_item.h"
 #include "gui/elided_label.h"
 #include "gui/frame_context.h"
 #include "gui/interact.h"
 #include "gui/rounded_frame.h"
+#include "gui/scroll_area.h"
 #include "gui/widget_memory.h"
-#include "imgui_internal.h"
+#include "gui/window_rects.h"
+#include "imgui.h"
 #include "platform/path.h"
 
 namespace qn {
@@ -68,9 +70,9 @@ void tab_title_label(const std::string& name, ImU32 color) {
 TabRect close_glyph(ImU32 color) {
   const gui::RichText glyph = icon_text("\uE711", "", color);
   const ImVec2 min = ImGui::GetCursorScreenPos();
-  const ImVec2 max = min + ImVec2(CLOSE_SIZE, CLOSE_SIZE);
-  ImGui::ItemSize(ImVec2(CLOSE_SIZE, CLOSE_SIZE));
-  ImGui::ItemAdd(ImRect(min, max), 0);
+  const ImVec2 max(min.x + CLOSE_SIZE, min.y + CLOSE_SIZE);
+  gui::reserve_item_space(ImVec2(CLOSE_SIZE, CLOSE_SIZE));
+  gui::add_item(gui::ScreenRect{min, max}, 0);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   if (ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered()) {
     draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_ButtonHovered),
@@ -104,7 +106,7 @@ TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 co
     place(x, top, 8.0f, 8.0f);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(8.0f, 8.0f));
-    ImGui::GetWindowDrawList()->AddCircleFilled(at + ImVec2(4.0f, 4.0f), 3.5f, kAmber);
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4.0f, at.y + 4.0f), 3.5f, kAmber);
     x += 6.0f;
   }
   place(x, top, CLOSE_SIZE, CLOSE_SIZE);
@@ -133,19 +135,18 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
 // A newly active header is scrolled into view, and again in the frames after until it
 // is seen whole: in the first frames after a start the headers' widths and the strip's
 // own width are not known yet. Once seen, the strip is left where the user scrolls it.
-void reveal_active_header(StripMemo& memo, std::uint64_t active_id, const ImRect& header) {
+void reveal_active_header(StripMemo& memo, std::uint64_t active_id, gui::ScreenRect header) {
   if (memo.active_id != active_id) {
     memo.active_id = active_id;
     memo.reveal_active = true;
   }
   if (!memo.reveal_active) return;
-  ImGuiWindow* strip = ImGui::GetCurrentWindow();
-  const ImRect view = strip->InnerRect;
-  if (view.GetWidth() > 1.0f && header.Min.x >= view.Min.x && header.Max.x <= view.Max.x) {
+  const gui::ScreenRect view = gui::current_window_rects().inner;
+  if (view.width() > 1.0f && header.min.x >= view.min.x && header.max.x <= view.max.x) {
     memo.reveal_active = false;
     return;
   }
-  ImGui::ScrollToRect(strip, header);
+  gui::scroll_into_view_next_frame(header);
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
 }
 
@@ -172,13 +173,13 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
       gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
     behind.to_front();
     response.tab_rects.push_back(to_tab_rect(min, max));
-    if (is_active) reveal_active_header(memo, tab.id, ImRect(min, max));
+    if (is_active) reveal_active_header(memo, tab.id, gui::ScreenRect{min, max});
     if (is_active)
       draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline,
                     2.5f);
 
     ImGui::SetCursorScreenPos(min);
-    ImGui::ItemSize(max - min);
+    gui::reserve_item_space(ImVec2(max.x - min.x, max.y - min.y));
     const std::string id = "##tab" + std::to_string(tab.id);
     const gui::Interaction hit = gui::interact(id.c_str(), min, max);
     if (hit.clicked) {
@@ -220,13 +221,13 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
   x += plus_size.x + 2.0f;
 
   // The free area: a double click there opens a new tab as well.
-  const float right = ImGui::GetCurrentWindow()->InnerRect.Max.x;
+  const float right = gui::current_window_rects().inner.max.x;
   if (right - x > 0.0f) {
     const gui::Interaction free =
         gui::interact("##tab-free", ImVec2(x, top), ImVec2(right, top + HEADER_HEIGHT));
     if (free.double_clicked) response.new_tab_requested = true;
   }
-  ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCurrentWindow()->ContentRegionRect.Min.x, top + HEADER_HEIGHT));
+  ImGui::SetCursorScreenPos(ImVec2(gui::current_window_rects().content.min.x, top + HEADER_HEIGHT));
   ImGui::PopStyleVar();
 }
 
@@ -239,10 +240,10 @@ bool click_closes_tab(TabRect close, float x, float y) {
 
 void tab_bar_panel(const std::vector<Tab>& tabs, std::size_t active, std::optional<std::size_t>& tab_drag,
                    TabStripResponse& response) {
-  ImGuiWindow* panel = ImGui::GetCurrentWindow();
+  const gui::WindowRects panel = gui::current_window_rects();
   const ImVec2 start = ImGui::GetCursorScreenPos();
-  const float left = panel->WorkRect.Min.x;
-  const float right = panel->WorkRect.Max.x;
+  const float left = panel.work.min.x;
+  const float right = panel.work.max.x;
 
   const ImGuiID scroll_id = ImGui::GetID("##tab-strip");
   StripMemo& memo = gui::widget_state<StripMemo>(scroll_id);
@@ -263,7 +264,7 @@ void tab_bar_panel(const std::vector<Tab>& tabs, std::size_t active, std::option
   const float bottom = ImGui::GetItemRectMax().y;
   const float y = bottom - 0.5f;
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->PushClipRect(panel->Rect().Min, panel->Rect().Max, false);
+  draw->PushClipRect(panel.outer.min, panel.outer.max, false);
   draw->AddLine(ImVec2(left - 8.0f, y), ImVec2(right + 8.0f, y), kLineColor, 1.0f);
   if (active < response.tab_rects.size()) {
     const TabRect& header = response.tab_rects[active];

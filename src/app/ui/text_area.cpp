@@ -15,13 +15,14 @@
 #include "app/ui/highlight_layouter.h"
 #include "app/ui/look.h"
 #include "app/ui/shortcuts.h"
+#include "gui/fixed_id.h"
 #include "gui/fonts.h"
 #include "gui/raw_input.h"
 #include "gui/scroll_area.h"
 #include "gui/text_edit.h"
 #include "gui/widget_memory.h"
+#include "gui/window_order.h"
 #include "imgui.h"
-#include "imgui_internal.h"
 
 namespace qn {
 namespace {
@@ -95,10 +96,12 @@ struct EditorViews {
   std::uint64_t next_tab_id = 0;
 };
 
-EditorViews& editor_views() { return gui::widget_state<EditorViews>(ImHashStr("quillnote-editor-views")); }
+EditorViews& editor_views() {
+  return gui::widget_state<EditorViews>(gui::fixed_id("quillnote-editor-views"));
+}
 
 std::uint32_t scroll_area_id(std::uint32_t number) {
-  return ImHashData(&number, sizeof number, ImHashStr("quillnote-editor-view"));
+  return gui::fixed_id(gui::fixed_id("quillnote-editor-view"), number);
 }
 
 // Lets go of everything kept for tabs that are closed: the text edit's state with its
@@ -137,7 +140,7 @@ std::uint32_t take_scroll_area(const Tab& tab) {
     }
   }
   if (view.fresh) {
-    ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
+    gui::set_next_scroll_offset(ImVec2(0.0f, 0.0f));
     view.fresh = false;
   }
   return scroll_area_id(*view.scroll_area);
@@ -188,8 +191,7 @@ void learn_cursor_position(Tab& tab, const gui::Galley& galley) {
 }  // namespace
 
 std::uint32_t editor_id(std::uint64_t tab_id) {
-  const ImGuiID seed = ImHashStr("quillnote-editor");
-  return ImHashData(&tab_id, sizeof tab_id, seed);
+  return gui::fixed_id(gui::fixed_id("quillnote-editor"), tab_id);
 }
 
 float gutter_width(float digit_width, std::uint64_t line_count, bool line_numbers) {
@@ -248,19 +250,13 @@ void editor_area(App& app) {
   const bool line_numbers = app.settings.line_numbers;
   const bool pending = dialog_pending(app);
 
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 area_min = ImGui::GetCursorScreenPos();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const ImRect area(area_min, ImVec2(area_min.x + avail.x, area_min.y + avail.y));
+  const gui::ScreenRect area{area_min, ImVec2(area_min.x + avail.x, area_min.y + avail.y)};
 
   // 3. Zoom, unless another layer lies above the pointer.
   {
-    const ImGuiContext& g = *ImGui::GetCurrentContext();
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    ImRect visible = area;
-    visible.ClipWith(window->ClipRect);
-    const bool over =
-        visible.Contains(mouse) && g.HoveredWindow && g.HoveredWindow->RootWindow == window->RootWindow;
+    const bool over = gui::pointer_over_current_window(area);
     const float factor = gui::frame_zoom_delta();
     if (over && factor != 1.0f) {
       app.settings.font_size = std::min(ZOOM_MAX, std::max(ZOOM_MIN, app.settings.font_size * factor));
@@ -294,8 +290,8 @@ void editor_area(App& app) {
   }
 
   // 8.-10. The child region from the text's left edge, its scroll area and the edit.
-  const float text_left = area.Min.x + gutter;
-  ImGui::SetCursorScreenPos(ImVec2(text_left, area.Min.y));
+  const float text_left = area.min.x + gutter;
+  ImGui::SetCursorScreenPos(ImVec2(text_left, area.min.y));
   gui::begin_scroll_area(take_scroll_area(tab), gui::ScrollAreaOptions{!wrap, true});
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->ChannelsSplit(2);  // 0: band and match below the text, 1: the edit
@@ -333,7 +329,7 @@ void editor_area(App& app) {
     const gui::Rect c = galley.cursor_rect(tab.text, out.selection->primary);
     const double y0 = origin.y + c.min_y;
     const double y1 = origin.y + c.max_y;
-    draw->AddRectFilled(to_im(text_left, y0), to_im(area.Max.x, y1), BAND);
+    draw->AddRectFilled(to_im(text_left, y0), to_im(area.max.x, y1), BAND);
     cursor_centre = (y0 + y1) * 0.5;
   }
   if (tab.current_match) {
@@ -347,12 +343,12 @@ void editor_area(App& app) {
   gui::end_scroll_area();
 
   // 13. The gutter, on the panel's painter clipped to it.
-  ImDrawList* panel = window->DrawList;
-  panel->PushClipRect(area.Min, ImVec2(text_left, area.Max.y), true);
-  panel->AddRectFilled(area.Min, ImVec2(text_left, area.Max.y), GUTTER_FILL);
+  ImDrawList* panel = ImGui::GetWindowDrawList();
+  panel->PushClipRect(area.min, ImVec2(text_left, area.max.y), true);
+  panel->AddRectFilled(area.min, ImVec2(text_left, area.max.y), GUTTER_FILL);
   if (line_numbers) {
-    const double top = std::max(out.text_clip_rect.min_y, static_cast<double>(area.Min.y)) - 2.0;
-    const double bottom = std::min(out.text_clip_rect.max_y, static_cast<double>(area.Max.y)) + 2.0;
+    const double top = std::max(out.text_clip_rect.min_y, static_cast<double>(area.min.y)) - 2.0;
+    const double bottom = std::min(out.text_clip_rect.max_y, static_cast<double>(area.max.y)) + 2.0;
     const gui::ResolvedFont f =
         gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, font_size * 0.86f, false});
     ImFont* font = f.font ? f.font : ImGui::GetFont();
@@ -368,7 +364,7 @@ void editor_area(App& app) {
       panel->AddText(font, size, to_im(text_left - 12.0f - text_size.x, y),
                      current ? NUMBER_CURRENT : NUMBER_OTHER, digits, digits + n);
     }
-    panel->AddRectFilled(ImVec2(text_left - 4.0f, area.Min.y), ImVec2(text_left - 3.0f, area.Max.y),
+    panel->AddRectFilled(ImVec2(text_left - 4.0f, area.min.y), ImVec2(text_left - 3.0f, area.max.y),
                          SEPARATOR);
   }
   panel->PopClipRect();

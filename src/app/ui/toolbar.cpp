@@ -1,5 +1,4 @@
 // The toolbar row, left to right, and the commands of its buttons.
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include "app/ui/toolbar.h"
 
 #include <algorithm>
@@ -22,8 +21,10 @@
 #include "app/ui/widgets.h"
 #include "gui/key_input.h"
 #include "gui/keyboard_nav.h"
+#include "gui/popups.h"
 #include "gui/texture.h"
-#include "imgui_internal.h"
+#include "gui/window_rects.h"
+#include "imgui.h"
 
 namespace qn {
 namespace {
@@ -134,7 +135,7 @@ void wrap_toggle(bool& wrap, bool compact) {
   const gui::RichText text = icon_text("\uE751", compact ? "" : kWrap.get(), kTextColor);
   const ImVec2 min_size(32.0f, 30.0f);
   const ImVec2 size = rich_button_size(text, min_size);
-  const float right = ImGui::GetCurrentWindow()->WorkRect.Max.x;
+  const float right = gui::current_window_rects().work.max.x;
   ImGui::SameLine();
   const ImVec2 cursor = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(
@@ -148,11 +149,7 @@ void wrap_toggle(bool& wrap, bool compact) {
 
 }  // namespace
 
-bool main_menu_open() {
-  const ImGuiWindow* toolbar = ImGui::FindWindowByName(TOOLBAR_PANEL_ID);
-  return toolbar != nullptr &&
-         ImGui::IsPopupOpen(const_cast<ImGuiWindow*>(toolbar)->GetID("##main-menu"), ImGuiPopupFlags_None);
-}
+bool main_menu_open() { return gui::window_popup_open(TOOLBAR_PANEL_ID, "##main-menu"); }
 
 bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }
 

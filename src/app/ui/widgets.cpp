@@ -1,13 +1,16 @@
 // The common widgets of the window's rows and dialogs.
-#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 arithmetic from imgui_internal.h
 #include "app/ui/widgets.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "app/ui/look.h"
+#include "gui/active_item.h"
+#include "gui/custom_item.h"
 #include "gui/fonts.h"
 #include "gui/widget_look.h"
-#include "imgui_internal.h"
+#include "imgui.h"
 
 namespace qn {
 namespace {
@@ -70,8 +73,8 @@ TextFieldLook::TextFieldLook(float height) {
 TextFieldLook::~TextFieldLook() {
   ImGui::PopStyleVar();
   ImGui::PopStyleColor(3);
-  const ImGuiID field = ImGui::GetItemID();
-  const bool editing = field != 0 && ImGui::GetActiveID() == field;
+  const std::uint32_t field = gui::last_item_id();
+  const bool editing = field != 0 && gui::active_item_id() == field;
   const LookStroke& outline = editing                  ? LIGHT_LOOK.selection_outline
                               : ImGui::IsItemHovered() ? LIGHT_LOOK.hovered.outline
                                                        : LIGHT_LOOK.idle.outline;
@@ -98,14 +101,12 @@ bool icon_button(std::string_view glyph, std::string_view hover_text) {
 }
 
 void toolbar_separator() {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  if (window->SkipItems) return;
   const ImVec2 size(9.0f, 22.0f);
-  const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
-  ImGui::ItemSize(size);
-  if (!ImGui::ItemAdd(bounds, 0)) return;
-  const ImVec2 line_min(bounds.Min.x + 4.0f, bounds.Min.y);
-  window->DrawList->AddRectFilled(line_min, line_min + ImVec2(1.0f, size.y), kLineColor);
+  const std::optional<gui::ScreenRect> bounds = gui::place_item(size, 0);
+  if (!bounds) return;
+  const ImVec2 line_min(bounds->min.x + 4.0f, bounds->min.y);
+  ImGui::GetWindowDrawList()->AddRectFilled(line_min, ImVec2(line_min.x + 1.0f, line_min.y + size.y),
+                                            kLineColor);
 }
 
 gui::RichText dialog_heading(std::string_view text) {
@@ -129,29 +130,26 @@ ImVec2 button_size(const DialogButton& button) {
 }
 
 bool add_button(const DialogButton& button) {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  if (window->SkipItems) return false;
   const ImGuiStyle& style = ImGui::GetStyle();
   const ImVec2 size = button_size(button);
-  const ImGuiID id = window->GetID(button.text.c_str());
-  const ImRect bounds(window->DC.CursorPos, window->DC.CursorPos + size);
-  ImGui::ItemSize(size, style.FramePadding.y);
-  if (!ImGui::ItemAdd(bounds, id)) return false;
-  bool hovered = false;
-  bool held = false;
-  const bool pressed = ImGui::ButtonBehavior(bounds, id, &hovered, &held);
-  const ImU32 fill = held && hovered ? shaded(button.fill, 0.08f)
-                     : hovered       ? shaded(button.fill, 0.04f)
-                                     : button.fill;
-  ImGui::RenderNavHighlight(bounds, id);
-  window->DrawList->AddRectFilled(bounds.Min, bounds.Max, fill, style.FrameRounding);
+  const std::uint32_t id = ImGui::GetID(button.text.c_str());
+  const std::optional<gui::ScreenRect> bounds = gui::place_item(size, id, style.FramePadding.y);
+  if (!bounds) return false;
+  const gui::ButtonState state = gui::button_behavior(*bounds, id);
+  const ImU32 fill = state.held && state.hovered ? shaded(button.fill, 0.08f)
+                     : state.hovered             ? shaded(button.fill, 0.04f)
+                                                 : button.fill;
+  gui::draw_nav_highlight(*bounds, id);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled(bounds->min, bounds->max, fill, style.FrameRounding);
   // The outline runs half a point inside, so that it never bleeds into a neighbour.
-  window->DrawList->AddRect(bounds.Min + ImVec2(0.5f, 0.5f), bounds.Max - ImVec2(0.5f, 0.5f), button.outline,
-                            style.FrameRounding, 0, 1.0f);
+  draw->AddRect(ImVec2(bounds->min.x + 0.5f, bounds->min.y + 0.5f),
+                ImVec2(bounds->max.x - 0.5f, bounds->max.y - 0.5f), button.outline, style.FrameRounding, 0,
+                1.0f);
   const ImVec2 label = ImGui::CalcTextSize(button.text.c_str());
-  const ImVec2 origin(bounds.Min.x + (size.x - label.x) * 0.5f, bounds.Min.y + (size.y - label.y) * 0.5f);
-  window->DrawList->AddText(origin, kTextColor, button.text.c_str());
-  return pressed;
+  const ImVec2 origin(bounds->min.x + (size.x - label.x) * 0.5f, bounds->min.y + (size.y - label.y) * 0.5f);
+  draw->AddText(origin, kTextColor, button.text.c_str());
+  return state.pressed;
 }
 
 }  // namespace qn

@@ -16,11 +16,13 @@
 #include "app/ui/text_area.h"
 #include "app/ui/toolbar.h"
 #include "app/ui/widgets.h"
+#include "gui/fixed_id.h"
 #include "gui/frame_context.h"
 #include "gui/keyboard_nav.h"
 #include "gui/text_edit.h"
 #include "gui/widget_memory.h"
-#include "imgui_internal.h"
+#include "gui/window_rects.h"
+#include "imgui.h"
 
 namespace qn {
 namespace {
@@ -54,7 +56,7 @@ struct OverlayMemory {
 // after (a field that the closing command opened, or the text edit that kept it), the
 // text edit takes it back, so that typing goes on without a click.
 void return_focus_after_overlay(App& app, bool overlay_open) {
-  OverlayMemory& memory = gui::widget_state<OverlayMemory>(ImHashStr("##quillnote-overlay"));
+  OverlayMemory& memory = gui::widget_state<OverlayMemory>(gui::fixed_id("##quillnote-overlay"));
   if (memory.just_closed && !overlay_open && !gui::keyboard_focus_taken()) {
     active_tab(app).focus_request = true;
     request_repaint();
@@ -86,7 +88,7 @@ void central_panel(App& app, const PanelArea& area) {
 
 void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFrame& frame,
                 const std::function<void()>& body) {
-  PanelHeight& known = gui::widget_state<PanelHeight>(ImHashStr(id));
+  PanelHeight& known = gui::widget_state<PanelHeight>(gui::fixed_id(id));
   const float y = edge == PanelEdge::Top ? area.top : area.bottom - known.value;
   ImGui::SetNextWindowPos(ImVec2(area.x, y));
   ImGui::SetNextWindowSize(ImVec2(area.width, std::max(known.value, 1.0f)));
@@ -97,10 +99,8 @@ void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFram
   float height = known.value;
   if (ImGui::Begin(id, nullptr, kPanelFlags)) {
     body();
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const bool empty = window->DC.CursorMaxPos.y <= window->DC.CursorStartPos.y &&
-                       window->DC.CursorMaxPos.x <= window->DC.CursorStartPos.x;
-    height = empty ? 0.0f : std::ceil(window->DC.CursorMaxPos.y - window->Pos.y + frame.margin_y);
+    const std::optional<float> bottom = gui::laid_out_bottom();
+    height = bottom ? std::ceil(*bottom - gui::current_window_rects().outer.min.y + frame.margin_y) : 0.0f;
   }
   ImGui::End();
   ImGui::PopStyleVar(4);

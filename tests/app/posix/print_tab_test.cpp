@@ -1,13 +1,14 @@
 // Printing the active tab on Linux: the print file holds the tab's text, so it goes to
 // the user's private runtime folder (never the shared /tmp) and is handed to lp; the
 // status line or the message box says how it went.
+#include "app/print_tab.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/print_tab.h"
 #include "app/ui_language.h"
 #include "support/posix/fake_program.h"
 #include "support/tab_builder.h"
