@@ -413,6 +413,22 @@ TEST_F(TextAreaTest, ZoomByCtrlWheelOverTheText) {
   driver.wheel(1.0f, {true, false, false});
   frame();
   EXPECT_EQ(app.settings.font_size, 14.0f);
+  // Nor under another window that lies over the text.
+  auto with_window_above = [&] {
+    driver.frame([&] {
+      editor_area(app);
+      ImGui::SetNextWindowPos(ImVec2(250.0f, 150.0f));
+      ImGui::SetNextWindowSize(ImVec2(200.0f, 150.0f));
+      ImGui::Begin("##over-the-text", nullptr, ImGuiWindowFlags_NoDecoration);
+      ImGui::End();
+    });
+  };
+  driver.move_mouse(300, 200);
+  with_window_above();
+  driver.move_mouse(300, 200);
+  driver.wheel(1.0f, {true, false, false});
+  with_window_above();
+  EXPECT_EQ(app.settings.font_size, 14.0f);
 }
 
 // Characters as the runner queues them from the window's character event: those above
