@@ -6,6 +6,7 @@
 
 #include "gui/frame_context.h"
 #include "gui/key_input.h"
+#include "gui/popups.h"
 #include "gui/widget_memory.h"
 #include "imgui_internal.h"
 
@@ -15,11 +16,6 @@ namespace {
 struct AltTap {
   bool armed = false;
 };
-
-bool any_popup_open() {
-  return ImGui::IsPopupOpen(static_cast<ImGuiID>(0),
-                            ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-}
 
 bool is_alt(int key) { return key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT; }
 

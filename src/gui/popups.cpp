@@ -4,6 +4,11 @@
 
 namespace qn::gui {
 
+bool any_popup_open() {
+  return ImGui::IsPopupOpen(static_cast<ImGuiID>(0),
+                            ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 bool window_popup_open(const char* window_name, const char* popup_id) {
   ImGuiWindow* window = ImGui::FindWindowByName(window_name);
   return window != nullptr && ImGui::IsPopupOpen(window->GetID(popup_id), ImGuiPopupFlags_None);

@@ -4,6 +4,9 @@
 
 namespace qn::gui {
 
+// Whether any popup or menu is open, at any level.
+bool any_popup_open();
+
 // Whether the popup `popup_id` that the window named `window_name` opens is open.
 bool window_popup_open(const char* window_name, const char* popup_id);
 

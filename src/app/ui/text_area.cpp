@@ -17,6 +17,7 @@
 #include "app/ui/shortcuts.h"
 #include "gui/fixed_id.h"
 #include "gui/fonts.h"
+#include "gui/popups.h"
 #include "gui/raw_input.h"
 #include "gui/scroll_area.h"
 #include "gui/text_edit.h"
@@ -307,9 +308,7 @@ void editor_area(App& app) {
   options.min_width = inner.x;
   options.min_height = inner.y;
   // An open menu or popup has the keyboard: the arrows and Enter walk it.
-  options.interactive =
-      !pending && !ImGui::IsPopupOpen(static_cast<ImGuiID>(0),
-                                      ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  options.interactive = !pending && !gui::any_popup_open();
   options.lock_focus = true;
   options.request_focus = take_focus;
   options.center_cursor = tab.scroll_to_cursor;
