@@ -20,7 +20,7 @@ esac
 cd "${1:-$(dirname "$0")/..}"
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -- src thumbnail
+  git ls-files --cached --others --exclude-standard -- src thumbnail
 else
   find src thumbnail -type f
 fi | grep -E '\.(cpp|h)$' | sort | awk -v mode="$mode" '
