@@ -1,6 +1,6 @@
 // Conversion between character indices (code points, what the tab's selection holds)
 // and byte offsets into UTF-8 text (what the pattern engine reports). Linear in the
-// distance covered, eight bytes per step, so a 64 MiB text converts in milliseconds.
+// distance covered, sixteen bytes per step, so a 64 MiB text converts in milliseconds.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include "app/search_regex_impl.h"
 #include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn {
 namespace {
@@ -23,8 +24,6 @@ constexpr std::uint32_t kMatchLimit = 10'000'000;
 constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // A byte that every match holds at or after its start (the engine's required code
 // unit), in both cases for an ASCII letter. When it does not occur after a position,
@@ -92,9 +91,7 @@ struct MatchScannerState {
   }
 
   std::size_t next_boundary_after(std::size_t offset) const {
-    std::size_t p = offset + 1;
-    while (p < length && is_continuation(text[p])) ++p;
-    return std::min(p, length);
+    return utf8::next_character_start(text.substr(0, length), offset);
   }
 
   int call(std::size_t start, std::uint32_t options) {

@@ -2,7 +2,9 @@
 // the visible rows, the selection and the cursor.
 #include "gui/text_edit.h"
 
+#include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
+#include "textcodec/utf8_bytes.h"
 
 // GCC 12 warns about std::string::replace with overlap sizes it invents (GCC bug 105329).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/draw_galley.h"
 #include "gui/key_input.h"
 #include "gui/scroll_area.h"
 #include "gui/undo_budget.h"
@@ -38,21 +41,8 @@ bool imgui_text_field_active() {
 
 // ---- characters and words ----
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t prev_boundary(std::string_view t, std::size_t b) {
-  if (b == 0) return 0;
-  --b;
-  while (b > 0 && is_continuation(t[b])) --b;
-  return b;
-}
-
-std::size_t next_boundary(std::string_view t, std::size_t b) {
-  if (b >= t.size()) return t.size();
-  ++b;
-  while (b < t.size() && is_continuation(t[b])) ++b;
-  return b;
-}
+using utf8::next_character_start;
+using utf8::previous_character_start;
 
 enum class CharClass { Word, Blank, Newline, Other };
 
@@ -68,33 +58,33 @@ CharClass class_of(char c) {
 // Start of the word (or run of punctuation) left of b, skipping blanks and line breaks.
 std::size_t word_left(std::string_view t, std::size_t b) {
   while (b > 0 && (class_of(t[b - 1]) == CharClass::Blank || class_of(t[b - 1]) == CharClass::Newline))
-    b = prev_boundary(t, b);
+    b = previous_character_start(t, b);
   if (b == 0) return 0;
-  const CharClass k = class_of(t[prev_boundary(t, b)]);
-  while (b > 0 && class_of(t[prev_boundary(t, b)]) == k) b = prev_boundary(t, b);
+  const CharClass k = class_of(t[previous_character_start(t, b)]);
+  while (b > 0 && class_of(t[previous_character_start(t, b)]) == k) b = previous_character_start(t, b);
   return b;
 }
 
 // End of the word (or run of punctuation) right of b, skipping blanks and line breaks.
 std::size_t word_right(std::string_view t, std::size_t b) {
   while (b < t.size() && (class_of(t[b]) == CharClass::Blank || class_of(t[b]) == CharClass::Newline))
-    b = next_boundary(t, b);
+    b = next_character_start(t, b);
   if (b >= t.size()) return t.size();
   const CharClass k = class_of(t[b]);
-  while (b < t.size() && class_of(t[b]) == k) b = next_boundary(t, b);
+  while (b < t.size() && class_of(t[b]) == k) b = next_character_start(t, b);
   return b;
 }
 
 // The run of one class around b (the character at b, else the one before it).
 std::pair<std::size_t, std::size_t> word_around(std::string_view t, std::size_t b) {
   if (t.empty()) return {0, 0};
-  std::size_t at = b < t.size() && t[b] != '\n' ? b : prev_boundary(t, b);
+  std::size_t at = b < t.size() && t[b] != '\n' ? b : previous_character_start(t, b);
   if (t[at] == '\n') return {b, b};
   const CharClass k = class_of(t[at]);
   std::size_t lo = at;
-  while (lo > 0 && class_of(t[prev_boundary(t, lo)]) == k) lo = prev_boundary(t, lo);
-  std::size_t hi = next_boundary(t, at);
-  while (hi < t.size() && class_of(t[hi]) == k) hi = next_boundary(t, hi);
+  while (lo > 0 && class_of(t[previous_character_start(t, lo)]) == k) lo = previous_character_start(t, lo);
+  std::size_t hi = next_character_start(t, at);
+  while (hi < t.size() && class_of(t[hi]) == k) hi = next_character_start(t, hi);
   return {lo, hi};
 }
 
@@ -249,7 +239,7 @@ struct Editing {
   // the cursor stays on that row.
   std::size_t row_end_byte(const GalleyRow& row) {
     if (!row.ends_with_newline && row.end < g().line_end(text, row.line) && row.end > row.begin)
-      return prev_boundary(text, row.end);
+      return previous_character_start(text, row.end);
     return row.end;
   }
 
@@ -296,7 +286,7 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
     if (e.p != e.s) {
       e.insert("", EditKind::Other);
     } else if (e.p > 0) {
-      const std::size_t a = ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p);
+      const std::size_t a = ctrl ? word_left(e.text, e.p) : previous_character_start(e.text, e.p);
       e.replace(a, e.p, "", ctrl ? EditKind::Other : EditKind::DeleteBack);
     }
   }
@@ -304,7 +294,7 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
     if (e.p != e.s) {
       e.insert("", EditKind::Other);
     } else if (e.p < e.text.size()) {
-      const std::size_t b = ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p);
+      const std::size_t b = ctrl ? word_right(e.text, e.p) : next_character_start(e.text, e.p);
       const std::size_t at = e.p;
       e.replace(at, b, "", ctrl ? EditKind::Other : EditKind::DeleteForward);
     }
@@ -314,13 +304,13 @@ void handle_keys(Editing& e, const TextEditOptions& options, double page_rows) {
     if (!shift && e.p != e.s)
       e.move_to(std::min(e.p, e.s), false);
     else
-      e.move_to(ctrl ? word_left(e.text, e.p) : prev_boundary(e.text, e.p), shift);
+      e.move_to(ctrl ? word_left(e.text, e.p) : previous_character_start(e.text, e.p), shift);
   }
   if (take_key(ImGuiKey_RightArrow)) {
     if (!shift && e.p != e.s)
       e.move_to(std::max(e.p, e.s), false);
     else
-      e.move_to(ctrl ? word_right(e.text, e.p) : next_boundary(e.text, e.p), shift);
+      e.move_to(ctrl ? word_right(e.text, e.p) : next_character_start(e.text, e.p), shift);
   }
   if (take_key(ImGuiKey_UpArrow)) e.move_rows(-1, shift);
   if (take_key(ImGuiKey_DownArrow)) e.move_rows(1, shift);
@@ -415,9 +405,7 @@ bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
   state->last_used = next_use_stamp();
   auto chars_before = [&](std::size_t byte) {
     byte = std::min(byte, text.size());
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < byte; ++i) n += !is_continuation(text[i]);
-    return n;
+    return byte - textcodec_detail::count_continuation_bytes(text.data(), byte);
   };
   state->selection = CursorRange{chars_before(sel->primary), chars_before(sel->secondary)};
   state->desired_x = -1.0;

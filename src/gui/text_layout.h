@@ -1,57 +1,16 @@
-// Text layout: a layout job (text, formatted sections, wrap width) becomes a galley, the
-// row geometry of that text. A galley keeps no text and no glyph positions: it holds a
-// line index and per-line widths, and measures the glyphs of one row when asked, so it
-// stays far smaller than the text even at 64 MiB.
+// Text layout: a layout job (text, formatted sections, wrap width) becomes a galley
+// (gui/galley.h), from scratch or from the galley of the text before an edit.
 #pragma once
 
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "gui/fonts.h"
+#include "gui/galley.h"
 #include "gui/handles.h"
 #include "textcodec/text_change.h"
 
-struct ImDrawList;
-
 namespace qn::gui {
-
-// Galley coordinates are doubles: a 64 MiB text is tens of millions of points tall,
-// where a float can no longer tell neighbouring rows apart.
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-struct Rect {
-  double min_x = 0.0;
-  double min_y = 0.0;
-  double max_x = 0.0;
-  double max_y = 0.0;
-  double width() const { return max_x - min_x; }
-  double height() const { return max_y - min_y; }
-  bool contains(Point p) const { return p.x >= min_x && p.x < max_x && p.y >= min_y && p.y < max_y; }
-};
-
-struct TextFormat {
-  FontStyle font;
-  std::uint32_t color = 0xFF000000u;  // ImU32 (ABGR)
-  friend bool operator==(const TextFormat& a, const TextFormat& b) {
-    return a.font.family == b.font.family && a.font.size == b.font.size && a.font.italic == b.font.italic &&
-           a.color == b.color;
-  }
-};
-
-// A byte range of the job's text drawn in one format. Sections follow one another in
-// text order, cover the text and start and end on character boundaries.
-struct LayoutSection {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  TextFormat format;
-};
 
 // The job refers to its text; the galley made from it keeps none, so whoever draws or
 // queries the galley passes the same text again.
@@ -61,72 +20,8 @@ struct LayoutJob {
   float wrap_width = INFINITY;  // points; infinity: one row per line
 };
 
-// One laid-out row: a whole line, or with wrapping one piece of it.
-struct GalleyRow {
-  std::size_t index = 0;
-  std::size_t line = 0;   // 0-based line (LF-separated) the row belongs to
-  std::size_t begin = 0;  // byte range of the row's characters, without its LF
-  std::size_t end = 0;
-  bool starts_line = true;  // first row of its line
-  bool ends_with_newline = false;
-  Rect rect;  // galley coordinates: left 0, width of its glyphs
-};
-
 // The byte range of text an edit replaced.
 using TextChange = qn::TextChange;
-
-struct Galley {
-  // Formats used by the sections, each once; sections point into it.
-  std::vector<TextFormat> formats;
-  std::vector<std::uint32_t> section_starts;
-  std::vector<std::uint16_t> section_formats;
-
-  std::size_t text_size = 0;
-  float wrap_width = INFINITY;
-  float row_height = 0.0f;
-  // The font atlas the widths were measured with (font_atlas_generation()).
-  std::uint64_t font_generation = 0;
-
-  // Byte offset where each line starts; line_starts[0] == 0, one entry per LF + 1.
-  std::vector<std::uint32_t> line_starts;
-  // Character index where each line starts; empty while the text is pure ASCII
-  // (then characters and bytes coincide).
-  std::vector<std::uint32_t> line_chars;
-  std::vector<float> line_widths;
-  float max_width = 0.0f;
-  std::size_t char_count = 0;
-
-  // With wrapping: the first row of each line (empty while every line is one row) and
-  // the byte offsets where continuation rows begin, in text order.
-  std::vector<std::uint32_t> line_first_row;
-  std::vector<std::uint32_t> wrap_breaks;
-
-  std::size_t line_count() const { return line_starts.size(); }
-  std::size_t row_count() const;
-  double height() const { return static_cast<double>(row_count()) * row_height; }
-  double width() const { return max_width; }
-
-  std::size_t line_of_byte(std::size_t byte) const;
-  std::size_t line_end(std::string_view text, std::size_t line) const;  // byte before its LF
-  std::size_t row_of_line(std::size_t line) const;
-  std::size_t row_of_byte(std::size_t byte) const;  // a byte at a wrap break opens the next row
-  std::size_t row_at_y(double y) const;             // clamped to the rows
-  GalleyRow row(std::string_view text, std::size_t index) const;
-
-  std::size_t byte_of_char(std::string_view text, std::size_t char_index) const;  // clamped
-  std::size_t char_of_byte(std::string_view text, std::size_t byte) const;
-
-  // The cursor before character `char_index`: zero wide, the row's full height.
-  Rect cursor_rect(std::string_view text, std::size_t char_index) const;
-  // The character index nearest to a point in galley coordinates.
-  std::size_t char_at(std::string_view text, Point p) const;
-  // The x of a byte within its row, and the byte of a row nearest to x.
-  double x_of_byte(std::string_view text, const GalleyRow& row, std::size_t byte) const;
-  std::size_t byte_at_x(std::string_view text, const GalleyRow& row, double x) const;
-
-  // Memory held, in bytes (for the benchmark and the small-galley promise).
-  std::size_t memory_bytes() const;
-};
 
 GalleyPtr layout(const LayoutJob& job);
 
@@ -135,19 +30,9 @@ GalleyPtr layout(const LayoutJob& job);
 // it. Falls back to a full layout when the formats measure differently.
 GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChange change);
 
-// Number of LF bytes, eight at a time.
-std::size_t count_line_breaks(std::string_view text);
-
 // Measures `galley` again when the font atlas changed since it was made (a new size or
 // new glyphs were rasterised), so that its widths match what is drawn. Changes the
 // galley in place for every holder: the layout stays the one made for its key.
 void remeasure_if_fonts_changed(const Galley& galley, std::string_view text);
-
-// The smallest change that turns `old_text` into `new_text` (common prefix and suffix).
-TextChange diff_texts(std::string_view old_text, std::string_view new_text);
-
-// Paints the rows of `galley` that meet `clip` (screen coordinates); `origin` is where
-// galley point (0, 0) lies on the screen.
-void draw_galley(ImDrawList* draw_list, const Galley& galley, std::string_view text, Point origin, Rect clip);
 
 }  // namespace qn::gui

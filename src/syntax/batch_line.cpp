@@ -6,7 +6,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 
@@ -188,7 +188,7 @@ void batch_line_spans(std::string_view line, std::size_t offset, std::vector<Spa
           append_span(spans, offset + i, offset + end, SpanKind::Number);
           i = end;
         } else if (scan::is_letter(c)) {
-          const std::size_t end = scan::word_end(line.data(), i + 1, n, '-');
+          const std::size_t end = textcodec_detail::word_end(line.data(), i + 1, n, '-');
           if (keywords.contains(line.data() + i, end - i, n - i)) {
             append_span(spans, offset + i, offset + end, SpanKind::Keyword);
           }

@@ -10,7 +10,7 @@
 #include "syntax/span_list.h"
 #include "syntax/syntax_table.h"
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 #include "textcodec/utf8_bytes.h"
 
 namespace qn {
@@ -229,7 +229,7 @@ class Tokenizer {
   }
 
   std::size_t word(std::size_t i) {
-    const std::size_t end = scan::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
+    const std::size_t end = textcodec_detail::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
     if (s_.keywords.contains(text_.data() + i, end - i, n_ - i))
       append_span(spans_, i, end, SpanKind::Keyword);
     return end;
@@ -288,7 +288,7 @@ class Tokenizer {
       } else if (text_[i + 1] == '{') {
         end = through_either(i + 2, '}', '\n');
       } else {
-        end = scan::word_end(text_.data(), i + 1, n_, ':');
+        end = textcodec_detail::word_end(text_.data(), i + 1, n_, ':');
       }
       const bool keyword = s_.dollar_keywords.contains(text_.data() + i, end - i, n_ - i);
       append_span(spans_, i, end, keyword ? SpanKind::Keyword : SpanKind::Variable);
@@ -300,7 +300,7 @@ class Tokenizer {
       if (i + 1 < n_ && text_[i + 1] == '[') {
         end = through_either(i + 2, ']', '\n');
       } else {
-        end = scan::word_end(text_.data(), i + 1, n_, '-');
+        end = textcodec_detail::word_end(text_.data(), i + 1, n_, '-');
       }
       append_span(spans_, i, end, SpanKind::Label);
       return end;
@@ -331,7 +331,7 @@ class Tokenizer {
     const char line_end = quote == '`' ? '`' : '\n';
     const char escape = quote == '`' || s_.backslash_escapes ? '\\' : quote;
     for (std::size_t j = i + 1; j < n_;) {
-      j = scan::find_any_of3(t, j, n_, quote, line_end, escape);
+      j = textcodec_detail::find_any_of3(t, j, n_, quote, line_end, escape);
       if (j >= n_) break;
       if (t[j] == quote || t[j] == line_end) {
         end = j + 1;

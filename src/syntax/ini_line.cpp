@@ -3,7 +3,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 
@@ -34,7 +34,7 @@ void ini_line_spans(std::string_view line, std::size_t offset, std::vector<Span>
     append_span(spans, offset + first, offset + line.size(), SpanKind::Label);
     return;
   }
-  const std::size_t separator = scan::find_either(line, 0, ':', '=');
+  const std::size_t separator = textcodec_detail::find_either(line, 0, ':', '=');
   if (separator != std::string_view::npos) {
     append_span(spans, offset + first, offset + separator, SpanKind::Key);
     append_span(spans, offset + separator, offset + separator + 1, SpanKind::Punctuation);

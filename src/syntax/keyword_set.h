@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 
@@ -114,7 +114,7 @@ class KeywordSet {
   std::uint64_t fold(std::uint64_t x) const {
     if (!ignore_case_) return x;
     // 0x80 on each upper-case letter, moved down to 0x20: the ASCII case bit.
-    return x | (scan::swar::between(x, 'A' - 1, 'Z' + 1) >> 2);
+    return x | (textcodec_detail::swar::between(x, 'A' - 1, 'Z' + 1) >> 2);
   }
 
   Key read(const char* data, std::size_t size, std::size_t available) const {

@@ -6,7 +6,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 
@@ -110,12 +110,12 @@ void log_line_spans(std::string_view line, std::size_t offset, std::vector<Span>
   const KeywordSet& levels = level_words();
   const char* t = line.data();
   std::size_t best = NO_LEVEL;
-  std::size_t i = scan::letter_boundary(t, 0, n, true);
+  std::size_t i = textcodec_detail::letter_boundary(t, 0, n, true);
   while (i < n && best != 0) {
-    const std::size_t end = scan::letter_boundary(t, i + 1, n, false);
+    const std::size_t end = textcodec_detail::letter_boundary(t, i + 1, n, false);
     const std::size_t index = levels.position_of(t + i, end - i, n - i);
     if (index < best) best = index;
-    i = scan::letter_boundary(t, end, n, true);
+    i = textcodec_detail::letter_boundary(t, end, n, true);
   }
   if (best != NO_LEVEL) append_span(spans, offset + stamp_end, offset + n, LOG_LEVEL_WORDS[best].kind);
 }

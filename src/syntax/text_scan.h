@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn::scan {
 
@@ -65,7 +65,7 @@ constexpr std::size_t blank_at(std::string_view text, std::size_t pos) {
 // Position of the first non-blank character at or after `pos`.
 inline std::size_t skip_blanks(std::string_view text, std::size_t pos) {
   // Indentation is spaces and tabs: pass those eight at a time, then the rest.
-  pos = blank_end(text.data(), pos, text.size());
+  pos = textcodec_detail::blank_end(text.data(), pos, text.size());
   while (pos < text.size()) {
     const std::size_t n = blank_at(text, pos);
     if (n == 0) break;

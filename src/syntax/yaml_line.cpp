@@ -3,7 +3,7 @@
 #include "syntax/line_rules.h"
 #include "syntax/span_list.h"
 #include "syntax/text_scan.h"
-#include "syntax/word_scan.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 
@@ -43,7 +43,7 @@ void yaml_line_spans(std::string_view line, std::size_t offset, std::vector<Span
   }
   const std::string_view r = line.substr(e);
   if (!r.starts_with('"') && !r.starts_with('\'')) {
-    std::size_t key_end = scan::find_pair(r, 0, ':', ' ');
+    std::size_t key_end = textcodec_detail::find_pair(r, 0, ':', ' ');
     if (key_end == std::string_view::npos && r.ends_with(':')) key_end = r.size() - 1;
     if (key_end != std::string_view::npos) {
       append_span(spans, offset + e, offset + e + key_end, SpanKind::Key);
@@ -52,7 +52,7 @@ void yaml_line_spans(std::string_view line, std::size_t offset, std::vector<Span
   }
 
   std::size_t value_end = n;
-  const std::size_t comment = scan::find_pair(line, e, ' ', '#');
+  const std::size_t comment = textcodec_detail::find_pair(line, e, ' ', '#');
   if (comment != std::string_view::npos) value_end = comment;
   const std::size_t value_start = scan::skip_blanks(line.substr(0, value_end), e);
   const std::size_t trimmed_end = scan::trim_blanks_end(line, value_start, value_end);

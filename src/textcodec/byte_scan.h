@@ -1,12 +1,19 @@
-// Block-wise byte scans shared by the decoders and encoders: finding the first
-// non-ASCII byte and counting bytes, 16 bytes per step where SSE2 exists (every x86-64
-// build has it); other targets use the plain loops after the blocks.
+// Block-wise byte scans, the one home of the fast loops every layer uses: the decoders
+// and encoders (the first non-ASCII byte, counting bytes, validating UTF-8), the text
+// layout (runs of printable ASCII, line breaks, characters), the character positions
+// and the tokenizers (runs of word bytes, the first of a few bytes). 16 bytes per step
+// where SSE2 exists (every x86-64 build has it), else eight bytes in a 64-bit word;
+// other targets use the plain loops after the blocks. Header only and standard library
+// only, like utf8_bytes.h, so the highlighter and the thumbnail library use it too.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include "textcodec/utf8_bytes.h"
 
 #define QN_ALWAYS_INLINE __attribute__((always_inline))
 
@@ -316,6 +323,266 @@ inline unsigned utf16_block8(const unsigned char* p, char* narrow, bool& surroga
   }
   return non_ascii;
 #endif
+}
+
+
+// ---- eight bytes in a 64-bit word ----
+
+namespace swar {
+
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t LOW7 = ONES * 0x7F;
+constexpr std::uint64_t HIGH = ONES * 0x80;
+
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// High bit of each byte set where lo < byte < hi (0 <= lo <= 127, hi <= 128); exact per byte.
+constexpr std::uint64_t between(std::uint64_t x, std::uint64_t lo, std::uint64_t hi) {
+  const std::uint64_t low = x & LOW7;
+  return (ONES * (127 + hi) - low) & ~x & (low + ONES * (127 - lo)) & HIGH;
+}
+
+// High bit of each byte set where the byte equals `c`; exact per byte.
+constexpr std::uint64_t equal(std::uint64_t x, unsigned char c) {
+  const std::uint64_t t = x ^ (ONES * c);
+  return ~(((t & LOW7) + LOW7) | t) & HIGH;
+}
+
+// Number of bytes whose high bit is set in `marks` (only high bits may be set); a
+// multiply instead of popcount, which needs no CPU extension.
+constexpr std::size_t count_marked(std::uint64_t marks) {
+  return static_cast<std::size_t>(((marks >> 7) * ONES) >> 56);
+}
+
+}  // namespace swar
+
+// ---- line breaks, printable ASCII and characters, for the text layout ----
+
+inline std::size_t count_lf(std::string_view text) {
+  return count_lf(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// Length of the run of printable ASCII (0x20 to 0x7E) at the start of [p, end): the
+// bytes every glyph of a monospace font draws alike.
+inline std::size_t printable_ascii_run(const char* p, const char* end) {
+  const char* start = p;
+#if QN_TEXTCODEC_SSE2
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  while (end - p >= 16) {
+    const __m128i x = load16(reinterpret_cast<const unsigned char*>(p));
+    // Signed compare: below 0x20 catches the control bytes and every byte from 0x80.
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del)));
+    if (mask != 0)
+      return static_cast<std::size_t>(p - start) +
+             static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    p += 16;
+  }
+#else
+  while (end - p >= 8 && (~swar::between(swar::load8(p), 0x1F, 0x7F) & swar::HIGH) == 0) p += 8;
+#endif
+  while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x7F) ++p;
+  return static_cast<std::size_t>(p - start);
+}
+
+// Number of UTF-8 continuation bytes (10xxxxxx) among the `n` bytes at `p`: the bytes
+// minus this count is the number of characters.
+inline std::size_t count_continuation_bytes(const char* p, std::size_t n) {
+  std::size_t total = 0;
+  std::size_t i = 0;
+#if QN_TEXTCODEC_SSE2
+  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+  // Continuations are 0x80..0xBF, which are -128..-65 as signed bytes.
+  const __m128i below = _mm_set1_epi8(-64);
+  while (i + 16 <= n) {
+    __m128i lanes = _mm_setzero_si128();
+    const std::size_t end = i + 16 * 255 <= n ? i + 16 * 255 : n - (n - i) % 16;
+    for (; i < end; i += 16) lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(load16(bytes + i), below));
+    total += sum_lanes(lanes);
+  }
+#else
+  for (; i + 8 <= n; i += 8) total += swar::count_marked(utf8::continuation_bits(swar::load8(p + i)));
+#endif
+  for (; i < n; ++i) total += utf8::is_continuation(p[i]);
+  return total;
+}
+
+// Offset of the start of character `index` among the `n` bytes at `p` (characters
+// counted from 0 at the first byte that starts one), or `n` when there are not that
+// many.
+inline std::size_t character_start(const char* p, std::size_t n, std::size_t index) {
+  std::size_t remaining = index;  // character starts still to pass
+  std::size_t i = 0;
+#if QN_TEXTCODEC_SSE2
+  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+  const __m128i below = _mm_set1_epi8(-64);
+  const __m128i one = _mm_set1_epi8(1);
+  // Whole blocks while they cannot hold the target: a block holds at most 16 starts.
+  while (remaining > 16 && i + 16 <= n) {
+    const __m128i continuations = _mm_and_si128(_mm_cmplt_epi8(load16(bytes + i), below), one);
+    remaining -= 16 - sum_lanes(continuations);
+    i += 16;
+  }
+#else
+  while (remaining > 8 && i + 8 <= n) {
+    remaining -= 8 - swar::count_marked(utf8::continuation_bits(swar::load8(p + i)));
+    i += 8;
+  }
+#endif
+  // Pass `remaining` starts; the target is the next one.
+  for (; i < n; ++i) {
+    if (utf8::starts_character(p[i])) {
+      if (remaining == 0) return i;
+      --remaining;
+    }
+  }
+  return n;
+}
+
+// ---- runs and searches of the tokenizers ----
+
+// High bit of each byte that is an ASCII letter.
+inline std::uint64_t letter_bits(std::uint64_t x) {
+  return swar::between(x | (swar::ONES * 0x20), 'a' - 1, 'z' + 1);
+}
+
+// Position of the first byte at or after `pos` (and before `end`) that is not a word
+// character: a letter, a digit, '_', or `extra` when that is not zero ('-' where a
+// language allows it in words, ':' in dollar variables).
+inline std::size_t word_end(const char* text, std::size_t pos, std::size_t end, char extra) {
+  const auto more = static_cast<unsigned char>(extra);
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      std::uint64_t word = letter_bits(x) | swar::between(x, '0' - 1, '9' + 1) | swar::equal(x, '_');
+      if (more != 0) word |= swar::equal(x, more);
+      const std::uint64_t other = ~word & swar::HIGH;
+      if (other) return pos + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos < end; ++pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+    const bool digit = static_cast<unsigned char>(c - '0') < 10;
+    if (!(letter || digit || c == '_' || (more != 0 && c == more))) break;
+  }
+  return pos;
+}
+
+// Position of the first byte at or after `pos` (and before `end`) that is (with
+// `letters` set) or is not (without) an ASCII letter.
+inline std::size_t letter_boundary(const char* text, std::size_t pos, std::size_t end, bool letters) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      const std::uint64_t bits = letters ? letter_bits(x) : ~letter_bits(x) & swar::HIGH;
+      if (bits) return pos + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos < end; ++pos) {
+    const bool letter = static_cast<unsigned char>((static_cast<unsigned char>(text[pos]) | 0x20) - 'a') < 26;
+    if (letter == letters) break;
+  }
+  return pos;
+}
+
+// Position of the first byte at or after `pos` (and before `end`) that is not a space,
+// a tab or a carriage return: the blanks of the code tokenizer, mostly indentation.
+inline std::size_t blank_end(const char* text, std::size_t pos, std::size_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      const std::uint64_t blank = swar::equal(x, ' ') | swar::equal(x, '\t') | swar::equal(x, '\r');
+      const std::uint64_t other = ~blank & swar::HIGH;
+      if (other) return pos + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+      pos += 8;
+    }
+  }
+  while (pos < end && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r')) ++pos;
+  return pos;
+}
+
+// Position of the first byte equal to `a`, `b` or `c` at or after `pos` (and before
+// `end`), or `end`: the stops of a string literal.
+inline std::size_t find_any_of3(const char* text, std::size_t pos, std::size_t end, char a, char b, char c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text + pos, 8);
+      const std::uint64_t hits = swar::equal(x, static_cast<unsigned char>(a)) |
+                                 swar::equal(x, static_cast<unsigned char>(b)) |
+                                 swar::equal(x, static_cast<unsigned char>(c));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  while (pos < end && text[pos] != a && text[pos] != b && text[pos] != c) ++pos;
+  return pos;
+}
+
+// Position of the first `a` or `b` at or after `from`, or npos.
+inline std::size_t find_either(std::string_view text, std::size_t from, char a, char b) {
+  const char* t = text.data();
+  const std::size_t end = text.size();
+  std::size_t pos = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, t + pos, 8);
+      const std::uint64_t hits =
+          swar::equal(x, static_cast<unsigned char>(a)) | swar::equal(x, static_cast<unsigned char>(b));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  for (; pos < end; ++pos) {
+    if (t[pos] == a || t[pos] == b) return pos;
+  }
+  return std::string_view::npos;
+}
+
+// Position of the first occurrence of the two bytes `a` `b` at or after `from`, or npos.
+inline std::size_t find_pair(std::string_view text, std::size_t from, char a, char b) {
+  const char* t = text.data();
+  const std::size_t end = text.size();
+  std::size_t pos = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - pos >= 9) {
+      std::uint64_t x, y;
+      std::memcpy(&x, t + pos, 8);
+      std::memcpy(&y, t + pos + 1, 8);
+      const std::uint64_t hits =
+          swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b));
+      if (hits) return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      pos += 8;
+    }
+  }
+  if (end - pos < 2) return std::string_view::npos;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The last few bytes, zero-padded; pairs that would reach past the end are masked.
+    unsigned char tail[16] = {};
+    std::memcpy(tail, t + pos, end - pos);
+    std::uint64_t x, y;
+    std::memcpy(&x, tail, 8);
+    std::memcpy(&y, tail + 1, 8);
+    const std::uint64_t valid = swar::HIGH & ((std::uint64_t{1} << (8 * (end - pos - 1))) - 1);
+    const std::uint64_t hits =
+        swar::equal(x, static_cast<unsigned char>(a)) & swar::equal(y, static_cast<unsigned char>(b)) & valid;
+    return hits ? pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 : std::string_view::npos;
+  }
+  for (; pos + 1 < end; ++pos) {
+    if ((t[pos] == a) & (t[pos + 1] == b)) return pos;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace qn::textcodec_detail

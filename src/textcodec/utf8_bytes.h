@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace qn::utf8 {
 
@@ -34,6 +35,22 @@ constexpr char32_t lead_payload(unsigned char lead, std::size_t length) {
 // One high bit for each continuation byte among the eight bytes of `word`.
 constexpr std::uint64_t continuation_bits(std::uint64_t word) {
   return word & ~(word << 1) & 0x8080808080808080ULL;
+}
+
+// Start of the character before byte `at` (0 at the start of the text).
+constexpr std::size_t previous_character_start(std::string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  --at;
+  while (at > 0 && is_continuation(text[at])) --at;
+  return at;
+}
+
+// Start of the character after the one at byte `at` (the text's size at its end).
+constexpr std::size_t next_character_start(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  ++at;
+  while (at < text.size() && is_continuation(text[at])) ++at;
+  return at;
 }
 
 }  // namespace qn::utf8

@@ -21,6 +21,13 @@ LayoutJob plain_job(std::string_view text, float wrap = INFINITY, float size = 1
   return job;
 }
 
+// The character nearest to a point in galley coordinates, as a click finds it: the row
+// at its height, then the byte of that row nearest to its x.
+std::size_t char_at(const Galley& g, std::string_view text, Point p) {
+  const GalleyRow row = g.row(text, g.row_at_y(p.y));
+  return g.char_of_byte(text, g.byte_at_x(text, row, p.x));
+}
+
 // Width of one ASCII glyph of the monospace family at 13 points.
 double advance() {
   GalleyPtr g = layout(plain_job("x"));
@@ -94,11 +101,11 @@ TEST_F(LayoutTest, CursorRectAndHitTestAgree) {
     EXPECT_DOUBLE_EQ(r.min_x, 3 * a);
     EXPECT_DOUBLE_EQ(r.min_y, g->row_height);
     EXPECT_DOUBLE_EQ(r.max_y, 2 * g->row_height);
-    EXPECT_EQ(g->char_at(text, Point{3 * a + 0.4 * a, g->row_height * 1.5}), 9u);
-    EXPECT_EQ(g->char_at(text, Point{3 * a + 0.6 * a, g->row_height * 1.5}), 10u);
-    EXPECT_EQ(g->char_at(text, Point{500, 2}), 5u);    // past the end of a row: before its LF
-    EXPECT_EQ(g->char_at(text, Point{-5, 1000}), 6u);  // below the text: last row
-    EXPECT_EQ(g->char_at(text, Point{1000, 1000}), text.size());
+    EXPECT_EQ(char_at(*g, text, Point{3 * a + 0.4 * a, g->row_height * 1.5}), 9u);
+    EXPECT_EQ(char_at(*g, text, Point{3 * a + 0.6 * a, g->row_height * 1.5}), 10u);
+    EXPECT_EQ(char_at(*g, text, Point{500, 2}), 5u);    // past the end of a row: before its LF
+    EXPECT_EQ(char_at(*g, text, Point{-5, 1000}), 6u);  // below the text: last row
+    EXPECT_EQ(char_at(*g, text, Point{1000, 1000}), text.size());
   });
 }
 
@@ -110,8 +117,8 @@ TEST_F(LayoutTest, HitTestFarAlongALongLine) {
     GalleyPtr g = layout(plain_job(text));
     for (std::size_t c : {0u, 999u, 1000u, 1001u, 1999u, 2000u, 2001u, 2999u, 3000u}) {
       const Rect r = g->cursor_rect(text, c);
-      EXPECT_EQ(g->char_at(text, Point{r.min_x + 0.1, r.min_y + 1}), c) << c;
-      EXPECT_EQ(g->char_at(text, Point{r.min_x - 0.1, r.min_y + 1}), c) << c;
+      EXPECT_EQ(char_at(*g, text, Point{r.min_x + 0.1, r.min_y + 1}), c) << c;
+      EXPECT_EQ(char_at(*g, text, Point{r.min_x - 0.1, r.min_y + 1}), c) << c;
     }
   });
 }
@@ -249,7 +256,7 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
     };
     for (const Case& c : cases) {
       GalleyPtr before = layout(plain_job(c.before, c.wrap));
-      const TextChange change = diff_texts(c.before, c.after);
+      const TextChange change = changed_range(c.before, c.after);
       GalleyPtr incremental = layout_after_change(before, plain_job(c.after, c.wrap), change);
       GalleyPtr fresh = layout(plain_job(c.after, c.wrap));
       expect_same_galley(*incremental, *fresh, c.name);
@@ -297,7 +304,7 @@ TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
     for (const Case& c : cases) {
       GalleyPtr before = layout(coloured_job(c.before));
       GalleyPtr incremental =
-          layout_after_change(before, coloured_job(c.after), diff_texts(c.before, c.after));
+          layout_after_change(before, coloured_job(c.after), changed_range(c.before, c.after));
       GalleyPtr fresh = layout(coloured_job(c.after));
       expect_same_galley(*incremental, *fresh, c.name);
       EXPECT_EQ(incremental->section_starts, fresh->section_starts) << c.name;
@@ -305,33 +312,6 @@ TEST_F(LayoutTest, ColouredLayoutAfterChangeMatchesFreshLayout) {
       EXPECT_EQ(incremental->formats.size(), 2u) << c.name;
     }
   });
-}
-
-TEST(DiffTexts, SmallestChangeOnCharacterBoundaries) {
-  struct Case {
-    const char* name;
-    std::string a, b;
-    TextChange expected;
-  };
-  const Case cases[] = {
-      {"insert in the middle", "abcd", "abXcd", {2, 0, 1}},
-      {"delete at the end", "abcd", "abc", {3, 1, 0}},
-      {"replace", "abcd", "aXYd", {1, 2, 2}},
-      {"repeated letters prefer the prefix", "aaaa", "aaaaa", {4, 0, 1}},
-      {"same texts", "same", "same", {4, 0, 0}},
-      {"differ inside a two-byte character", "x\xC3\xA9y", "x\xC3\xA8y", {1, 2, 2}},
-  };
-  for (const Case& c : cases) {
-    const TextChange got = diff_texts(c.a, c.b);
-    EXPECT_EQ(got.pos, c.expected.pos) << c.name;
-    EXPECT_EQ(got.removed, c.expected.removed) << c.name;
-    EXPECT_EQ(got.inserted, c.expected.inserted) << c.name;
-  }
-  const std::string big(100000, 'q');
-  const std::string edited = big.substr(0, 70000) + "Z" + big.substr(70000);
-  const TextChange got = diff_texts(big, edited);
-  EXPECT_EQ(got.removed, 0u);
-  EXPECT_EQ(got.inserted, 1u);
 }
 
 }  // namespace

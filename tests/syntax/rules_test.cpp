@@ -12,7 +12,6 @@
 #include "syntax/markup.h"
 #include "syntax/span.h"
 #include "syntax/syntax_table.h"
-#include "syntax/word_scan.h"
 
 namespace qn {
 namespace {
@@ -28,68 +27,6 @@ TEST(ScanNumber, EndsWhereTheNumberEnds) {
   for (const Case& c : cases) EXPECT_EQ(scan_number(c.text, std::strlen(c.text), 0), c.end) << c.text;
   // The bound is the given length, not the terminating zero.
   EXPECT_EQ(scan_number("123456", 3, 1), 3u);
-}
-
-TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
-  // Every byte value at every position of a long run, with and without '-' allowed,
-  // so that the eight-byte steps agree with a byte-by-byte reading.
-  for (const char extra : {'\0', '-', ':'}) {
-    for (int value = 0; value < 256; ++value) {
-      const char c = static_cast<char>(value);
-      const bool is_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '_' || (extra != '\0' && c == extra);
-      for (std::size_t at = 0; at < 20; ++at) {
-        std::string text(20, 'w');
-        text[at] = c;
-        const std::size_t expected = is_word ? text.size() : at;
-        ASSERT_EQ(scan::word_end(text.data(), 0, text.size(), extra), expected) << value << " at " << at;
-      }
-    }
-  }
-  for (int value = 0; value < 256; ++value) {
-    const char c = static_cast<char>(value);
-    const bool is_blank = c == ' ' || c == '\t' || c == '\r';
-    for (std::size_t at = 0; at < 20; ++at) {
-      std::string text(20, ' ');
-      text[at] = c;
-      ASSERT_EQ(scan::blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at)
-          << value << " at " << at;
-    }
-  }
-  for (int value = 0; value < 256; ++value) {
-    const char c = static_cast<char>(value);
-    const bool is_letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    for (std::size_t at = 0; at < 20; ++at) {
-      std::string letters(20, 'Q'), others(20, '-');
-      letters[at] = c;
-      others[at] = c;
-      ASSERT_EQ(scan::letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at)
-          << value << " at " << at;
-      ASSERT_EQ(scan::letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20)
-          << value << " at " << at;
-      std::string pair(21, 'x');
-      pair[at] = c;
-      pair[at + 1] = '#';
-      ASSERT_EQ(scan::find_pair(pair, 0, c, '#'), at) << value << " at " << at;
-      ASSERT_EQ(scan::find_either(pair, 0, c, '#'), c == 'x' ? 0 : at);
-    }
-  }
-  for (std::size_t at = 0; at < 20; ++at) {
-    for (const char stop : {'"', '\n', '\\'}) {
-      std::string text(20, 'a');
-      text[at] = stop;
-      ASSERT_EQ(scan::find_any_of3(text.data(), 0, text.size(), '"', '\n', '\\'), at);
-      ASSERT_EQ(scan::find_any_of3(text.data(), at + 1, text.size(), '"', '\n', '\\'), text.size());
-    }
-  }
-  EXPECT_EQ(scan::find_pair("a: b: c", 2, ':', ' '), 4u);
-  EXPECT_EQ(scan::find_pair("a:b", 0, ':', ' '), std::string_view::npos);
-  EXPECT_EQ(scan::find_pair("ab", 1, 'b', 'c'), std::string_view::npos);
-  EXPECT_EQ(scan::find_either("key = a:b", 0, ':', '='), 4u);
-  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, '\0'), 3u);
-  EXPECT_EQ(scan::word_end("abc-def_9 x", 0, 11, '-'), 9u);
-  EXPECT_EQ(scan::word_end("env:PATH-x", 0, 10, ':'), 8u);
-  EXPECT_EQ(scan::word_end("abcdefghijklmnop", 2, 5, '\0'), 5u);
 }
 
 TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {

@@ -51,5 +51,20 @@ TEST(Utf8Bytes, LeadBytesAnnounceTheirLength) {
             0x1F600u);
 }
 
+TEST(Utf8Bytes, NeighbouringCharacterStartsStepOverWholeCharacters) {
+  const std::string_view text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";  // a é € 😀 z
+  struct Case {
+    std::size_t at, previous, next;
+  };
+  // From every byte, continuation bytes included (a cursor never rests there, a
+  // search offset may).
+  const Case cases[] = {{0, 0, 1},  {1, 0, 3},  {2, 1, 3},  {3, 1, 6},  {4, 3, 6},   {6, 3, 10},
+                        {8, 6, 10}, {10, 6, 11}, {11, 10, 11}, {12, 11, 11}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8::previous_character_start(text, c.at), c.previous) << c.at;
+    EXPECT_EQ(utf8::next_character_start(text, c.at), c.next) << c.at;
+  }
+}
+
 }  // namespace
 }  // namespace qn

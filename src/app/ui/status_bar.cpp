@@ -22,6 +22,7 @@
 #include "imgui.h"
 #include "platform/path.h"
 #include "syntax/highlight.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 namespace {
@@ -302,7 +303,7 @@ CursorPosition tab_cursor_position(Tab& tab) {
   const std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
   tab.position_revision = tab.revision;
   tab.position_cursor = tab.cursor;
-  tab.cursor_line = gui::count_line_breaks(before) + 1;
+  tab.cursor_line = textcodec_detail::count_lf(before) + 1;
   tab.cursor_column = char_count(before.substr(line_start)) + 1;
   return {tab.cursor_line, tab.cursor_column};
 }

@@ -24,6 +24,7 @@
 #include "gui/widget_memory.h"
 #include "gui/window_order.h"
 #include "imgui.h"
+#include "textcodec/byte_scan.h"
 
 namespace qn {
 namespace {
@@ -37,7 +38,7 @@ const ImU32 NUMBER_OTHER = IM_COL32(160, 165, 174, 255);
 const ImU32 BAND = IM_COL32(255, 252, 241, 255);
 const ImU32 MATCH = IM_COL32(255, 204, 160, 255);
 
-std::uint64_t count_lines(std::string_view text) { return gui::count_line_breaks(text) + 1; }
+std::uint64_t count_lines(std::string_view text) { return textcodec_detail::count_lf(text) + 1; }
 
 // The length of the text whose hash is the tab's saved hash. Texts of another length
 // differ from it, so most edits of a big text need no hash of the whole text.
