@@ -115,7 +115,7 @@ std::size_t Galley::byte_of_char(std::string_view text, std::size_t char_index) 
   const std::size_t line = static_cast<std::size_t>(it - line_chars.begin() - 1);
   const std::size_t start = line_starts[line];
   return start + textcodec_detail::character_start(text.data() + start, text_size - start,
-                                                    char_index - line_chars[line]);
+                                                   char_index - line_chars[line]);
 }
 
 std::size_t Galley::char_of_byte(std::string_view text, std::size_t byte) const {

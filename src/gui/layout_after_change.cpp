@@ -78,9 +78,9 @@ struct EditedLines {
   std::size_t begin = 0;     // byte where the first line starts
   std::size_t old_end = 0;   // end of the last line before and after the edit
   std::size_t new_end = 0;
-  std::size_t first_char = 0;  // character where the first line starts
-  std::size_t old_chars = 0;   // characters of the lines, line breaks between them included
-  bool held_widest = false;    // one of them was the widest line
+  std::size_t first_char = 0;   // character where the first line starts
+  std::size_t old_chars = 0;    // characters of the lines, line breaks between them included
+  bool held_widest = false;     // one of them was the widest line
   std::size_t first_break = 0;  // their wrap breaks, [first_break, end_break)
   std::size_t end_break = 0;
   std::size_t first_row = 0;     // row of the first line
@@ -99,7 +99,8 @@ EditedLines edited_lines(const Galley& g, TextChange change) {
   const bool last_line = r.last + 1 >= r.old_lines;
   r.first_char = g.line_char_start(r.first);
   r.old_chars = (last_line ? g.char_count : g.line_char_start(r.last + 1) - 1) - r.first_char;
-  for (std::size_t l = r.first; l <= r.last; ++l) r.held_widest = r.held_widest || g.line_widths[l] >= g.max_width;
+  for (std::size_t l = r.first; l <= r.last; ++l)
+    r.held_widest = r.held_widest || g.line_widths[l] >= g.max_width;
   r.first_row = g.row_of_line(r.first);
   r.first_break = r.first_row - r.first;
   r.end_break = last_line ? g.wrap_breaks.size() : g.row_of_line(r.last + 1) - (r.last + 1);
@@ -132,7 +133,8 @@ void rewrap_within_line(const Galley& g, const Measurer& m, const LayoutJob& job
   const std::size_t edited_row = static_cast<std::size_t>(
       std::upper_bound(old_begin, old_end, static_cast<std::uint32_t>(change.pos)) - old_begin);
   const std::size_t restart_row = edited_row == 0 ? 0 : edited_row - 1;
-  const std::size_t from = restart_row == 0 ? r.begin : old_begin[static_cast<std::ptrdiff_t>(restart_row) - 1];
+  const std::size_t from =
+      restart_row == 0 ? r.begin : old_begin[static_cast<std::ptrdiff_t>(restart_row) - 1];
   scan.breaks.assign(old_begin, old_begin + static_cast<std::ptrdiff_t>(restart_row));
   const std::size_t edit_end = change.pos + change.inserted;
   std::size_t resync = r.end_break;  // index of the old break met again
@@ -145,10 +147,12 @@ void rewrap_within_line(const Galley& g, const Measurer& m, const LayoutJob& job
     return true;
   });
   for (std::size_t k = resync; k < r.end_break; ++k)
-    scan.breaks.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g.wrap_breaks[k]) + r.delta));
+    scan.breaks.push_back(
+        static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g.wrap_breaks[k]) + r.delta));
   scan.widths.push_back(static_cast<float>(m.width(job.text, r.begin, r.new_end)));
   const std::size_t length = r.new_end - r.begin;
-  const std::size_t chars = length - textcodec_detail::count_continuation_bytes(job.text.data() + r.begin, length);
+  const std::size_t chars =
+      length - textcodec_detail::count_continuation_bytes(job.text.data() + r.begin, length);
   scan.ascii = chars == length;
   scan.chars.push_back(static_cast<std::uint32_t>(chars));
   scan.rows.push_back(static_cast<std::uint32_t>(scan.breaks.size() + 1));
@@ -159,8 +163,7 @@ LineScan scan_edited_lines(const Galley& g, const Measurer& m, const LayoutJob& 
                            const EditedLines& r) {
   LineScan scan;
   const bool within_one_line =
-      r.first == r.last &&
-      textcodec_detail::count_lf(job.text.substr(change.pos, change.inserted)) == 0;
+      r.first == r.last && textcodec_detail::count_lf(job.text.substr(change.pos, change.inserted)) == 0;
   if (within_one_line && r.end_break - r.first_break > 64 && std::isfinite(job.wrap_width)) {
     rewrap_within_line(g, m, job, change, r, scan);
   } else {
@@ -221,7 +224,8 @@ void splice_rows(Galley& g, const EditedLines& r, const LineScan& scan) {
     rows.push_back(static_cast<std::uint32_t>(row));
   }
   row += scan.rows.back();
-  const std::ptrdiff_t row_delta = static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(r.old_next_row);
+  const std::ptrdiff_t row_delta =
+      static_cast<std::ptrdiff_t>(row) - static_cast<std::ptrdiff_t>(r.old_next_row);
   splice_shift(g.line_first_row, r.first + 1, r.last + 1, rows.begin(), rows.end(), row_delta);
 }
 

@@ -68,8 +68,8 @@ void scan_lines_counting_ascii(const Measurer& m, std::string_view text, std::si
     continuation += static_cast<std::size_t>(n - 1);
     p += n;
   }
-  finish_line(m, text, static_cast<std::size_t>(line - base), to, static_cast<double>(plain) * advance + other,
-              continuation, wrap, out);
+  finish_line(m, text, static_cast<std::size_t>(line - base), to,
+              static_cast<double>(plain) * advance + other, continuation, wrap, out);
 }
 
 }  // namespace

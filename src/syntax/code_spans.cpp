@@ -229,7 +229,8 @@ class Tokenizer {
   }
 
   std::size_t word(std::size_t i) {
-    const std::size_t end = textcodec_detail::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
+    const std::size_t end =
+        textcodec_detail::word_end(text_.data(), i + 1, n_, def_.ignore_case ? '-' : '\0');
     if (s_.keywords.contains(text_.data() + i, end - i, n_ - i))
       append_span(spans_, i, end, SpanKind::Keyword);
     return end;

@@ -325,7 +325,6 @@ inline unsigned utf16_block8(const unsigned char* p, char* narrow, bool& surroga
 #endif
 }
 
-
 // ---- eight bytes in a 64-bit word ----
 
 namespace swar {

@@ -32,8 +32,7 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
     for (std::size_t at = 0; at < 20; ++at) {
       std::string text(20, ' ');
       text[at] = c;
-      ASSERT_EQ(blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at)
-          << value << " at " << at;
+      ASSERT_EQ(blank_end(text.data(), 0, text.size()), is_blank ? text.size() : at) << value << " at " << at;
     }
   }
   for (int value = 0; value < 256; ++value) {
@@ -43,10 +42,8 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
       std::string letters(20, 'Q'), others(20, '-');
       letters[at] = c;
       others[at] = c;
-      ASSERT_EQ(letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at)
-          << value << " at " << at;
-      ASSERT_EQ(letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20)
-          << value << " at " << at;
+      ASSERT_EQ(letter_boundary(letters.data(), 0, 20, false), is_letter ? 20 : at) << value << " at " << at;
+      ASSERT_EQ(letter_boundary(others.data(), 0, 20, true), is_letter ? at : 20) << value << " at " << at;
       std::string pair(21, 'x');
       pair[at] = c;
       pair[at + 1] = '#';
@@ -72,7 +69,6 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
   EXPECT_EQ(word_end("abcdefghijklmnop", 2, 5, '\0'), 5u);
 }
 
-
 // Bytes that exercise every class the scans tell apart: ASCII, controls, DEL, lead
 // bytes of each length and continuation bytes.
 constexpr unsigned char kProbeBytes[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, 0x41, 0x7E, 0x7F,
@@ -85,7 +81,8 @@ TEST(PrintableRun, EndsAtTheFirstByteOutsideSpaceToTilde) {
       std::string text(40, 'p');
       text[at] = static_cast<char>(value);
       const char* p = text.data();
-      ASSERT_EQ(printable_ascii_run(p, p + text.size()), printable ? text.size() : at) << value << " at " << at;
+      ASSERT_EQ(printable_ascii_run(p, p + text.size()), printable ? text.size() : at)
+          << value << " at " << at;
       // From an offset inside the text, and with the end before the odd byte.
       ASSERT_EQ(printable_ascii_run(p + 1, p + text.size()), printable || at == 0 ? text.size() - 1 : at - 1);
       ASSERT_EQ(printable_ascii_run(p, p + at), at);

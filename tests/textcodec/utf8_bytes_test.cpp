@@ -58,8 +58,8 @@ TEST(Utf8Bytes, NeighbouringCharacterStartsStepOverWholeCharacters) {
   };
   // From every byte, continuation bytes included (a cursor never rests there, a
   // search offset may).
-  const Case cases[] = {{0, 0, 1},  {1, 0, 3},  {2, 1, 3},  {3, 1, 6},  {4, 3, 6},   {6, 3, 10},
-                        {8, 6, 10}, {10, 6, 11}, {11, 10, 11}, {12, 11, 11}};
+  const Case cases[] = {{0, 0, 1},  {1, 0, 3},  {2, 1, 3},   {3, 1, 6},    {4, 3, 6},
+                        {6, 3, 10}, {8, 6, 10}, {10, 6, 11}, {11, 10, 11}, {12, 11, 11}};
   for (const Case& c : cases) {
     EXPECT_EQ(utf8::previous_character_start(text, c.at), c.previous) << c.at;
     EXPECT_EQ(utf8::next_character_start(text, c.at), c.next) << c.at;
