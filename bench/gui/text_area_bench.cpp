@@ -1,5 +1,6 @@
 // Drives the text area headless over big files and prints milliseconds per frame:
-// the first layout, typing one character, an unchanged frame, and the galley's memory.
+// the first layout, typing one character, an unchanged frame, an undo or redo from the
+// toolbar, and the galley's memory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +36,7 @@ double median(std::vector<double> v) {
 
 struct Figures {
   double first_frame = 0, layout_only = 0, first_type = 0, type_start = 0, type_middle = 0, unchanged = 0,
-         memory_per_byte = 0;
+         toolbar_undo = 0, memory_per_byte = 0;
 };
 
 Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs) {
@@ -110,6 +111,18 @@ Figures measure(const std::string& text, qn::Syntax syntax, bool wrap, int runs)
   f.first_type = ms_since(start);
   f.type_start = typing(0);
   f.type_middle = typing(qn::char_count(t.text) / 2);
+  // Undo and redo from the toolbar, in turn: the frame that runs the command and then
+  // draws the text area, as the window does.
+  v.clear();
+  for (int i = 0; i < runs; ++i) {
+    start = Clock::now();
+    driver.frame([&] {
+      qn::undo_redo(app, i % 2 == 1);
+      qn::editor_area(app);
+    });
+    v.push_back(ms_since(start));
+  }
+  f.toolbar_undo = median(v);
   f.memory_per_byte =
       static_cast<double>(t.layout_cache->galley->memory_bytes()) / static_cast<double>(t.text.size());
   return f;
@@ -134,8 +147,8 @@ int main(int argc, char** argv) {
                           {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike, false},
                           {"64 MiB, wrapped", "code_64m.c", qn::Syntax::CLike, true},
                           {"2 MiB, wrapped", "code_2m.c", qn::Syntax::CLike, true}};
-  std::printf("%-18s %9s %9s %9s %9s %9s %9s %7s\n", "input", "open ms", "layout ms", "1st key", "key@0 ms",
-              "key@mid", "still ms", "B/B");
+  std::printf("%-18s %9s %9s %9s %9s %9s %9s %9s %7s\n", "input", "open ms", "layout ms", "1st key",
+              "key@0 ms", "key@mid", "still ms", "undo ms", "B/B");
   for (const Input& in : inputs) {
     std::string text = read_file(dir + "/" + in.file);
     if (text.empty()) {
@@ -146,8 +159,9 @@ int main(int argc, char** argv) {
     // typed characters are coloured too.
     if (text.size() <= qn::HIGHLIGHT_LIMIT) text.resize(text.rfind('\n', qn::HIGHLIGHT_LIMIT - 4096) + 1);
     const Figures f = measure(text, in.syntax, in.wrap, runs);
-    std::printf("%-18s %9.1f %9.1f %9.2f %9.2f %9.2f %9.2f %7.3f\n", in.label, f.first_frame, f.layout_only,
-                f.first_type, f.type_start, f.type_middle, f.unchanged, f.memory_per_byte);
+    std::printf("%-18s %9.1f %9.1f %9.2f %9.2f %9.2f %9.2f %9.2f %7.3f\n", in.label, f.first_frame,
+                f.layout_only, f.first_type, f.type_start, f.type_middle, f.unchanged, f.toolbar_undo,
+                f.memory_per_byte);
   }
   return 0;
 }

@@ -150,6 +150,14 @@ TextChange merge_changes(TextChange first, TextChange then) {
   return TextChange{start, end_before - start, end_after - start};
 }
 
+// The range of the text the undo (or redo) step just applied changed: the step moved to
+// the other list and says which bytes it replaced.
+TextChange change_of_applied_step(const UndoHistory& history, bool redo) {
+  const TextEditRecord& r = redo ? history.undo.back() : history.redo.back();
+  return redo ? TextChange{r.pos, r.removed.size(), r.inserted.size()}
+              : TextChange{r.pos, r.inserted.size(), r.removed.size()};
+}
+
 // One frame of editing: the selection in bytes, and the galley re-made only when an
 // action needs it after the text changed.
 struct Editing {
@@ -246,10 +254,7 @@ struct Editing {
   void undo_step(bool redo) {
     std::optional<CursorRange> sel = redo ? apply_redo(state.history, text) : apply_undo(state.history, text);
     if (!sel) return;
-    // The step just applied moved to the other list; it says which bytes changed.
-    const TextEditRecord& r = redo ? state.history.undo.back() : state.history.redo.back();
-    note_change(redo ? TextChange{r.pos, r.removed.size(), r.inserted.size()}
-                     : TextChange{r.pos, r.inserted.size(), r.removed.size()});
+    note_change(change_of_applied_step(state.history, redo));
     p = std::min(sel->primary, text.size());
     s = std::min(sel->secondary, text.size());
     stale = true;
@@ -396,20 +401,24 @@ bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo) {
   return redo ? has_redo(state->history, text) : has_undo(state->history, text);
 }
 
-bool text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
+std::optional<TextChange> text_edit_undo(std::uint32_t id, std::string& text, bool redo) {
   TextEditState* state = load_text_edit_state(id);
-  if (!state) return false;
+  if (!state) return std::nullopt;
   const std::optional<CursorRange> sel =
       redo ? apply_redo(state->history, text) : apply_undo(state->history, text);
-  if (!sel) return false;
+  if (!sel) return std::nullopt;
   state->last_used = next_use_stamp();
+  // The galley shows the text before the step; whoever lays out the new text may then
+  // change it in place.
+  state->galley.reset();
+  state->galley_version = 0;
   auto chars_before = [&](std::size_t byte) {
     byte = std::min(byte, text.size());
     return byte - textcodec_detail::count_continuation_bytes(text.data(), byte);
   };
   state->selection = CursorRange{chars_before(sel->primary), chars_before(sel->secondary)};
   state->desired_x = -1.0;
-  return true;
+  return change_of_applied_step(state->history, redo);
 }
 
 void confirm_layout_version(std::uint32_t id, std::uint64_t version) {

@@ -85,9 +85,10 @@ void record_outside_edit(std::uint32_t id, TextEditRecord record);
 void forget_text_edit(std::uint32_t id);
 
 // Undo and redo from outside the edit (a toolbar): whether a step exists for `text`, and
-// applying one to `text` and to the stored selection; false when there is none.
+// applying one to `text` and to the stored selection. Returns the range of `text` the
+// step changed, so that a layout can follow it; none when there is no step.
 bool text_edit_can_undo(std::uint32_t id, std::string_view text, bool redo);
-bool text_edit_undo(std::uint32_t id, std::string& text, bool redo);
+std::optional<TextChange> text_edit_undo(std::uint32_t id, std::string& text, bool redo);
 
 // Tells the edit that the galley it holds, made after its own edit of this frame,
 // belongs to layout version `version` (the caller counted the edit).

@@ -22,6 +22,7 @@
 #include "imgui_internal.h"
 #include "support/tab_builder.h"
 #include "support/temp_dir.h"
+#include "syntax/highlight.h"
 
 namespace qn {
 namespace {
@@ -272,6 +273,8 @@ TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
          set_active_text(app, same_size, 0, 0);
        }},
       {"undo of that replacement", [&] { driver.press_key(ImGuiKey_Z, ctrl); }},
+      {"undo from the toolbar", [&] { undo_redo(app, false); }},
+      {"redo from the toolbar", [&] { undo_redo(app, true); }},
   };
   std::string before = tab().text;
   for (const Step& step : steps) {
@@ -288,6 +291,30 @@ TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
     EXPECT_EQ(shown.line_starts, fresh->line_starts) << step.name;
     EXPECT_EQ(shown.section_starts, fresh->section_starts) << step.name;
     EXPECT_EQ(tab().layout_cache->spans.size(), fresh_cache->spans.size()) << step.name;
+  }
+}
+
+// Undo and redo from the toolbar hand the layout the step's range, as typing does: the
+// galley is changed in place before the next frame, which then finds it in the cache.
+TEST_F(TextAreaTest, ToolbarUndoLaysOutOnlyWhatTheStepChanged) {
+  app.tabs[0] = testing::make_tab({.id = 7, .text = "int a;\nint b;\n", .focus_request = true});
+  app.tabs[0].syntax = Syntax::CLike;
+  app.tabs[0].pending_selection = CharRange{3, 3};
+  frame();
+  driver.type_text("/*");
+  frame();
+  ASSERT_EQ(tab().text, "int/* a;\nint b;\n");
+  for (const bool redo : {false, true}) {
+    const gui::Galley* laid_out = tab().layout_cache->galley.get();
+    undo_redo(app, redo);
+    EXPECT_EQ(tab().text, redo ? "int/* a;\nint b;\n" : "int a;\nint b;\n");
+    EXPECT_EQ(tab().layout_cache->revision, tab().revision) << redo;
+    EXPECT_EQ(tab().layout_cache->galley.get(), laid_out) << redo << ": changed in place";
+    EXPECT_EQ(tab().layout_cache->text_size, tab().text.size()) << redo;
+    EXPECT_EQ(tab().layout_cache->spans.size(), highlight(tab().text, Syntax::CLike).size()) << redo;
+    const gui::GalleyPtr after_step = tab().layout_cache->galley;
+    frame();
+    EXPECT_EQ(tab().layout_cache->galley, after_step) << redo << ": the next frame lays out nothing";
   }
 }
 

@@ -97,6 +97,18 @@ void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::Galle
     cache->revision = revision;
 }
 
+gui::GalleyPtr relayout_after_change(std::optional<LayoutCache>& cache, std::string_view text,
+                                     gui::TextChange change, std::uint64_t revision,
+                                     std::uint64_t new_revision) {
+  if (revision == 0 || !cache || !cache->galley || cache->revision != revision) return nullptr;
+  // The cache's own key: the layout it holds is the one the text area asked for last.
+  const HighlightLayouterInput input{std::isfinite(cache->wrap_width), &cache, cache->syntax,
+                                     cache->font_size, 0};
+  gui::GalleyPtr galley = highlight_layouter(input, text, cache->wrap_width, &change);
+  confirm_layout_revision(cache, galley, new_revision);
+  return galley;
+}
+
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input) {
   return [input](std::string_view text, float wrap_width, const gui::TextChange* change) {
     return highlight_layouter(input, text, wrap_width, change);

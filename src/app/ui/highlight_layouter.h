@@ -29,6 +29,15 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
 
 gui::Layouter make_highlight_layouter(HighlightLayouterInput input);
 
+// The tab's text changed by `change` outside the text edit (an undo or redo from the
+// toolbar) after the cache was made for `revision`: the cached layout follows the
+// change, coloured and measured again only where it touched, and then stands for
+// `new_revision`. Returns the new galley, or null when the cache was not made for
+// `revision` (the next frame then lays out afresh).
+gui::GalleyPtr relayout_after_change(std::optional<LayoutCache>& cache, std::string_view text,
+                                     gui::TextChange change, std::uint64_t revision,
+                                     std::uint64_t new_revision);
+
 // The tab counted the edits of a frame as `revision`: the cache, when it holds `galley`
 // (the layout of the text after them), now stands for that revision.
 void confirm_layout_revision(std::optional<LayoutCache>& cache, const gui::GalleyPtr& galley,

@@ -176,6 +176,12 @@ void apply_edit_flags(Tab& tab) {
   tab.current_match.reset();
 }
 
+// A galley of the tab's current text already knows its lines.
+void learn_line_count(Tab& tab, const gui::Galley& galley) {
+  tab.line_count = galley.line_count();
+  tab.line_count_revision = tab.revision;
+}
+
 // The status bar's line and column of the cursor, from the galley's line index, so that
 // it need not count the line breaks before the cursor (the whole text after Ctrl+End).
 void learn_cursor_position(Tab& tab, const gui::Galley& galley) {
@@ -384,9 +390,7 @@ void editor_area(App& app) {
   }
   if (out.changed) {
     apply_edit_flags(tab);
-    // The galley already knows the lines of the new text.
-    tab.line_count = galley.line_count();
-    tab.line_count_revision = tab.revision;
+    learn_line_count(tab, galley);
     gui::confirm_layout_version(id, layout_version(tab, font_size, wrap));
     confirm_layout_revision(tab.layout_cache, out.galley, tab.revision);
   }
@@ -402,8 +406,14 @@ bool can_undo_redo(App& app, bool redo) {
 void undo_redo(App& app, bool redo) {
   Tab& tab = active_tab(app);
   take_replacements(tab);
-  if (!gui::text_edit_undo(editor_id(tab.id), tab.text, redo)) return;
+  const std::uint64_t shown = tab.revision;
+  const std::optional<gui::TextChange> change = gui::text_edit_undo(editor_id(tab.id), tab.text, redo);
+  if (!change) return;
   apply_edit_flags(tab);
+  // The layout follows the step's range, as it follows typing, instead of starting over.
+  if (const gui::GalleyPtr galley =
+          relayout_after_change(tab.layout_cache, tab.text, *change, shown, tab.revision))
+    learn_line_count(tab, *galley);
   tab.scroll_to_cursor = true;
   tab.focus_request = true;
 }
