@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "gui/line_wrap.h"
 #include "textcodec/byte_scan.h"
@@ -94,9 +95,16 @@ void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std:
 }
 
 float widest(const std::vector<float>& widths) {
-  float best = 0.0f;
-  for (float w : widths) best = std::max(best, w);
-  return best;
+  // Eight running maxima side by side, which the compiler turns into vector steps: an
+  // edit of the widest line of a big text searches every line again.
+  float best[8] = {};
+  const std::size_t n = widths.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (std::size_t k = 0; k < 8; ++k) best[k] = best[k] < widths[i + k] ? widths[i + k] : best[k];
+  }
+  for (; i < n; ++i) best[0] = std::max(best[0], widths[i]);
+  return *std::max_element(std::begin(best), std::end(best));
 }
 
 }  // namespace qn::gui
