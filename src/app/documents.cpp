@@ -174,6 +174,29 @@ void close_tab(App& app, std::size_t index) {
   app.session_dirty = true;
 }
 
+void close_tab_or_ask(App& app, std::size_t index) {
+  if (app.tabs[index].modified) {
+    activate_tab(app, index);
+    app.confirm = PendingConfirm{ConfirmKind::CloseTab, app.tabs[index].id};
+  } else {
+    close_tab(app, index);
+  }
+}
+
+void reopen_closed_tab(App& app) {
+  if (app.closed_paths.empty()) return;
+  const Path path = app.closed_paths.back();
+  app.closed_paths.pop_back();
+  open_path(app, path);
+}
+
+void activate_tab(App& app, std::size_t index) {
+  if (index >= app.tabs.size() || index == app.active) return;
+  app.active = index;
+  app.tabs[index].focus_request = true;
+  app.session_dirty = true;
+}
+
 std::size_t close_other_tabs(App& app, std::size_t keep, bool only_right) {
   const std::uint64_t keep_id = app.tabs[keep].id;
   for (std::size_t i = app.tabs.size(); i-- > 0;) {

@@ -33,6 +33,17 @@ void open_path(App& app, const Path& path);
 // Closes one tab without asking; the index must be valid.
 void close_tab(App& app, std::size_t index);
 
+// Closes the tab, or, when it is modified, brings it to the front and asks whether to
+// save it first (a close confirmation); the index must be valid.
+void close_tab_or_ask(App& app, std::size_t index);
+
+// Opens the most recently closed file again; nothing when none was closed.
+void reopen_closed_tab(App& app);
+
+// Makes tab i the active one (asking for the text's focus); nothing when it already is
+// or the index is out of range.
+void activate_tab(App& app, std::size_t index);
+
 // Closes the other tabs (or only those right of the kept one), stopping at the first
 // modified tab, which becomes active with a close confirmation; returns the kept
 // tab's index afterwards.

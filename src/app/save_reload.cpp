@@ -155,4 +155,22 @@ bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
   return true;
 }
 
+void save_all_tabs(App& app, FileDialogs& dialogs) {
+  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    if (!app.tabs[i].modified) continue;
+    if (save_tab(app, i, false, dialogs)) continue;
+    activate_tab(app, i);
+    return;
+  }
+}
+
+void reload_tab_or_ask(App& app, std::size_t index) {
+  if (app.tabs[index].modified) {
+    activate_tab(app, index);
+    app.confirm = PendingConfirm{ConfirmKind::ReloadTab, app.tabs[index].id};
+  } else {
+    reload_tab(app, index, std::nullopt);
+  }
+}
+
 }  // namespace qn

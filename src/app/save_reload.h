@@ -21,6 +21,14 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs =
 // tab now holds the file's text, false when it has no path or the read failed.
 bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding);
 
+// Saves every modified tab in order; stops at the first that is not saved and makes it
+// the active tab.
+void save_all_tabs(App& app, FileDialogs& dialogs = native_file_dialogs());
+
+// Reloads the tab, or, when it is modified, brings it to the front and asks whether to
+// drop the edits first (a reload confirmation); the index must be valid.
+void reload_tab_or_ask(App& app, std::size_t index);
+
 // The filters of the two dialogs in the current language.
 std::vector<FileFilter> open_dialog_filters();
 std::vector<FileFilter> save_dialog_filters();

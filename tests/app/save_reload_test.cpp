@@ -14,6 +14,7 @@
 #include "config_folder.h"
 #include "fake_dialogs.h"
 #include "platform/file_layer.h"
+#include "support/tab_builder.h"
 #include "support/temp_dir.h"
 
 namespace qn {
@@ -379,6 +380,41 @@ TEST_F(SaveReload, ReloadFailures) {
   EXPECT_EQ(app.message->substr(0, start.size()), start);
   EXPECT_EQ(tab().text, "text");
   EXPECT_EQ(tab().disk_state, DiskState::Missing);
+}
+
+class SaveAllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.tabs.push_back(
+        testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
+    app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .title = "new 2", .modified = true}));
+    app.tabs.push_back(
+        testing::make_tab({.id = 3, .text = "three", .path = dir.path() / "three.txt", .modified = true}));
+  }
+  ::qn::testing::TempDir dir;
+  FakeDialogs dialogs;  // cancels every save dialog
+  App app;
+};
+
+TEST_F(SaveAllTest, StopsAtTheFirstTabNotSavedAndActivatesIt) {
+  save_all_tabs(app, dialogs);
+  EXPECT_FALSE(app.tabs[0].modified);
+  EXPECT_EQ(dir.read("one.txt"), "one");
+  EXPECT_TRUE(app.tabs[1].modified);
+  EXPECT_TRUE(app.tabs[2].modified);
+  EXPECT_EQ(app.active, 1u);
+  EXPECT_TRUE(app.tabs[1].focus_request);
+  EXPECT_TRUE(app.session_dirty);
+  EXPECT_EQ(dialogs.save_requests.size(), 1u);
+}
+
+TEST_F(SaveAllTest, SkipsUnmodifiedTabsAndSavesTheRest) {
+  app.tabs[1].modified = false;
+  save_all_tabs(app, dialogs);
+  EXPECT_FALSE(app.tabs[2].modified);
+  EXPECT_EQ(dir.read("three.txt"), "three");
+  EXPECT_EQ(app.active, 0u);
+  EXPECT_TRUE(dialogs.save_requests.empty());
 }
 
 }  // namespace

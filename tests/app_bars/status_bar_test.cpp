@@ -70,23 +70,6 @@ TEST(StatusTexts, PositionAndZoomInBothLanguages) {
   for (const auto& [size, want] : zooms) EXPECT_EQ(zoom_percent_text(size), want) << size;
 }
 
-TEST(StatusFormat, ChangingLineEndingOrEncodingMarksTheTab) {
-  Tab tab = testing::make_tab({.text = "hello"});
-  tab.current_match = CharRange{0, 1};
-  const std::uint64_t revision = tab.revision;
-  change_tab_eol(tab, Eol::Lf);
-  EXPECT_EQ(tab.eol, Eol::Lf);
-  EXPECT_EQ(tab.text, "hello");
-  EXPECT_EQ(tab.revision, revision + 1);
-  EXPECT_TRUE(tab.modified);
-  EXPECT_TRUE(tab.backup_pending);
-  EXPECT_EQ(tab.saved_hash, 0u);
-  EXPECT_FALSE(tab.current_match);
-  change_tab_encoding(tab, Encoding::Ansi);
-  EXPECT_EQ(tab.encoding, Encoding::Ansi);
-  EXPECT_EQ(tab.revision, revision + 2);
-}
-
 TEST(StatusFormat, LargeFileNoteAboveTheLimitOnly) {
   Tab tab = testing::make_tab({.text = std::string(2097152, 'x')});
   tab.syntax = Syntax::Json;

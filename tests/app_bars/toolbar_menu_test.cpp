@@ -1,5 +1,5 @@
-// The toolbar and the main menu: the compact rule, the find and replace toggles, the
-// save-all walk, disabled buttons, go to line, word wrap, and the menu's commands,
+// The toolbar and the main menu: the compact rule, the find and replace toggles,
+// disabled buttons, go to line, word wrap, and the menu's commands,
 // checkboxes, recent files and language choice.
 #include <gtest/gtest.h>
 
@@ -49,41 +49,6 @@ TEST(Toolbar, FindAndReplaceToggles) {
     EXPECT_EQ(app.find.replace_mode, c.want_replace_mode);
     EXPECT_TRUE(app.tabs[0].current_match);  // closing from the toolbar keeps the highlight
   }
-}
-
-class SaveAllTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app.tabs.push_back(
-        testing::make_tab({.id = 1, .text = "one", .path = dir.path() / "one.txt", .modified = true}));
-    app.tabs.push_back(testing::make_tab({.id = 2, .text = "two", .title = "new 2", .modified = true}));
-    app.tabs.push_back(
-        testing::make_tab({.id = 3, .text = "three", .path = dir.path() / "three.txt", .modified = true}));
-  }
-  ::qn::testing::TempDir dir;
-  ::qn::testing::FakeDialogs dialogs;  // cancels every save dialog
-  App app;
-};
-
-TEST_F(SaveAllTest, StopsAtTheFirstTabNotSavedAndActivatesIt) {
-  save_all_tabs(app, dialogs);
-  EXPECT_FALSE(app.tabs[0].modified);
-  EXPECT_EQ(dir.read("one.txt"), "one");
-  EXPECT_TRUE(app.tabs[1].modified);
-  EXPECT_TRUE(app.tabs[2].modified);
-  EXPECT_EQ(app.active, 1u);
-  EXPECT_TRUE(app.tabs[1].focus_request);
-  EXPECT_TRUE(app.session_dirty);
-  EXPECT_EQ(dialogs.save_requests.size(), 1u);
-}
-
-TEST_F(SaveAllTest, SkipsUnmodifiedTabsAndSavesTheRest) {
-  app.tabs[1].modified = false;
-  save_all_tabs(app, dialogs);
-  EXPECT_FALSE(app.tabs[2].modified);
-  EXPECT_EQ(dir.read("three.txt"), "three");
-  EXPECT_EQ(app.active, 0u);
-  EXPECT_TRUE(dialogs.save_requests.empty());
 }
 
 class ToolbarTest : public ::testing::Test {

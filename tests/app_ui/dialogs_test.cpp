@@ -1,5 +1,5 @@
 // The modal dialogs through whole window frames: keys and clicks answering each
-// dialog, what the answers do to tabs and files, and the go-to-line input rules.
+// dialog and what the answers do to tabs and files.
 #include "app/ui/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -342,16 +342,6 @@ TEST_F(Dialogs, AboutBoxClosesAndTranslatesItsKeys) {
   set_ui_language(Lang::De);
   EXPECT_EQ(shortcut_key_text("Strg+Umschalt+S"), "Strg+Umschalt+S");
   set_ui_language(Lang::En);
-}
-
-TEST(LineNumbers, ParseAndLineStarts) {
-  EXPECT_EQ(parse_line_number("18446744073709551615"), 18446744073709551615ull);
-  EXPECT_EQ(parse_line_number("+12"), 12u);
-  for (const char* bad : {"", " ", "+", "-1", "1 2", "0x10", "++1"})
-    EXPECT_FALSE(parse_line_number(bad)) << bad;
-  EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 2), 2u);
-  EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 3), 4u) << "the empty line after the last LF";
-  EXPECT_EQ(line_start_char("ab", 1), 0u);
 }
 
 }  // namespace

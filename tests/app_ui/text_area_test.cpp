@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/documents.h"
+#include "app/line_commands.h"
 #include "app/save_reload.h"
 #include "app/search.h"
 #include "app/ui/highlight_layouter.h"

@@ -219,33 +219,18 @@ TEST_F(WindowUi, KeysMeetTheModifiersTheyWerePressedWith) {
   }
 }
 
-TEST_F(WindowUi, DuplicateLines) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::size_t cursor, anchor;
-    std::string expected;
-    std::size_t new_cursor, new_anchor;
-  };
-  const Case cases[] = {
-      {"cursor inside a line", "one\ntwo\nthree", 5, 5, "one\ntwo\ntwo\nthree", 9, 9},
-      {"selection over three lines", "a\nbb\nccc\nd", 3, 7, "a\nbb\nccc\nbb\nccc\nd", 10, 14},
-      {"last line without a final LF", "x\nlast", 4, 4, "x\nlast\nlast", 9, 9},
-      {"empty text", "", 0, 0, "\n", 1, 1},
-      // The cursor comes to the copy's start even when it stood at the selection's end.
-      {"characters, not bytes", "\xC3\xA4\xC3\xB6\nz", 1, 0, "\xC3\xA4\xC3\xB6\n\xC3\xA4\xC3\xB6\nz", 3, 4},
-  };
-  for (const Case& c : cases) {
-    app.tabs.clear();
-    app.tabs.push_back(testing::make_tab({.id = 1, .text = c.text, .title = "t1", .focus_request = true}));
-    app.tabs[0].cursor = c.cursor;
-    app.tabs[0].anchor = c.anchor;
-    press(GLFW_KEY_D, kCtrl);
-    EXPECT_EQ(app.tabs[0].text, c.expected) << c.name;
-    // The text area applies the new selection in the same frame.
-    EXPECT_EQ(app.tabs[0].cursor, c.new_cursor) << c.name;
-    EXPECT_EQ(app.tabs[0].anchor, c.new_anchor) << c.name;
-  }
+// Ctrl+D runs the line command (its cases: tests/app/line_commands_test.cpp), and the
+// text area applies the new selection in the same frame.
+TEST_F(WindowUi, CtrlDDuplicatesTheLinesOfTheSelection) {
+  app.tabs.clear();
+  app.tabs.push_back(
+      testing::make_tab({.id = 1, .text = "a\nbb\nccc\nd", .title = "t1", .focus_request = true}));
+  app.tabs[0].cursor = 3;
+  app.tabs[0].anchor = 7;
+  press(GLFW_KEY_D, kCtrl);
+  EXPECT_EQ(app.tabs[0].text, "a\nbb\nccc\nbb\nccc\nd");
+  EXPECT_EQ(app.tabs[0].cursor, 10u);
+  EXPECT_EQ(app.tabs[0].anchor, 14u);
 }
 
 TEST_F(WindowUi, ZoomShortcutsKeepTheirLimits) {

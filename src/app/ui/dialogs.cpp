@@ -11,6 +11,7 @@
 
 #include "app/char_positions.h"
 #include "app/documents.h"
+#include "app/line_commands.h"
 #include "app/messages.h"
 #include "app/save_reload.h"
 #include "app/ui/bar_items.h"
@@ -274,7 +275,7 @@ std::string digits_of(std::string_view text) {
 }
 
 // 4. Go to line.
-void go_to_line(App& app, bool& backdrop_drawn) {
+void go_to_line_dialog(App& app, bool& backdrop_drawn) {
   Tab& tab = active_tab(app);
   const std::uint64_t line_count = cached_line_count(tab);
   GotoEdit edit{*app.goto_line};
@@ -321,13 +322,8 @@ void go_to_line(App& app, bool& backdrop_drawn) {
   gui::end_dialog_focus(focus);
   app.goto_line.reset();
   if (cancel) return;
-  const std::optional<std::uint64_t> number = parse_line_number(edit.typed);
-  if (!number) return;
-  const std::uint64_t line = std::clamp<std::uint64_t>(*number, 1, line_count);
-  const std::size_t p = line_start_char(tab.text, line);
-  tab.pending_selection = CharRange{p, p};
-  tab.scroll_to_cursor = true;
-  tab.focus_request = true;
+  if (const std::optional<std::uint64_t> number = parse_line_number(edit.typed))
+    go_to_line(tab, *number, line_count);
 }
 
 struct ShortcutRow {
@@ -445,32 +441,6 @@ void about_box(App& app, bool& backdrop_drawn) {
 
 }  // namespace
 
-std::optional<std::uint64_t> parse_line_number(std::string_view text) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-std::size_t line_start_char(std::string_view text, std::uint64_t line) {
-  std::size_t byte = 0;
-  for (std::uint64_t l = 1; l < line; ++l) {
-    const std::size_t lf = text.find('\n', byte);
-    if (lf == std::string_view::npos) break;
-    byte = lf + 1;
-  }
-  return char_index_of_byte(text, byte);
-}
-
 std::string shortcut_key_text(std::string_view german) {
   std::string text(german);
   if (ui_language() == Lang::De) return text;
@@ -490,7 +460,7 @@ void show_dialogs(App& app, FileDialogs& dialogs) {
   if (app.message) message_box(app, backdrop_drawn);
   if (app.confirm && !confirmation(app, dialogs, backdrop_drawn)) return;
   if (app.ansi_warning) ansi_warning(app, dialogs, backdrop_drawn);
-  if (app.goto_line) go_to_line(app, backdrop_drawn);
+  if (app.goto_line) go_to_line_dialog(app, backdrop_drawn);
   if (app.about_open) about_box(app, backdrop_drawn);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/char_positions.h"
 #include "app/documents.h"
+#include "app/line_commands.h"
 #include "app/print_tab.h"
 #include "app/save_reload.h"
 #include "app/search.h"
@@ -39,21 +40,6 @@ void request_repaint() {
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
 }
 
-void close_active_tab(App& app) {
-  if (active_tab(app).modified) {
-    app.confirm = PendingConfirm{ConfirmKind::CloseTab, active_tab(app).id};
-  } else {
-    close_tab(app, app.active);
-  }
-}
-
-void reopen_closed_tab(App& app) {
-  if (app.closed_paths.empty()) return;
-  const Path path = app.closed_paths.back();
-  app.closed_paths.pop_back();
-  open_path(app, path);
-}
-
 void set_font_size(App& app, float size) {
   app.settings.font_size = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
 }
@@ -67,35 +53,6 @@ bool dialog_pending(const App& app) {
 double frame_time() {
   if (const gui::FrameContext* frame = gui::current_frame()) return frame->time();
   return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
-}
-
-void activate_tab(App& app, std::size_t index) {
-  if (index >= app.tabs.size() || index == app.active) return;
-  app.active = index;
-  app.tabs[index].focus_request = true;
-  app.session_dirty = true;
-}
-
-void duplicate_lines(App& app) {
-  const Tab& tab = active_tab(app);
-  const std::string& text = tab.text;
-  const std::size_t s = std::min(tab.cursor, tab.anchor);
-  const std::size_t e = std::max(tab.cursor, tab.anchor);
-  const std::size_t bs = byte_offset_of_char(text, s);
-  const std::size_t be = byte_offset_of_char(text, e);
-  const std::size_t lf_before = bs == 0 ? std::string::npos : text.rfind('\n', bs - 1);
-  const std::size_t block_start = lf_before == std::string::npos ? 0 : lf_before + 1;
-  const std::size_t lf_after = text.find('\n', be);
-  const std::size_t block_end = lf_after == std::string::npos ? text.size() : lf_after;
-  const std::string_view block(text.data() + block_start, block_end - block_start);
-  const std::size_t n = char_count(block);
-  std::string changed;
-  changed.reserve(text.size() + block.size() + 1);
-  changed.append(text, 0, block_end);
-  changed.push_back('\n');
-  changed.append(block);
-  changed.append(text, block_end, std::string::npos);
-  set_active_text(app, std::move(changed), s + n + 1, e + n + 1);
 }
 
 void handle_shortcuts(App& app, FileDialogs& dialogs) {
@@ -117,7 +74,7 @@ void handle_shortcuts(App& app, FileDialogs& dialogs) {
   }
 
   if (chord(GLFW_KEY_O, ctrl)) open_dialog(app, dialogs);
-  if (any_chord({{GLFW_KEY_W, ctrl}, {GLFW_KEY_F4, ctrl}})) close_active_tab(app);
+  if (any_chord({{GLFW_KEY_W, ctrl}, {GLFW_KEY_F4, ctrl}})) close_tab_or_ask(app, app.active);
 
   const std::size_t count = app.tabs.size();
   if (any_chord({{GLFW_KEY_TAB, ctrl, true}, {GLFW_KEY_PAGE_UP, ctrl}})) {

@@ -12,6 +12,7 @@
 #include "app/messages.h"
 #include "app/save_reload.h"
 #include "app/settings.h"
+#include "app/tab_format.h"
 #include "app/ui/bar_items.h"
 #include "app/ui/look.h"
 #include "app/ui/text_area.h"
@@ -56,14 +57,6 @@ constexpr std::array<Encoding, 3> REOPEN_ORDER{Encoding::Utf8, Encoding::Ansi, E
 
 gui::RichText small_text(std::string_view text, ImU32 color) {
   return gui::plain_rich_text(std::string(text), SMALL, color);
-}
-
-void mark_format_change(Tab& tab) {
-  tab.saved_hash = 0;
-  ++tab.revision;
-  tab.modified = text_hash(tab.text) != tab.saved_hash;
-  tab.backup_pending = true;
-  tab.current_match.reset();
 }
 
 // Items of the row, each placed before it is drawn and centred on the row's height.
@@ -320,23 +313,6 @@ std::string position_text(CursorPosition position, std::uint64_t selected) {
 std::string zoom_percent_text(float font_size) {
   const float percent = std::round(font_size / DEFAULT_FONT_SIZE * 100.0f);
   return std::to_string(static_cast<long long>(percent)) + " %";
-}
-
-void change_tab_eol(Tab& tab, Eol eol) {
-  tab.eol = eol;
-  mark_format_change(tab);
-}
-
-void change_tab_encoding(Tab& tab, Encoding encoding) {
-  tab.encoding = encoding;
-  mark_format_change(tab);
-}
-
-void choose_tab_syntax(App& app, std::size_t index, Syntax syntax) {
-  Tab& tab = app.tabs[index];
-  tab.syntax = syntax;
-  tab.syntax_by_hand = true;
-  app.session_dirty = true;
 }
 
 bool shows_large_file_note(const Tab& tab) {

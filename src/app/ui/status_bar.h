@@ -35,12 +35,6 @@ std::string position_text(CursorPosition position, std::uint64_t selected);
 // The font size as a percentage of 14 points, e.g. "107 %".
 std::string zoom_percent_text(float font_size);
 
-// How the tab will be written from now on; the text stays, the tab becomes modified.
-void change_tab_eol(Tab& tab, Eol eol);
-void change_tab_encoding(Tab& tab, Encoding encoding);
-// The language chosen by hand (also when it is the current one).
-void choose_tab_syntax(App& app, std::size_t index, Syntax syntax);
-
 // Whether the large-file note shows: the text is too big to be coloured.
 bool shows_large_file_note(const Tab& tab);
 

@@ -14,32 +14,13 @@
 namespace qn {
 namespace {
 
-// Closing or reloading a modified tab asks first, with the tab in front.
-void close_or_ask(App& app, std::size_t index) {
-  if (app.tabs[index].modified) {
-    activate_tab(app, index);
-    app.confirm = PendingConfirm{ConfirmKind::CloseTab, app.tabs[index].id};
-  } else {
-    close_tab(app, index);
-  }
-}
-
-void reload_or_ask(App& app, std::size_t index) {
-  if (app.tabs[index].modified) {
-    activate_tab(app, index);
-    app.confirm = PendingConfirm{ConfirmKind::ReloadTab, app.tabs[index].id};
-  } else {
-    reload_tab(app, index, std::nullopt);
-  }
-}
-
 void context_command(App& app, const TabContextAction& command) {
   const std::size_t index = command.tab;
   if (index >= app.tabs.size()) return;
   const std::string& action = command.action;
   const std::optional<Path>& path = app.tabs[index].path;
   if (action == "close") {
-    close_or_ask(app, index);
+    close_tab_or_ask(app, index);
   } else if (action == "others") {
     close_other_tabs(app, index, false);
   } else if (action == "right") {
@@ -50,7 +31,7 @@ void context_command(App& app, const TabContextAction& command) {
     if (path && !show_in_file_manager(*path) && desktop_text::kFileManagerFailed)
       set_status(app, std::string(desktop_text::kFileManagerFailed->get()), frame_time());
   } else if (action == "reload") {
-    reload_or_ask(app, index);
+    reload_tab_or_ask(app, index);
   }
 }
 
@@ -90,7 +71,7 @@ void apply_tab_strip_response(App& app, const TabStripResponse& response) {
   if (response.context_action) {
     context_command(app, *response.context_action);
   } else if (response.close_requested) {
-    if (*response.close_requested < app.tabs.size()) close_or_ask(app, *response.close_requested);
+    if (*response.close_requested < app.tabs.size()) close_tab_or_ask(app, *response.close_requested);
   } else if (response.clicked_tab) {
     activate_tab(app, *response.clicked_tab);
   }

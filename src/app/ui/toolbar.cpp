@@ -153,15 +153,6 @@ bool main_menu_open() { return gui::window_popup_open(TOOLBAR_PANEL_ID, "##main-
 
 bool toolbar_is_compact(float available_width) { return available_width < TOOLBAR_COMPACT_WIDTH; }
 
-void save_all_tabs(App& app, FileDialogs& dialogs) {
-  for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-    if (!app.tabs[i].modified) continue;
-    if (save_tab(app, i, false, dialogs)) continue;
-    activate_tab(app, i);
-    return;
-  }
-}
-
 void toggle_find_bar(App& app, bool replace) {
   if (app.find.open && app.find.replace_mode == replace)
     app.find.open = false;

@@ -16,10 +16,6 @@ inline constexpr const char* TOOLBAR_PANEL_ID = "##quillnote-toolbar";
 
 bool toolbar_is_compact(float available_width);
 
-// Saves every modified tab in order; stops at the first that is not saved and makes it
-// the active tab.
-void save_all_tabs(App& app, FileDialogs& dialogs);
-
 // What the Find and Replace toggles do when clicked: close the bar when it is shown in
 // their mode, else open it in their mode.
 void toggle_find_bar(App& app, bool replace);
