@@ -251,83 +251,69 @@ std::vector<LineNumberRow> line_number_rows(const gui::Galley& g, std::string_vi
   return rows;
 }
 
-void editor_area(App& app) {
-  // 1. The settings serve the whole frame; a zoom shows from the next one.
-  const float font_size = app.settings.font_size;
-  const bool wrap = app.settings.wrap;
-  const bool line_numbers = app.settings.line_numbers;
-  const bool pending = dialog_pending(app);
+namespace {
 
-  const ImVec2 area_min = ImGui::GetCursorScreenPos();
-  const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const gui::ScreenRect area{area_min, ImVec2(area_min.x + avail.x, area_min.y + avail.y)};
+// The settings as the text area reads them once per frame: a zoom made in this frame
+// shows from the next one.
+struct FrameSettings {
+  float font_size = 14.0f;
+  bool wrap = false;
+  bool line_numbers = true;
+};
 
-  // 3. Zoom, unless another layer lies above the pointer.
-  {
-    const bool over = gui::pointer_over_current_window(area);
-    const float factor = gui::frame_zoom_delta();
-    if (over && factor != 1.0f) {
-      app.settings.font_size = std::min(ZOOM_MAX, std::max(ZOOM_MIN, app.settings.font_size * factor));
-    }
+// Ctrl + wheel or a pinch over the text, unless another layer (a popup, a window, a
+// dialog) lies above the pointer there.
+void zoom_under_pointer(App& app, gui::ScreenRect area) {
+  const bool over = gui::pointer_over_current_window(area);
+  const float factor = gui::frame_zoom_delta();
+  if (over && factor != 1.0f) {
+    app.settings.font_size = std::min(ZOOM_MAX, std::max(ZOOM_MIN, app.settings.font_size * factor));
   }
+}
 
-  forget_closed_tabs(app);
-  for (Tab& any : app.tabs) take_replacements(any);
+// A selection asked for by the program goes into the text edit's state and the tab.
+void apply_pending_selection(Tab& tab, std::uint32_t id) {
+  if (!tab.pending_selection) return;
+  const auto [cursor, anchor] = *tab.pending_selection;
+  tab.pending_selection.reset();
+  gui::set_text_edit_selection(id, gui::CursorRange{cursor, anchor});
+  tab.cursor = cursor;
+  tab.anchor = anchor;
+}
 
-  // 4., 5.
-  Tab& tab = active_tab(app);
-  ensure_room_to_grow(tab.text);
-  const std::uint32_t id = editor_id(tab.id);
-  learn_saved_size(tab, id);
-  const float gutter = gutter_width(digit_width(font_size), cached_line_count(tab), line_numbers);
+// Whether the text edit takes the keyboard this frame. The request waits while a dialog
+// is pending or the find bar asks for its field; it is dropped, without taking the
+// focus away, while a field of the open find bar holds the keyboard.
+bool serve_focus_request(const App& app, Tab& tab, std::uint32_t id, bool dialog) {
+  if (!tab.focus_request || dialog || app.find.focus_query) return false;
+  tab.focus_request = false;
+  return !gui::keyboard_focus_taken() || gui::focused_text_edit() == id || !app.find.open;
+}
 
-  // 6. Pending selection.
-  if (tab.pending_selection) {
-    const auto [cursor, anchor] = *tab.pending_selection;
-    tab.pending_selection.reset();
-    gui::set_text_edit_selection(id, gui::CursorRange{cursor, anchor});
-    tab.cursor = cursor;
-    tab.anchor = anchor;
-  }
-
-  // 7. Focus.
-  bool take_focus = false;
-  if (tab.focus_request && !pending && !app.find.focus_query) {
-    if (!gui::keyboard_focus_taken() || gui::focused_text_edit() == id || !app.find.open) take_focus = true;
-    tab.focus_request = false;
-  }
-
-  // 8.-10. The child region from the text's left edge, its scroll area and the edit.
-  const float text_left = area.min.x + gutter;
-  ImGui::SetCursorScreenPos(ImVec2(text_left, area.min.y));
-  gui::begin_scroll_area(take_scroll_area(tab), gui::ScrollAreaOptions{!wrap, true});
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->ChannelsSplit(2);  // 0: band and match below the text, 1: the edit
-  draw->ChannelsSetCurrent(1);
-
+gui::TextEditOptions text_edit_options(Tab& tab, const FrameSettings& frame, bool dialog, bool take_focus) {
   const ImVec2 inner = ImGui::GetContentRegionAvail();
   gui::TextEditOptions options;
-  options.font = gui::FontStyle{gui::FontFamily::Monospace, font_size, false};
+  options.font = gui::FontStyle{gui::FontFamily::Monospace, frame.font_size, false};
   options.text_color = IM_COL32(35, 38, 43, 255);
   options.selection_color = LIGHT_LOOK.selection_fill.u32();
   options.cursor_width = LIGHT_LOOK.text_cursor.width;
-  options.desired_width = wrap ? inner.x : INFINITY;
+  options.desired_width = frame.wrap ? inner.x : INFINITY;
   options.min_width = inner.x;
   options.min_height = inner.y;
   // An open menu or popup has the keyboard: the arrows and Enter walk it.
-  options.interactive = !pending && !gui::any_popup_open();
+  options.interactive = !dialog && !gui::any_popup_open();
   options.lock_focus = true;
   options.request_focus = take_focus;
   options.center_cursor = tab.scroll_to_cursor;
   tab.scroll_to_cursor = false;
-  const gui::Layouter layouter = make_highlight_layouter(
-      HighlightLayouterInput{wrap, &tab.layout_cache, tab.syntax, font_size, tab.revision});
-  options.layouter = &layouter;
-  options.layout_version = layout_version(tab, font_size, wrap);
-  const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
+  options.layout_version = layout_version(tab, frame.font_size, frame.wrap);
+  return options;
+}
 
-  // 11., 12. Band and match highlight into the slot below the text.
-  draw->ChannelsSetCurrent(0);
+// The current-line band and the match highlight, into the slot below the text.
+// Returns the y of the cursor's centre, or a value above every row without a cursor.
+double paint_band_and_match(ImDrawList* draw, const gui::TextEditOutput& out, const Tab& tab,
+                            double text_left, double area_right) {
   double cursor_centre = -1e300;
   const gui::Galley& galley = *out.galley;
   const gui::Point origin = out.galley_pos;
@@ -335,7 +321,7 @@ void editor_area(App& app) {
     const gui::Rect c = galley.cursor_rect(tab.text, out.selection->primary);
     const double y0 = origin.y + c.min_y;
     const double y1 = origin.y + c.max_y;
-    draw->AddRectFilled(to_im(text_left, y0), to_im(area.max.x, y1), BAND);
+    draw->AddRectFilled(to_im(text_left, y0), to_im(area_right, y1), BAND);
     cursor_centre = (y0 + y1) * 0.5;
   }
   if (tab.current_match) {
@@ -345,22 +331,27 @@ void editor_area(App& app) {
                           to_im(origin.x + r.max_x + 1.0, origin.y + r.max_y), MATCH, 2.0f);
     }
   }
-  draw->ChannelsMerge();
-  gui::end_scroll_area();
+  return cursor_centre;
+}
 
-  // 13. The gutter, on the panel's painter clipped to it.
-  ImDrawList* panel = ImGui::GetWindowDrawList();
+// The white gutter with, when they are on, the numbers of the visible lines and the
+// separator line, on the panel's painter clipped to the gutter.
+void paint_gutter(ImDrawList* panel, gui::ScreenRect area, float text_left, const gui::TextEditOutput& out,
+                  const Tab& tab, const FrameSettings& frame, double cursor_centre) {
   panel->PushClipRect(area.min, ImVec2(text_left, area.max.y), true);
   panel->AddRectFilled(area.min, ImVec2(text_left, area.max.y), GUTTER_FILL);
-  if (line_numbers) {
+  if (frame.line_numbers) {
+    const gui::Point origin = out.galley_pos;
     const double top = std::max(out.text_clip_rect.min_y, static_cast<double>(area.min.y)) - 2.0;
     const double bottom = std::min(out.text_clip_rect.max_y, static_cast<double>(area.max.y)) + 2.0;
+    const float number_size = frame.font_size * 0.86f;
     const gui::ResolvedFont f =
-        gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, font_size * 0.86f, false});
+        gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, number_size, false});
     ImFont* font = f.font ? f.font : ImGui::GetFont();
-    const float size = f.font ? f.draw_size : font_size * 0.86f;
+    const float size = f.font ? f.draw_size : number_size;
     char digits[24];
-    for (const LineNumberRow& row : line_number_rows(galley, tab.text, top - origin.y, bottom - origin.y)) {
+    for (const LineNumberRow& row :
+         line_number_rows(*out.galley, tab.text, top - origin.y, bottom - origin.y)) {
       const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(row.number));
       const ImVec2 text_size = font->CalcTextSizeA(size, FLT_MAX, 0.0f, digits, digits + n);
       const double row_top = origin.y + row.rect.min_y;
@@ -374,8 +365,13 @@ void editor_area(App& app) {
                          SEPARATOR);
   }
   panel->PopClipRect();
+}
 
-  // 14. Write back.
+// What the text edit did goes back into the tab: the selection it reports (dropping a
+// match the selection left), and for an edit the flags, the line count and the
+// layout's revision.
+void write_back(App& app, Tab& tab, std::uint32_t id, const gui::TextEditOutput& out,
+                const FrameSettings& frame) {
   if (out.selection) {
     const std::size_t p = out.selection->primary;
     const std::size_t s = out.selection->secondary;
@@ -390,11 +386,56 @@ void editor_area(App& app) {
   }
   if (out.changed) {
     apply_edit_flags(tab);
-    learn_line_count(tab, galley);
-    gui::confirm_layout_version(id, layout_version(tab, font_size, wrap));
+    learn_line_count(tab, *out.galley);
+    gui::confirm_layout_version(id, layout_version(tab, frame.font_size, frame.wrap));
     confirm_layout_revision(tab.layout_cache, out.galley, tab.revision);
   }
-  learn_cursor_position(tab, galley);
+  learn_cursor_position(tab, *out.galley);
+}
+
+}  // namespace
+
+void editor_area(App& app) {
+  const FrameSettings frame{app.settings.font_size, app.settings.wrap, app.settings.line_numbers};
+  const bool dialog = dialog_pending(app);
+
+  const ImVec2 area_min = ImGui::GetCursorScreenPos();
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const gui::ScreenRect area{area_min, ImVec2(area_min.x + avail.x, area_min.y + avail.y)};
+  zoom_under_pointer(app, area);
+
+  forget_closed_tabs(app);
+  for (Tab& any : app.tabs) take_replacements(any);
+
+  Tab& tab = active_tab(app);
+  ensure_room_to_grow(tab.text);
+  const std::uint32_t id = editor_id(tab.id);
+  learn_saved_size(tab, id);
+  const float gutter = gutter_width(digit_width(frame.font_size), cached_line_count(tab), frame.line_numbers);
+  apply_pending_selection(tab, id);
+  const bool take_focus = serve_focus_request(app, tab, id, dialog);
+
+  // The child region from the text's left edge, its scroll area and the edit; the band
+  // and the match go into a slot below the text.
+  const float text_left = area.min.x + gutter;
+  ImGui::SetCursorScreenPos(ImVec2(text_left, area.min.y));
+  gui::begin_scroll_area(take_scroll_area(tab), gui::ScrollAreaOptions{!frame.wrap, true});
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->ChannelsSplit(2);  // 0: band and match below the text, 1: the edit
+  draw->ChannelsSetCurrent(1);
+  gui::TextEditOptions options = text_edit_options(tab, frame, dialog, take_focus);
+  const gui::Layouter layouter = make_highlight_layouter(
+      HighlightLayouterInput{frame.wrap, &tab.layout_cache, tab.syntax, frame.font_size, tab.revision});
+  options.layouter = &layouter;
+  const gui::TextEditOutput out = gui::text_edit_multiline(id, tab.text, options);
+  draw->ChannelsSetCurrent(0);
+  const double cursor_centre = paint_band_and_match(draw, out, tab, text_left, area.max.x);
+  draw->ChannelsMerge();
+  gui::end_scroll_area();
+
+  // The gutter on the panel's own painter, the scroll area ended.
+  paint_gutter(ImGui::GetWindowDrawList(), area, text_left, out, tab, frame, cursor_centre);
+  write_back(app, tab, id, out, frame);
 }
 
 bool can_undo_redo(App& app, bool redo) {
