@@ -432,11 +432,141 @@ std::uint32_t focused_text_edit() {
 
 bool keyboard_focus_taken() { return focused_text_edit() != 0 || imgui_text_field_active(); }
 
+namespace {
+
+// Last frame's galley serves again while the caller vouches that nothing changed; it
+// moves out of the state so that the layouter may change it in place after an edit.
+GalleyPtr galley_for_frame(TextEditState& state, const Layouter& layouter, const std::string& text,
+                           float wrap, std::uint64_t layout_version) {
+  GalleyPtr kept = std::move(state.galley);
+  const bool reuse = layout_version != 0 && kept && state.galley_version == layout_version &&
+                     (state.galley_wrap == wrap || (std::isinf(state.galley_wrap) && std::isinf(wrap))) &&
+                     kept->text_size == text.size();
+  if (reuse) return kept;
+  kept.reset();
+  return layouter(text, wrap, nullptr);
+}
+
+// An ImGui text field that became active takes the keyboard away; a request takes it
+// back.
+void follow_focus(KeyboardFocus& focus, std::uint32_t id, const TextEditOptions& options) {
+  if (focus.id == id && imgui_text_field_active()) focus.id = 0;
+  if (options.request_focus && options.interactive) {
+    focus.id = id;
+    if (imgui_text_field_active()) ImGui::ClearActiveID();
+  }
+}
+
+// Click (with Shift: extend), double click (a word), triple click (a line), drag; a
+// click elsewhere lets go of the keyboard.
+void handle_mouse(Editing& e, KeyboardFocus& focus, std::uint32_t id, Point origin, bool hovered) {
+  ImGuiIO& io = ImGui::GetIO();
+  TextEditState& state = e.state;
+  const std::string& text = e.text;
+  auto hit = [&]() {
+    const Galley& g = e.g();
+    const Point local{io.MousePos.x - origin.x, io.MousePos.y - origin.y};
+    const GalleyRow row = g.row(text, g.row_at_y(local.y));
+    return g.byte_at_x(text, row, local.x);
+  };
+  if (io.MouseClicked[0] && hovered) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    focus.id = id;
+    if (imgui_text_field_active()) ImGui::ClearActiveID();
+    ImGui::SetActiveID(id, window);
+    ImGui::FocusWindow(window);
+    const std::size_t b = hit();
+    if (io.MouseClickedCount[0] >= 3) {
+      const auto [lo, hi] = line_around(text, b);
+      e.s = lo;
+      e.p = hi;
+      state.dragging = false;
+    } else if (io.MouseDoubleClicked[0]) {
+      const auto [lo, hi] = word_around(text, b);
+      e.s = lo;
+      e.p = hi;
+      state.dragging = false;
+    } else {
+      e.p = b;
+      if (!io.KeyShift) e.s = b;
+      state.dragging = true;
+    }
+    state.desired_x = -1.0;
+  } else if (io.MouseClicked[0] && !hovered && focus.id == id) {
+    focus.id = 0;  // clicked elsewhere
+  }
+  if (state.dragging && io.MouseDown[0] && !io.MouseClicked[0]) {
+    const std::size_t b = hit();
+    if (b != e.p) {
+      e.p = b;
+      e.moved = true;
+    }
+  }
+  if (!io.MouseDown[0]) {
+    state.dragging = false;
+    if (ImGui::GetActiveID() == id) ImGui::ClearActiveID();
+  }
+}
+
+Rect moved_by(Rect r, Point origin) {
+  return Rect{r.min_x + origin.x, r.min_y + origin.y, r.max_x + origin.x, r.max_y + origin.y};
+}
+
+// The cursor stays in view while the keyboard moves it; a centring request wins.
+// Returns where galley point (0, 0) lies after scrolling.
+Point scroll_cursor_into_view(const TextEditOptions& options, Rect cursor, Point origin, bool keep_in_view) {
+  Rect r = moved_by(cursor, origin);
+  Point moved;
+  if (options.center_cursor) {
+    r.min_x -= options.center_margin_x;
+    r.max_x += options.center_margin_x;
+    r.min_y -= options.center_margin_y;
+    r.max_y += options.center_margin_y;
+    moved = scroll_to_rect(r, ScrollAlign::Center);
+  } else if (keep_in_view) {
+    r.max_x += 2.0;
+    moved = scroll_to_rect(r, ScrollAlign::Nearest);
+  }
+  return Point{origin.x + moved.x, origin.y + moved.y};
+}
+
+// The selection's rectangles on the visible rows, below the text.
+void paint_selection(ImDrawList* draw, const Galley& g, std::string_view text, Point origin, Rect clip,
+                     std::size_t lo, std::size_t hi, std::uint32_t color) {
+  const std::size_t first_visible = g.row_at_y(clip.min_y - origin.y);
+  const std::size_t last_visible = g.row_at_y(clip.max_y - origin.y);
+  const std::size_t r0 = std::max(g.row_of_byte(lo), first_visible);
+  const std::size_t r1 = std::min(g.row_of_byte(hi), last_visible);
+  for (std::size_t r = r0; r <= r1 && r < g.row_count(); ++r) {
+    const GalleyRow row = g.row(text, r);
+    if (hi < row.begin || lo > row.end) continue;
+    const double x0 = lo > row.begin ? g.x_of_byte(text, row, lo) : 0.0;
+    double x1 = hi < row.end ? g.x_of_byte(text, row, hi) : row.rect.max_x;
+    if (hi > row.end && row.ends_with_newline) x1 += g.row_height * 0.4;
+    if (x1 <= x0) continue;
+    draw->AddRectFilled(
+        ImVec2(static_cast<float>(origin.x + x0), static_cast<float>(origin.y + row.rect.min_y)),
+        ImVec2(static_cast<float>(origin.x + x1), static_cast<float>(origin.y + row.rect.max_y)), color);
+  }
+}
+
+// The cursor bar above the text, and the place the input method's window opens at.
+void paint_cursor(ImDrawList* draw, Rect cursor, const TextEditOptions& options) {
+  draw->AddRectFilled(
+      ImVec2(static_cast<float>(cursor.min_x), static_cast<float>(cursor.min_y)),
+      ImVec2(static_cast<float>(cursor.min_x) + options.cursor_width, static_cast<float>(cursor.max_y)),
+      options.text_color);
+  ImGuiContext& ctx = *ImGui::GetCurrentContext();
+  ctx.PlatformImePos = ImVec2(static_cast<float>(cursor.min_x) - 1.0f, static_cast<float>(cursor.min_y));
+  ctx.WantTextInputNextFrame = 1;
+}
+
+}  // namespace
+
 TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const TextEditOptions& options) {
   TextEditOutput out;
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   if (window->SkipItems) return out;
-  ImGuiIO& io = ImGui::GetIO();
   TextEditState& state = widget_state<TextEditState>(id);
   KeyboardFocus& focus = keyboard_focus();
 
@@ -447,28 +577,15 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
     };
   const Layouter& layouter = options.layouter ? *options.layouter : fallback;
   const float wrap = std::isfinite(options.desired_width) ? options.desired_width : INFINITY;
-
-  // Last frame's galley serves again while the caller vouches that nothing changed; it
-  // moves out of the state so that the layouter may change it in place after an edit.
-  GalleyPtr kept = std::move(state.galley);
-  const bool reuse = options.layout_version != 0 && kept && state.galley_version == options.layout_version &&
-                     (state.galley_wrap == wrap || (std::isinf(state.galley_wrap) && std::isinf(wrap))) &&
-                     kept->text_size == text.size();
-  if (!reuse) kept.reset();
-  Editing e{text, state, layouter, wrap, reuse ? std::move(kept) : layouter(text, wrap, nullptr)};
+  Editing e{text, state, layouter, wrap,
+            galley_for_frame(state, layouter, text, wrap, options.layout_version)};
   remeasure_if_fonts_changed(*e.galley, text);
   {
     const CursorRange sel = state.selection.value_or(CursorRange{});
     e.p = e.galley->byte_of_char(text, sel.primary);
     e.s = e.galley->byte_of_char(text, sel.secondary);
   }
-
-  // Focus: an ImGui text field that became active takes the keyboard away.
-  if (focus.id == id && imgui_text_field_active()) focus.id = 0;
-  if (options.request_focus && options.interactive) {
-    focus.id = id;
-    if (imgui_text_field_active()) ImGui::ClearActiveID();
-  }
+  follow_focus(focus, id, options);
 
   auto galley_size = [&](const Galley& g) {
     const float w = std::isfinite(wrap) ? std::max(wrap, options.min_width)
@@ -484,52 +601,7 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   Point origin{pos.x, pos.y};
   const bool hovered = options.interactive && ImGui::ItemHoverable(bb, id);
   if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-
-  // Mouse.
-  if (options.interactive) {
-    auto hit = [&]() {
-      const Galley& g = e.g();
-      const Point local{io.MousePos.x - origin.x, io.MousePos.y - origin.y};
-      const GalleyRow row = g.row(text, g.row_at_y(local.y));
-      return g.byte_at_x(text, row, local.x);
-    };
-    if (io.MouseClicked[0] && hovered) {
-      focus.id = id;
-      if (imgui_text_field_active()) ImGui::ClearActiveID();
-      ImGui::SetActiveID(id, window);
-      ImGui::FocusWindow(window);
-      const std::size_t b = hit();
-      if (io.MouseClickedCount[0] >= 3) {
-        const auto [lo, hi] = line_around(text, b);
-        e.s = lo;
-        e.p = hi;
-        state.dragging = false;
-      } else if (io.MouseDoubleClicked[0]) {
-        const auto [lo, hi] = word_around(text, b);
-        e.s = lo;
-        e.p = hi;
-        state.dragging = false;
-      } else {
-        e.p = b;
-        if (!io.KeyShift) e.s = b;
-        state.dragging = true;
-      }
-      state.desired_x = -1.0;
-    } else if (io.MouseClicked[0] && !hovered && focus.id == id) {
-      focus.id = 0;  // clicked elsewhere
-    }
-    if (state.dragging && io.MouseDown[0] && !io.MouseClicked[0]) {
-      const std::size_t b = hit();
-      if (b != e.p) {
-        e.p = b;
-        e.moved = true;
-      }
-    }
-    if (!io.MouseDown[0]) {
-      state.dragging = false;
-      if (ImGui::GetActiveID() == id) ImGui::ClearActiveID();
-    }
-  }
+  if (options.interactive) handle_mouse(e, focus, id, origin, hovered);
 
   const bool focused = focus.id == id;
   if (focused) focus.last_frame = ImGui::GetFrameCount();
@@ -547,68 +619,21 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   const ImVec2 new_size = galley_size(g);
   window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, pos.x + new_size.x);
   window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, pos.y + new_size.y);
-
-  // Scrolling: the cursor stays in view while the keyboard moves it; a centring request
-  // wins.
   const Rect cursor = g.cursor_rect(text, g.char_of_byte(text, e.p));
-  auto screen = [&](Rect r) {
-    return Rect{r.min_x + origin.x, r.min_y + origin.y, r.max_x + origin.x, r.max_y + origin.y};
-  };
-  if (options.center_cursor) {
-    Rect r = screen(cursor);
-    r.min_x -= options.center_margin_x;
-    r.max_x += options.center_margin_x;
-    r.min_y -= options.center_margin_y;
-    r.max_y += options.center_margin_y;
-    const Point moved = scroll_to_rect(r, ScrollAlign::Center);
-    origin.x += moved.x;
-    origin.y += moved.y;
-  } else if (e.moved && focused) {
-    Rect r = screen(cursor);
-    r.max_x += 2.0;
-    const Point moved = scroll_to_rect(r, ScrollAlign::Nearest);
-    origin.x += moved.x;
-    origin.y += moved.y;
-  }
+  origin = scroll_cursor_into_view(options, cursor, origin, e.moved && focused);
 
-  // Paint: selection below the text, the cursor above it; both only while the edit
-  // holds the keyboard, so that what a search marks below the text stays visible
-  // while the keyboard is elsewhere.
-  ImDrawList* draw = window->DrawList;
+  // Selection below the text, the cursor above it; both only while the edit holds the
+  // keyboard, so that what a search marks below the text stays visible while the
+  // keyboard is elsewhere.
   const ImRect clip_rect = window->ClipRect;
   const Rect clip{std::max<double>(clip_rect.Min.x, bb.Min.x), clip_rect.Min.y, clip_rect.Max.x,
                   clip_rect.Max.y};
   const std::size_t lo = std::min(e.p, e.s);
   const std::size_t hi = std::max(e.p, e.s);
-  if (focused && lo < hi) {
-    const std::size_t first_visible = g.row_at_y(clip.min_y - origin.y);
-    const std::size_t last_visible = g.row_at_y(clip.max_y - origin.y);
-    const std::size_t r0 = std::max(g.row_of_byte(lo), first_visible);
-    const std::size_t r1 = std::min(g.row_of_byte(hi), last_visible);
-    for (std::size_t r = r0; r <= r1 && r < g.row_count(); ++r) {
-      const GalleyRow row = g.row(text, r);
-      if (hi < row.begin || lo > row.end) continue;
-      const double x0 = lo > row.begin ? g.x_of_byte(text, row, lo) : 0.0;
-      double x1 = hi < row.end ? g.x_of_byte(text, row, hi) : row.rect.max_x;
-      if (hi > row.end && row.ends_with_newline) x1 += g.row_height * 0.4;
-      if (x1 <= x0) continue;
-      draw->AddRectFilled(
-          ImVec2(static_cast<float>(origin.x + x0), static_cast<float>(origin.y + row.rect.min_y)),
-          ImVec2(static_cast<float>(origin.x + x1), static_cast<float>(origin.y + row.rect.max_y)),
-          options.selection_color);
-    }
-  }
-  draw_galley(draw, g, text, origin, clip);
-  if (focused && options.interactive) {
-    const Rect c = screen(cursor);
-    draw->AddRectFilled(
-        ImVec2(static_cast<float>(c.min_x), static_cast<float>(c.min_y)),
-        ImVec2(static_cast<float>(c.min_x) + options.cursor_width, static_cast<float>(c.max_y)),
-        options.text_color);
-    ImGuiContext& ctx = *ImGui::GetCurrentContext();
-    ctx.PlatformImePos = ImVec2(static_cast<float>(c.min_x) - 1.0f, static_cast<float>(c.min_y));
-    ctx.WantTextInputNextFrame = 1;
-  }
+  if (focused && lo < hi)
+    paint_selection(window->DrawList, g, text, origin, clip, lo, hi, options.selection_color);
+  draw_galley(window->DrawList, g, text, origin, clip);
+  if (focused && options.interactive) paint_cursor(window->DrawList, moved_by(cursor, origin), options);
 
   state.selection = CursorRange{g.char_of_byte(text, e.p), g.char_of_byte(text, e.s)};
   state.galley = e.galley;
