@@ -133,7 +133,7 @@ std::vector<bool> button_row(const std::vector<DialogButton>& buttons, const gui
 
 std::optional<std::size_t> confirm_tab(const App& app) { return tab_index_by_id(app, app.confirm->tab_id); }
 
-// 1. The message box.
+// The message box: one pending message, answered with OK.
 void message_box(App& app, bool& backdrop_drawn) {
   bool done = false;
   const gui::DialogFocus focus = dialog_focus("##quillnote-message", 1);
@@ -155,7 +155,8 @@ void message_box(App& app, bool& backdrop_drawn) {
 
 enum class ConfirmAnswer : std::uint8_t { None, Cancel, Save, Discard };
 
-// 2. The confirmation; false when its tab is gone (the rest of the dialogs wait).
+// The save-or-reload confirmation; false when its tab is gone (the rest of the dialogs
+// wait).
 bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   const std::optional<std::size_t> index = confirm_tab(app);
   if (!index) {
@@ -217,7 +218,7 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   return true;
 }
 
-// 3. The Windows-1252 warning.
+// The Windows-1252 warning: characters the encoding cannot hold, and saving as UTF-8.
 void ansi_warning(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   bool cancel = false;
   bool as_utf8 = false;
@@ -274,7 +275,7 @@ std::string digits_of(std::string_view text) {
   return digits;
 }
 
-// 4. Go to line.
+// Go to line: the number typed, checked when OK or Enter answers.
 void go_to_line_dialog(App& app, bool& backdrop_drawn) {
   Tab& tab = active_tab(app);
   const std::uint64_t line_count = cached_line_count(tab);
@@ -368,7 +369,7 @@ void centre_next(float width) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (avail - width) * 0.5f));
 }
 
-// 5. The about box.
+// The about box: the version, the shortcuts and the site.
 void about_box(App& app, bool& backdrop_drawn) {
   bool close = false;
   const gui::DialogFocus focus = dialog_focus("##quillnote-about", 2);
