@@ -155,6 +155,23 @@ bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding) {
   return true;
 }
 
+void keep_text_over_file(Tab& tab) {
+  tab.disk_state = DiskState::Unchanged;
+  if (tab.path) {
+    if (const std::optional<DiskStamp> stamp = read_disk_stamp(*tab.path)) {
+      tab.disk_stamp = stamp;
+      return;
+    }
+  }
+  // Without a file to compare with, the text is all there is: it counts as unsaved.
+  tab.disk_stamp.reset();
+  tab.saved_hash = 0;
+  tab.revision += 1;
+  tab.modified = text_hash(tab.text) != 0;
+  tab.backup_pending = true;
+  tab.current_match.reset();
+}
+
 void save_all_tabs(App& app, FileDialogs& dialogs) {
   for (std::size_t i = 0; i < app.tabs.size(); ++i) {
     if (!app.tabs[i].modified) continue;

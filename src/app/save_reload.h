@@ -21,6 +21,11 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs =
 // tab now holds the file's text, false when it has no path or the read failed.
 bool reload_tab(App& app, std::size_t index, std::optional<Encoding> encoding);
 
+// The user keeps the tab's text although its file changed or went away: the file as it
+// is now becomes what the tab compares with, or, when it cannot be read, the text counts
+// as unsaved.
+void keep_text_over_file(Tab& tab);
+
 // Saves every modified tab in order; stops at the first that is not saved and makes it
 // the active tab.
 void save_all_tabs(App& app, FileDialogs& dialogs = native_file_dialogs());

@@ -10,7 +10,6 @@
 #include "gui/elided_label.h"
 #include "gui/right_to_left_row.h"
 #include "imgui.h"
-#include "platform/files.h"
 
 namespace qn {
 namespace {
@@ -75,21 +74,7 @@ void apply_banner_answer(App& app, BannerAnswer answer) {
     reload_tab(app, app.active, std::nullopt);
     return;
   }
-  if (answer != BannerAnswer::Keep) return;
-  tab.disk_state = DiskState::Unchanged;
-  if (tab.path) {
-    if (const std::optional<DiskStamp> stamp = read_disk_stamp(*tab.path)) {
-      tab.disk_stamp = stamp;
-      return;
-    }
-  }
-  // Without a file to compare with, the text is all there is: it counts as unsaved.
-  tab.disk_stamp.reset();
-  tab.saved_hash = 0;
-  tab.revision += 1;
-  tab.modified = text_hash(tab.text) != 0;
-  tab.backup_pending = true;
-  tab.current_match.reset();
+  if (answer == BannerAnswer::Keep) keep_text_over_file(tab);
 }
 
 }  // namespace qn
