@@ -5,6 +5,7 @@
 #include "gui/open_url.h"
 #include "gui/right_to_left_row.h"
 #include "gui/rounded_frame.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn::gui {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // One unit per code point, so widths are easy to reason about.
 float code_points(std::string_view text) {
   float width = 0.0f;
-  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1.0f : 0.0f;
+  for (char c : text) width += utf8::starts_character(c) ? 1.0f : 0.0f;
   return width;
 }
 

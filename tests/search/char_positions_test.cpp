@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "textcodec/utf8_bytes.h"
+
 namespace qn {
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 std::vector<std::size_t> reference_starts(const std::string& text) {
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (utf8::starts_character(text[i])) starts.push_back(i);
   }
   starts.push_back(text.size());
   return starts;

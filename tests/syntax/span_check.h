@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "syntax/span.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn::testing {
 
 inline bool is_char_boundary(std::string_view text, std::uint64_t pos) {
-  return pos == text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
+  return pos == text.size() || utf8::starts_character(text[pos]);
 }
 
 // A description of the first broken invariant, or nothing when the list is sound.
