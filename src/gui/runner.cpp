@@ -15,6 +15,7 @@
 #include "gui/frame_signature.h"
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
+#include "gui/partial_redraw.h"
 #include "gui/repaint_schedule.h"
 #include "gui/session_end.h"
 #include "gui/window_state.h"
@@ -47,6 +48,7 @@ struct Runner {
   bool shown_valid = false;
   bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
   bool deferred = false;     // the last frame changed the picture but was not shown
+  PartialRedraw redraw;      // the window's picture offscreen, of which only damage is drawn
 };
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
@@ -326,12 +328,13 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
   runner.deferred = !unchanged && defer;
   bool keep_running = true;
   if ((!unchanged && !defer) || hooks.after_render) {
-    glViewport(0, 0, fb_w, fb_h);
-    glClearColor(background[0], background[1], background[2], background[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // Only the tiles that changed are drawn again (partial_redraw.h); a lost window
+    // content or a rebuilt atlas redraws everything.
+    const bool copied = draw_frame(runner.redraw, *ImGui::GetDrawData(), fb_w, fb_h, background,
+                                   !runner.shown_valid, hooks.after_render || hooks.after_damage);
+    if (hooks.after_damage) hooks.after_damage(runner.redraw.last_damage);
     keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
-    glfwSwapBuffers(runner.window);
+    if (copied) glfwSwapBuffers(runner.window);
     runner.shown_signature = signature;
     runner.shown_valid = true;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/app_interface.h"
+#include "gui/frame_damage.h"
 #include "gui/image.h"
 #include "gui/waker.h"
 
@@ -48,6 +49,9 @@ using AppCreator = std::function<std::unique_ptr<GuiApp>(CreationContext&)>;
 // swapped, with the framebuffer size; returning false ends the loop after that frame.
 struct RunHooks {
   std::function<bool(int framebuffer_width, int framebuffer_height)> after_render;
+  // Called before after_render with the rectangles the frame drew again (framebuffer
+  // pixels, top row first); empty when it changed nothing.
+  std::function<void(const std::vector<PixelRect>& drawn)> after_damage;
 };
 
 // Runs until the window is closed. `app_name` names the toolkit's storage folder
