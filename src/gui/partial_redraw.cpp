@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "backends/imgui_impl_opengl3.h"
+#include "gui/partial_present.h"
 
 namespace qn::gui {
 
@@ -111,13 +112,13 @@ bool draw_frame(PartialRedraw& redraw, const ImDrawData& frame, int framebuffer_
     redraw.calls = framebuffer_calls();
     redraw.looked_up = true;
   }
-  if (redraw.calls == nullptr || !ensure_offscreen(redraw, framebuffer_width, framebuffer_height)) {
+  const bool offscreen = !redraw.in_back_buffer;
+  if (offscreen &&
+      (redraw.calls == nullptr || !ensure_offscreen(redraw, framebuffer_width, framebuffer_height))) {
     draw_whole(frame, framebuffer_width, framebuffer_height, background);
     redraw.last_damage = {PixelRect{0, 0, framebuffer_width, framebuffer_height}};
     return true;
   }
-  const FramebufferCalls& gl = *redraw.calls;
-
   TileHashes next = hash_tiles(frame, framebuffer_width, framebuffer_height);
   if (everything || !redraw.shown_valid || background != redraw.background) {
     redraw.last_damage = {PixelRect{0, 0, framebuffer_width, framebuffer_height}};
@@ -129,7 +130,7 @@ bool draw_frame(PartialRedraw& redraw, const ImDrawData& frame, int framebuffer_
   redraw.background = background;
   if (redraw.last_damage.empty() && !copy_anyway) return false;
 
-  gl.bind_framebuffer(kGlFramebuffer, redraw.framebuffer);
+  if (offscreen) redraw.calls->bind_framebuffer(kGlFramebuffer, redraw.framebuffer);
   if (!redraw.last_damage.empty()) {
     glViewport(0, 0, framebuffer_width, framebuffer_height);
     glEnable(GL_SCISSOR_TEST);
@@ -138,13 +139,30 @@ bool draw_frame(PartialRedraw& redraw, const ImDrawData& frame, int framebuffer_
     select_damaged(frame, framebuffer_width, framebuffer_height, redraw.last_damage, redraw.selection);
     ImGui_ImplOpenGL3_RenderDrawData(&redraw.selection.draw_data);
   }
-  // The back buffer's content after a swap is not defined: the whole picture goes over.
   glDisable(GL_SCISSOR_TEST);
+  if (!offscreen) return true;
+  // The back buffer's content after a swap is not defined: the whole picture goes over.
+  const FramebufferCalls& gl = *redraw.calls;
   gl.bind_framebuffer(kGlReadFramebuffer, redraw.framebuffer);
   gl.bind_framebuffer(kGlDrawFramebuffer, 0);
   gl.blit_framebuffer(0, 0, framebuffer_width, framebuffer_height, 0, 0, framebuffer_width,
                       framebuffer_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl.bind_framebuffer(kGlFramebuffer, 0);
+  return true;
+}
+
+bool present_frame(PartialRedraw& redraw, GLFWwindow* window, int framebuffer_width, int framebuffer_height) {
+  const bool resized =
+      framebuffer_width != redraw.presented_width || framebuffer_height != redraw.presented_height;
+  if (redraw.in_back_buffer && !resized) {
+    present_part(window, redraw.last_damage, framebuffer_height);
+    return false;
+  }
+  glfwSwapBuffers(window);
+  redraw.presented_width = framebuffer_width;
+  redraw.presented_height = framebuffer_height;
+  if (!redraw.in_back_buffer) return false;
+  redraw.shown_valid = false;
   return true;
 }
 

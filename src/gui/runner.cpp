@@ -15,6 +15,7 @@
 #include "gui/frame_signature.h"
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
+#include "gui/partial_present.h"
 #include "gui/partial_redraw.h"
 #include "gui/repaint_schedule.h"
 #include "gui/session_end.h"
@@ -334,7 +335,8 @@ bool run_frame(Runner& runner, GuiApp& app, double now, bool close_requested, co
                                    !runner.shown_valid, hooks.after_render || hooks.after_damage);
     if (hooks.after_damage) hooks.after_damage(runner.redraw.last_damage);
     keep_running = !hooks.after_render || hooks.after_render(fb_w, fb_h);
-    if (copied) glfwSwapBuffers(runner.window);
+    if (copied && present_frame(runner.redraw, runner.window, fb_w, fb_h))
+      request_extra_frames(runner.schedule, 1);
     runner.shown_signature = signature;
     runner.shown_valid = true;
   }
@@ -497,6 +499,8 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
     runner.software_gl = is_software_renderer();
     // Lines then get their smooth edges from geometry, which needs no filtered texture.
     if (runner.software_gl) ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+    // A swap there copies the whole window every frame.
+    runner.redraw.in_back_buffer = runner.software_gl && can_present_part(runner.window);
     CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
     std::unique_ptr<GuiApp> app = create(creation);
     if (app->keep_ui_memory() && runner.persist) {

@@ -111,7 +111,9 @@ TEST(FrameDamage, AChangeDamagesTheTilesAroundItAndNothingElse) {
     const std::vector<PixelRect> damage = damaged_rects(shown, tiles_of(driver, c.scene));
     ASSERT_FALSE(damage.empty());
     const PixelRect all = bounds_of(damage);
-    if (c.covers) EXPECT_TRUE(contains(all, c.changed)) << "the changed pixels are drawn again";
+    if (c.covers) {
+      EXPECT_TRUE(contains(all, c.changed)) << "the changed pixels are drawn again";
+    }
     EXPECT_TRUE(contains(tiles_around(c.changed), all)) << "nothing far from the change is drawn";
     tiles_of(driver, base);
   }

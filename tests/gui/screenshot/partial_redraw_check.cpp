@@ -190,16 +190,25 @@ int channel_distance(std::uint32_t a, std::uint32_t b) {
 bool compare(Check& check, int width, int height, const std::array<float, 4>& background) {
   const testing::Picture partial = testing::read_framebuffer(width, height);
   const testing::Picture whole = draw_whole(check.whole, width, height, background);
+  const testing::Picture direct = draw_direct(width, height, background);
+  // The runner draws into the window's back buffer or into a picture of its own; the
+  // whole redraw in the same kind of buffer must give the same pixels.
   int differing = 0, first_x = -1, first_y = -1;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (partial.rgb(x, y) == whole.rgb(x, y)) continue;
-      if (differing++ == 0) first_x = x, first_y = y;
+  for (const testing::Picture* reference : {&whole, &direct}) {
+    int here = 0, x0 = -1, y0 = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (partial.rgb(x, y) == reference->rgb(x, y)) continue;
+        if (here++ == 0) x0 = x, y0 = y;
+      }
     }
+    if (reference == &whole || here < differing) differing = here, first_x = x0, first_y = y0;
   }
+  // Where the runner draws into the back buffer itself, the next frame draws over what
+  // is left there: the picture that matched goes last.
+  if (differing == 0 && partial.rgba != direct.rgba) (void)draw_whole(check.whole, width, height, background);
   // Against drawing into the window itself, llvmpipe's blending may round an edge's
   // channel the other way in another buffer layout; anything more is a fault.
-  const testing::Picture direct = draw_direct(width, height, background);
   int far = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) far += channel_distance(whole.rgb(x, y), direct.rgb(x, y)) > 1 ? 1 : 0;
