@@ -2,7 +2,7 @@
 // scrolling, the find bar, the main menu opening and closing, hovering and a resize.
 // After every frame the window's picture, of which only the damaged tiles were drawn
 // again, is compared pixel for pixel with the same frame drawn whole; a mismatch writes
-// both pictures beside OUTPUT_DIR and fails.
+// the pictures into OUTPUT_DIR and fails.
 // Usage: partial_redraw_check OUTPUT_DIR
 #include <GLFW/glfw3.h>
 
