@@ -99,8 +99,11 @@ void normalize_eol_in_place(std::string& text) {
 
 // Whether `bytes` are valid UTF-8, as the length of their valid prefix, with the line
 // breaks of that prefix counted. Validation and counting go chunk by chunk, so that the
-// count finds each chunk still in the cache.
-std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBreakCounts& counts) {
+// count finds each chunk still in the cache; `take_chunk` is handed every checked chunk
+// while it is there too.
+template <typename TakeChunk>
+std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBreakCounts& counts,
+                                TakeChunk take_chunk) {
   constexpr std::size_t kChunk = 32 * 1024;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -122,20 +125,30 @@ std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBr
         bytes[pos + length] == '\n') {
       ++counts.crlf;
     }
+    take_chunk(bytes.substr(pos, length));
     pos += length;
   }
   return bytes.size();
 }
 
+std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBreakCounts& counts) {
+  return check_utf8_counting(bytes, counts, [](std::string_view) {});
+}
+
 // Copies `bytes` into `text` normalised, with `eol` detected, when they are valid
-// UTF-8; returns the length of the valid prefix. The copy is one bulk copy, the
-// fastest way to fill fresh memory, and line breaks are then normalised in place.
+// UTF-8; returns the length of the valid prefix. Each chunk is copied while the check
+// has it in the cache, so the input is read from memory once; line breaks are then
+// normalised in place.
 std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
   textcodec_detail::LineBreakCounts counts;
-  const std::size_t valid = check_utf8_counting(bytes, counts);
-  if (valid != bytes.size()) return valid;
+  text.reserve(bytes.size());
+  const std::size_t valid =
+      check_utf8_counting(bytes, counts, [&text](std::string_view chunk) { text.append(chunk); });
+  if (valid != bytes.size()) {
+    text = std::string();
+    return valid;
+  }
   eol = eol_from_counts(counts);
-  text.assign(bytes);
   if (counts.cr != 0) normalize_eol_in_place(text);
   return bytes.size();
 }
