@@ -9,7 +9,6 @@
 #include "app/session.h"
 #include "app/text_replacement.h"
 #include "platform/files.h"
-#include "textcodec/decode.h"
 
 namespace qn {
 namespace {
@@ -78,10 +77,10 @@ std::size_t new_tab(App& app) {
   return app.tabs.size();
 }
 
-void open_path(App& app, const Path& given) {
-  if (given.empty()) return;
-  const Path path = absolute_path(given);
+namespace {
 
+// Brings the tab that shows `path` forward; false when no tab shows it.
+bool activate_open_tab(App& app, const Path& path) {
   for (std::size_t i = 0; i < app.tabs.size(); ++i) {
     const Tab& tab = app.tabs[i];
     if (!tab.path || !same_document_path(*tab.path, path)) continue;
@@ -90,54 +89,59 @@ void open_path(App& app, const Path& given) {
       app.tabs[i].focus_request = true;
       app.session_dirty = true;
     }
-    return;
+    return true;
   }
+  return false;
+}
 
-  const std::string path_text = path_to_text_lossy(path);
-  if (auto info = read_file_info(path)) {
-    if (info->is_directory) {
-      std::string text = path_text;
+void report_unread(App& app, const ReadDocument& doc) {
+  const std::string path_text = path_to_text_lossy(doc.path);
+  std::string text = path_text;
+  switch (doc.outcome) {
+    case ReadOutcome::IsFolder:
       join(text, "\n");
       join(text, msg::kIsFolder.get());
-      app.message = std::move(text);
-      return;
-    }
-    if (info->stamp.size > MAX_OPEN_SIZE) {
-      app.message = too_large_message(path_text, info->stamp.size);
-      return;
-    }
+      break;
+    case ReadOutcome::TooLarge:
+      text = too_large_message(path_text, doc.size);
+      break;
+    case ReadOutcome::Failed:
+    case ReadOutcome::Read:
+      join(text, "\n");
+      join(text, msg::kCouldNotOpen.get());
+      join(text, "\n\n");
+      join(text, os_error_text(doc.error));
+      break;
   }
+  app.message = std::move(text);
+}
 
-  // The limit holds for the bytes read too: a file may grow, and some report no size.
-  auto bytes = read_file_bytes(path, MAX_OPEN_SIZE, ReadRoom::ToGrow);
-  if (!bytes && bytes.error() == file_too_large_error()) {
-    const std::uint64_t size = read_disk_stamp(path).value_or(DiskStamp{}).size;
-    app.message = too_large_message(path_text, std::max(size, MAX_OPEN_SIZE + 1));
+}  // namespace
+
+void open_path(App& app, const Path& given) {
+  if (given.empty()) return;
+  const Path path = absolute_path(given);
+  if (activate_open_tab(app, path)) return;
+  open_read_document(app, read_document(path));
+}
+
+void open_read_document(App& app, ReadDocument doc) {
+  if (doc.path.empty() || activate_open_tab(app, doc.path)) return;
+  if (doc.outcome != ReadOutcome::Read) {
+    report_unread(app, doc);
     return;
   }
-  if (!bytes) {
-    std::string text = path_text;
-    join(text, "\n");
-    join(text, msg::kCouldNotOpen.get());
-    join(text, "\n\n");
-    join(text, os_error_text(bytes.error()));
-    app.message = std::move(text);
-    return;
-  }
-  // The read buffer becomes the text where it can; otherwise it goes with the decode.
-  DecodedText decoded = decode_detect(std::move(*bytes));
-  *bytes = std::string();
 
   Tab tab = initial_tab();
   tab.id = take_tab_id(app);
-  tab.path = path;
-  tab.text = std::move(decoded.text);
-  tab.encoding = decoded.encoding;
-  tab.eol = decoded.eol;
-  tab.saved_hash = text_hash(tab.text);
+  tab.path = doc.path;
+  tab.text = std::move(doc.decoded.text);
+  tab.encoding = doc.decoded.encoding;
+  tab.eol = doc.decoded.eol;
+  tab.saved_hash = doc.hash;
   tab.revision = 2;
   tab.backup_pending = true;
-  tab.disk_stamp = read_disk_stamp(path);
+  tab.disk_stamp = doc.stamp;
   tab.pending_selection = CharRange{0, 0};
   detect_syntax(tab);
 
@@ -149,7 +153,7 @@ void open_path(App& app, const Path& given) {
     app.tabs.push_back(std::move(tab));
     app.active = app.tabs.size() - 1;
   }
-  add_recent(app.settings.recent, path);
+  add_recent(app.settings.recent, *app.tabs[app.active].path);
   app.session_dirty = true;
 }
 

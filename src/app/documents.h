@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/document_read.h"
 #include "platform/path.h"
 
 namespace qn {
@@ -29,6 +30,10 @@ std::size_t new_tab(App& app);
 
 // Opens the file into a tab, or activates the tab that already shows it.
 void open_path(App& app, const Path& path);
+
+// The same with the file already read (read_document): a tab that shows it already is
+// activated and the read text dropped; a file that could not be read is reported.
+void open_read_document(App& app, ReadDocument doc);
 
 // Closes one tab without asking; the index must be valid.
 void close_tab(App& app, std::size_t index);

@@ -91,6 +91,42 @@ TEST_F(StartTabs, CommandLineFilesFollowTheRestoredSession) {
   EXPECT_GT(app.next_tab_id, app.tabs[0].id);
 }
 
+// The files named on the command line are read while the window opens; they must end
+// up as the same tabs as files read when their tabs open, the session's included.
+TEST_F(StartTabs, FilesReadAheadOpenLikeFilesReadThen) {
+  const Path one = files_.write("one.txt", "1\r\n2\r\n");
+  {
+    App before;
+    open_path(before, one);
+    write_session(before, 100.0, true);
+  }
+  const std::vector<Path> files = {files_.write("three.txt", "caf\xE9!"), one, files_.path() / "missing.txt",
+                                   files_.path()};
+  App then;
+  open_start_tabs(then, files);
+  App ahead;
+  open_start_tabs(ahead, files, read_documents_in_background(files)->get());
+  ASSERT_EQ(ahead.tabs.size(), 2u) << "the session's file is not opened twice";
+  ASSERT_EQ(ahead.tabs.size(), then.tabs.size());
+  for (std::size_t i = 0; i < ahead.tabs.size(); ++i) {
+    EXPECT_EQ(ahead.tabs[i].path, then.tabs[i].path);
+    EXPECT_EQ(ahead.tabs[i].text, then.tabs[i].text);
+    EXPECT_EQ(ahead.tabs[i].encoding, then.tabs[i].encoding);
+    EXPECT_EQ(ahead.tabs[i].eol, then.tabs[i].eol);
+    EXPECT_EQ(ahead.tabs[i].saved_hash, then.tabs[i].saved_hash);
+    EXPECT_EQ(ahead.tabs[i].disk_stamp, then.tabs[i].disk_stamp);
+    EXPECT_FALSE(ahead.tabs[i].modified);
+  }
+  EXPECT_EQ(ahead.tabs[1].text, "caf\u00E9!");
+  EXPECT_EQ(ahead.tabs[1].encoding, Encoding::Ansi);
+  EXPECT_EQ(ahead.active, then.active);
+  EXPECT_EQ(ahead.active, 0u) << "the last named file is the session's, brought forward";
+  EXPECT_EQ(ahead.message, then.message) << "the folder is reported, after the missing file";
+  ASSERT_TRUE(ahead.message);
+  EXPECT_NE(ahead.message->find(path_to_text_lossy(files_.path())), std::string::npos);
+  EXPECT_EQ(ahead.settings.recent, then.settings.recent);
+}
+
 TEST_F(StartTabs, DemoDocumentsAreWrittenWithCrLfAndOpened) {
   ScopedEnv demo("QUILLNOTE_DEMO", "");
   set_ui_language(Lang::De);

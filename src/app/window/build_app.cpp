@@ -19,7 +19,7 @@
 
 namespace qn {
 
-void open_start_tabs(App& app, const std::vector<Path>& files) {
+void open_start_tabs(App& app, const std::vector<Path>& files, std::vector<ReadDocument> read) {
   const auto demo_value = env_var_text("QUILLNOTE_DEMO");
   if (app.demo && demo_value) {
     open_demo_documents(app, *demo_value);
@@ -29,7 +29,11 @@ void open_start_tabs(App& app, const std::vector<Path>& files) {
     (void)ensure_private_directory(config_dir());
     restore_session(app);
   }
-  for (const Path& file : files) open_path(app, file);
+  if (read.size() == files.size()) {
+    for (ReadDocument& doc : read) open_read_document(app, std::move(doc));
+  } else {
+    for (const Path& file : files) open_path(app, file);
+  }
   if (app.tabs.empty()) new_tab(app);
 }
 
@@ -62,7 +66,9 @@ App build_app(const BuildContext& context, const std::vector<Path>& files) {
 
   app.is_default_editor = probe_default_editor();
   app.demo = env_var_exists("QUILLNOTE_DEMO");
-  open_start_tabs(app, files);
+  open_start_tabs(app, files,
+                  context.read_files && context.read_files->valid() ? context.read_files->get()
+                                                                    : std::vector<ReadDocument>{});
   // From here on the disk is written off the user-interface thread.
   if (!app.demo) app.persistence_writer = std::make_shared<PersistenceWriter>();
   return app;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/document_read.h"
 #include "gui/fonts.h"
 #include "gui/waker.h"
 #include "platform/path.h"
@@ -20,6 +21,9 @@ struct BuildContext {
   // The fonts, when they are being found and read already (while the window opens);
   // otherwise build_app collects them itself.
   std::shared_ptr<std::future<gui::FontSources>> font_sources;
+  // The command-line files, when they are being read already (read_documents_in_background
+  // over the same list); otherwise they are read when their tabs open.
+  std::shared_ptr<std::future<std::vector<ReadDocument>>> read_files;
 };
 
 // Finds and reads the fonts on a thread of its own, so that it overlaps with opening
@@ -28,8 +32,9 @@ std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_backgroun
 
 App build_app(const BuildContext& context, const std::vector<Path>& files);
 
-// Opens the tabs: the demo documents or the session, then the command-line files, then
-// an empty tab when none is open. Split out so tests can run it without a UI context.
-void open_start_tabs(App& app, const std::vector<Path>& files);
+// Opens the tabs: the demo documents or the session, then the command-line files (from
+// `read` when it holds one entry per file), then an empty tab when none is open. Split
+// out so tests can run it without a UI context.
+void open_start_tabs(App& app, const std::vector<Path>& files, std::vector<ReadDocument> read = {});
 
 }  // namespace qn

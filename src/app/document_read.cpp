@@ -1,0 +1,62 @@
+#include "app/document_read.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/documents.h"
+#include "app/tab.h"
+#include "platform/files.h"
+
+namespace qn {
+
+ReadDocument read_document(const Path& absolute) {
+  ReadDocument doc;
+  doc.path = absolute;
+  if (auto info = read_file_info(absolute)) {
+    if (info->is_directory) {
+      doc.outcome = ReadOutcome::IsFolder;
+      return doc;
+    }
+    if (info->stamp.size > MAX_OPEN_SIZE) {
+      doc.outcome = ReadOutcome::TooLarge;
+      doc.size = info->stamp.size;
+      return doc;
+    }
+  }
+  // The limit holds for the bytes read too: a file may grow, and some report no size.
+  auto bytes = read_file_bytes(absolute, MAX_OPEN_SIZE, ReadRoom::ToGrow);
+  if (!bytes && bytes.error() == file_too_large_error()) {
+    doc.outcome = ReadOutcome::TooLarge;
+    doc.size = std::max(read_disk_stamp(absolute).value_or(DiskStamp{}).size, MAX_OPEN_SIZE + 1);
+    return doc;
+  }
+  if (!bytes) {
+    doc.error = bytes.error();
+    return doc;
+  }
+  // The read buffer becomes the text where it can; otherwise it goes with the decode.
+  doc.decoded = decode_detect(std::move(*bytes));
+  *bytes = std::string();
+  doc.outcome = ReadOutcome::Read;
+  doc.hash = text_hash(doc.decoded.text);
+  doc.stamp = read_disk_stamp(absolute);
+  return doc;
+}
+
+std::shared_ptr<std::future<std::vector<ReadDocument>>> read_documents_in_background(
+    std::vector<Path> files) {
+  return std::make_shared<std::future<std::vector<ReadDocument>>>(
+      std::async(std::launch::async, [files = std::move(files)] {
+        std::vector<ReadDocument> read;
+        for (const Path& file : files) {
+          if (file.empty()) {
+            read.emplace_back();
+            continue;
+          }
+          read.push_back(read_document(absolute_path(file)));
+        }
+        return read;
+      }));
+}
+
+}  // namespace qn
