@@ -38,7 +38,9 @@ ReadDocument read_document(const Path& absolute) {
   doc.decoded = decode_detect(std::move(*bytes));
   *bytes = std::string();
   doc.outcome = ReadOutcome::Read;
-  doc.hash = text_hash(doc.decoded.text);
+  HashedText hashed = hash_text_and_blocks(doc.decoded.text);
+  doc.hash = hashed.hash;
+  doc.blocks = std::move(hashed.blocks);
   doc.stamp = read_disk_stamp(absolute);
   return doc;
 }

@@ -21,10 +21,11 @@ enum class ReadOutcome : std::uint8_t { Read, IsFolder, TooLarge, Failed };
 struct ReadDocument {
   Path path;  // absolute
   ReadOutcome outcome = ReadOutcome::Failed;
-  std::uint64_t size = 0;  // TooLarge: the size the message names
-  OsError error;           // Failed: why
-  DecodedText decoded;     // Read: the text, its encoding and line ending
-  std::uint64_t hash = 0;  // Read: text_hash of the text
+  std::uint64_t size = 0;             // TooLarge: the size the message names
+  OsError error;                      // Failed: why
+  DecodedText decoded;                // Read: the text, its encoding and line ending
+  std::uint64_t hash = 0;             // Read: text_hash of the text
+  std::vector<std::uint64_t> blocks;  // Read: block_hashes of the text
   std::optional<DiskStamp> stamp;
 };
 

@@ -140,6 +140,8 @@ void open_read_document(App& app, ReadDocument doc) {
   tab.eol = doc.decoded.eol;
   tab.saved_hash = doc.hash;
   tab.revision = 2;
+  tab.saved_blocks = std::move(doc.blocks);
+  tab.saved_blocks_revision = tab.revision;
   tab.backup_pending = true;
   tab.disk_stamp = doc.stamp;
   tab.pending_selection = CharRange{0, 0};

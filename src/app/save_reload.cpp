@@ -102,7 +102,10 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) 
 
   const bool path_changed = !tab.path || !paths_equal_by_components(*tab.path, target);
   tab.path = target;
-  tab.saved_hash = text_hash(tab.text);
+  HashedText saved = hash_text_and_blocks(tab.text);
+  tab.saved_hash = saved.hash;
+  tab.saved_blocks = std::move(saved.blocks);
+  tab.saved_blocks_revision = tab.revision;
   tab.modified = false;
   tab.backup_pending = true;
   tab.disk_stamp = read_disk_stamp(target);

@@ -10,12 +10,18 @@
 
 namespace qn {
 
-std::uint64_t text_hash(std::string_view text) {
-  // Streams the text and the trailing 0xFF without copying a possibly 64 MiB text.
-  static const highwayhash::SipHash13State::Key kZeroKey = {0, 0};
-  highwayhash::SipHash13State state(kZeroKey);
+namespace {
+
+const highwayhash::SipHash13State::Key kZeroKey = {0, 0};
+
+// The whole-text hash streams the text and the trailing 0xFF without copying a
+// possibly 64 MiB text: whole packets first, then the rest with the mark and length.
+void add_packets(highwayhash::SipHash13State& state, std::string_view bytes) {
+  for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) state.Update(bytes.data() + i);
+}
+
+std::uint64_t finish_text_hash(highwayhash::SipHash13State& state, std::string_view text) {
   const std::size_t full = text.size() / 8 * 8;
-  for (std::size_t i = 0; i < full; i += 8) state.Update(text.data() + i);
   const std::size_t rest = text.size() - full;
   char packet[8] = {};
   std::memcpy(packet, text.data() + full, rest);
@@ -31,6 +37,37 @@ std::uint64_t text_hash(std::string_view text) {
     state.Update(packet);
   }
   return state.Finalize();
+}
+
+}  // namespace
+
+std::uint64_t text_hash(std::string_view text) {
+  highwayhash::SipHash13State state(kZeroKey);
+  add_packets(state, text);
+  return finish_text_hash(state, text);
+}
+
+std::uint64_t block_hash(std::string_view block) {
+  return highwayhash::SipHash13(kZeroKey, block.data(), block.size());
+}
+
+std::vector<std::uint64_t> block_hashes(std::string_view text) {
+  return hash_text_and_blocks(text, false).blocks;
+}
+
+HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash) {
+  static_assert(TEXT_BLOCK_BYTES % 8 == 0, "whole packets per block");
+  // Block by block, so that the whole-text hash finds each block still in the cache.
+  HashedText hashed;
+  highwayhash::SipHash13State state(kZeroKey);
+  hashed.blocks.reserve(text.size() / TEXT_BLOCK_BYTES + 1);
+  for (std::size_t at = 0; at < text.size(); at += TEXT_BLOCK_BYTES) {
+    const std::string_view block = text.substr(at, TEXT_BLOCK_BYTES);
+    hashed.blocks.push_back(block_hash(block));
+    if (with_text_hash) add_packets(state, block);
+  }
+  if (with_text_hash) hashed.hash = finish_text_hash(state, text);
+  return hashed;
 }
 
 std::string display_name(const Tab& tab) {

@@ -49,6 +49,10 @@ struct Tab {
   bool scroll_to_cursor = false;
   bool focus_request = false;
   std::optional<LayoutCache> layout_cache;
+  // The block hashes of the saved text, when they came with its hash (opening, saving)
+  // at `saved_blocks_revision`; the text area takes them over.
+  std::vector<std::uint64_t> saved_blocks;
+  std::uint64_t saved_blocks_revision = 0;
   // Whole-text replacements not yet in the text edit's undo history, oldest first; the
   // text area takes them over.
   std::vector<TextReplacement> pending_replacements;
@@ -63,6 +67,22 @@ struct Tab {
 
 // SipHash-1-3 with an all-zero key over the UTF-8 bytes followed by one byte 0xFF.
 std::uint64_t text_hash(std::string_view text);
+
+// A text cut into blocks of this many bytes (the last one shorter) for block_hashes.
+inline constexpr std::size_t TEXT_BLOCK_BYTES = std::size_t{64} << 10;
+
+// SipHash-1-3 with an all-zero key over one block of a text.
+std::uint64_t block_hash(std::string_view block);
+
+// The hash of every TEXT_BLOCK_BYTES block of the text, in order.
+std::vector<std::uint64_t> block_hashes(std::string_view text);
+
+// block_hashes, and text_hash when asked, in one pass over the text.
+struct HashedText {
+  std::uint64_t hash = 0;
+  std::vector<std::uint64_t> blocks;
+};
+HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash = true);
 
 // The tab's name everywhere: the file name of its path, the whole path when that has
 // no file name, the title when untitled.

@@ -121,6 +121,7 @@ struct Editing {
   bool moved = false;  // keyboard moved the cursor or edited: keep it in view
   TextChange change;   // the one edit since the galley was made, when change_known
   bool change_known = false;
+  std::optional<TextChange> frame_change;  // every edit of this frame
 
   const Galley& g() {
     if (stale) {
@@ -136,6 +137,7 @@ struct Editing {
   // Several edits before the next layout reach the layouter as one range that covers
   // them all, so that it never has to compare texts to find what changed.
   void note_change(TextChange next) {
+    frame_change = frame_change ? merge_changes(*frame_change, next) : next;
     if (!stale) {
       change = next;
       change_known = true;
@@ -562,6 +564,7 @@ TextEditOutput text_edit_multiline(std::uint32_t id, std::string& text, const Te
   if (e.changed) fit_undo_memory(id);
   const Galley& g = e.g();
   out.changed = e.changed;
+  out.edited = e.frame_change;
 
   // Keep the content size in step with this frame's edits.
   const ImVec2 new_size = galley_size(g);

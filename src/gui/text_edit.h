@@ -59,6 +59,7 @@ struct TextEditOptions {
 
 struct TextEditOutput {
   bool changed = false;
+  std::optional<TextChange> edited;  // when changed: the bytes this frame's edits changed, as one range
   bool has_focus = false;
   GalleyPtr galley;
   Point galley_pos;                      // screen position of galley point (0, 0)

@@ -80,6 +80,23 @@ TEST(TextHash, IsSipHash13WithZeroKeyOverTextAndFF) {
   EXPECT_NE(text_hash("a"), text_hash("b"));
 }
 
+TEST(TextHash, WithBlocksIsTheSameHashInOnePass) {
+  // Sizes around the block edges, where the whole-text hash goes on from block to block.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{7}, TEXT_BLOCK_BYTES - 1, TEXT_BLOCK_BYTES,
+                                 TEXT_BLOCK_BYTES + 9, 3 * TEXT_BLOCK_BYTES + 5}) {
+    std::string text(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i * 7 % 26);
+    const HashedText hashed = hash_text_and_blocks(text);
+    EXPECT_EQ(hashed.hash, text_hash(text)) << "size " << size;
+    ASSERT_EQ(hashed.blocks.size(), (size + TEXT_BLOCK_BYTES - 1) / TEXT_BLOCK_BYTES) << "size " << size;
+    for (std::size_t b = 0; b < hashed.blocks.size(); ++b) {
+      const std::string block = text.substr(b * TEXT_BLOCK_BYTES, TEXT_BLOCK_BYTES);
+      EXPECT_EQ(hashed.blocks[b], reference_siphash(1, 3, 0, 0, block)) << "size " << size << " block " << b;
+    }
+    EXPECT_EQ(block_hashes(text), hashed.blocks);
+  }
+}
+
 TEST(DisplayName, Table) {
   const Path root = std::filesystem::current_path().root_path();
   const struct {

@@ -100,6 +100,61 @@ TEST_F(TextAreaTest, EditsWriteBackAndModifiedFollowsTheHash) {
   EXPECT_TRUE(can_undo_redo(app, true));
 }
 
+// A text of several blocks, saved as opening saves it: the edits of a frame (typing,
+// deleting, undo by key) reach the modified check with their range, which must give
+// the whole hash's answer every time.
+TEST_F(TextAreaTest, ModifiedFollowsTheHashAcrossTheBlocksOfABigText) {
+  std::string saved;
+  for (int line = 0; saved.size() < 3 * TEXT_BLOCK_BYTES; ++line)
+    saved += "line " + std::to_string(line) + "\n";
+  tab().text = saved;
+  HashedText hashed = hash_text_and_blocks(saved);
+  tab().saved_hash = hashed.hash;
+  tab().saved_blocks = std::move(hashed.blocks);
+  tab().saved_blocks_revision = tab().revision;
+  frame();
+  const gui::Modifiers ctrl{true, false, false};
+  struct Step {
+    const char* what;
+    std::function<void()> input;
+    bool modified;
+  };
+  const Step steps[] = {
+      {"two characters typed at the end",
+       [&] {
+         driver.press_key(ImGuiKey_End, ctrl);
+         frame();
+         driver.type_text("ab");
+       },
+       true},
+      {"one deleted", [&] { driver.press_key(ImGuiKey_Backspace); }, true},
+      {"both deleted", [&] { driver.press_key(ImGuiKey_Backspace); }, false},
+      {"one typed at the end", [&] { driver.type_text("y"); }, true},
+      {"the first character deleted: the saved size, another text",
+       [&] {
+         driver.press_key(ImGuiKey_Home, ctrl);
+         frame();
+         driver.press_key(ImGuiKey_Delete);
+       },
+       true},
+      {"the deletion undone by key", [&] { driver.press_key(ImGuiKey_Z, ctrl); }, true},
+      {"the typed one deleted",
+       [&] {
+         driver.press_key(ImGuiKey_End, ctrl);
+         frame();
+         driver.press_key(ImGuiKey_Backspace);
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    step.input();
+    frame();
+    EXPECT_EQ(tab().modified, step.modified) << step.what;
+    EXPECT_EQ(tab().modified, text_hash(tab().text) != tab().saved_hash) << step.what;
+  }
+  EXPECT_TRUE(tab().text == saved);
+}
+
 // The program's own replacements of the text are steps of the edit's history: undo
 // gives the text before them, never a mix of the two.
 TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/edited_since_save.h"
 #include "app/ui/big_text.h"
 #include "app/ui/highlight_layouter.h"
 #include "app/ui/look.h"
@@ -39,28 +40,6 @@ const ImU32 BAND = IM_COL32(255, 252, 241, 255);
 const ImU32 MATCH = IM_COL32(255, 204, 160, 255);
 
 std::uint64_t count_lines(std::string_view text) { return textcodec_detail::count_lf(text) + 1; }
-
-// The length of the text whose hash is the tab's saved hash. Texts of another length
-// differ from it, so most edits of a big text need no hash of the whole text.
-struct SavedTextSize {
-  std::uint64_t hash = 0;
-  std::size_t size = 0;
-  bool known = false;
-};
-
-void learn_saved_size(const Tab& tab, std::uint32_t id) {
-  SavedTextSize& memo = gui::widget_state<SavedTextSize>(id);
-  if (!tab.modified && (!memo.known || memo.hash != tab.saved_hash))
-    memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
-}
-
-bool text_modified(const Tab& tab, std::uint32_t id) {
-  SavedTextSize& memo = gui::widget_state<SavedTextSize>(id);
-  if (memo.known && memo.hash == tab.saved_hash && memo.size != tab.text.size()) return true;
-  const bool modified = text_hash(tab.text) != tab.saved_hash;
-  if (!modified) memo = SavedTextSize{tab.saved_hash, tab.text.size(), true};
-  return modified;
-}
 
 float digit_width(float font_size) {
   const gui::ResolvedFont f = gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, font_size, false});
@@ -123,7 +102,7 @@ void forget_closed_tabs(const App& app) {
     }
     const std::uint32_t id = editor_id(it->first);
     gui::forget_text_edit(id);
-    gui::drop_widget_state<SavedTextSize>(id);
+    gui::drop_widget_state<EditedSinceSave>(id);
     if (it->second.scroll_area) views.free_areas.push_back(*it->second.scroll_area);
     it = views.of_tab.erase(it);
   }
@@ -168,10 +147,12 @@ void take_replacements(Tab& tab) {
   tab.pending_replacements.shrink_to_fit();
 }
 
-void apply_edit_flags(Tab& tab) {
-  const std::uint32_t id = editor_id(tab.id);
+// `edited`: the bytes the edit changed, when known.
+void apply_edit_flags(Tab& tab, const std::optional<TextChange>& edited) {
+  EditedSinceSave& since_save = gui::widget_state<EditedSinceSave>(editor_id(tab.id));
+  note_text_edit(since_save, tab.revision, edited);
   ++tab.revision;
-  tab.modified = text_modified(tab, id);
+  tab.modified = differs_from_saved(since_save, tab);
   tab.backup_pending = true;
   tab.current_match.reset();
 }
@@ -385,7 +366,7 @@ void write_back(App& app, Tab& tab, std::uint32_t id, const gui::TextEditOutput&
     }
   }
   if (out.changed) {
-    apply_edit_flags(tab);
+    apply_edit_flags(tab, out.edited);
     learn_line_count(tab, *out.galley);
     gui::confirm_layout_version(id, layout_version(tab, frame.font_size, frame.wrap));
     confirm_layout_revision(tab.layout_cache, out.galley, tab.revision);
@@ -410,7 +391,7 @@ void editor_area(App& app) {
   Tab& tab = active_tab(app);
   ensure_room_to_grow(tab.text);
   const std::uint32_t id = editor_id(tab.id);
-  learn_saved_size(tab, id);
+  learn_saved_text(gui::widget_state<EditedSinceSave>(id), tab);
   const float gutter = gutter_width(digit_width(frame.font_size), cached_line_count(tab), frame.line_numbers);
   apply_pending_selection(tab, id);
   const bool take_focus = serve_focus_request(app, tab, id, dialog);
@@ -450,7 +431,7 @@ void undo_redo(App& app, bool redo) {
   const std::uint64_t shown = tab.revision;
   const std::optional<gui::TextChange> change = gui::text_edit_undo(editor_id(tab.id), tab.text, redo);
   if (!change) return;
-  apply_edit_flags(tab);
+  apply_edit_flags(tab, change);
   // The layout follows the step's range, as it follows typing, instead of starting over.
   if (const gui::GalleyPtr galley =
           relayout_after_change(tab.layout_cache, tab.text, *change, shown, tab.revision))
