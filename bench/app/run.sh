@@ -5,9 +5,12 @@
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"
 bench_prepare qn_bench_open
+cmake --build "$root/build/linux-release" --target qn_bench_modified_check >/dev/null
 
 files=("$data/code_64m.c" "$data/crlf_64m.txt" "$data/cp1252_64m.txt" "$data/utf16le_32m.txt")
 "$root/build/linux-release/bench/app/qn_bench_open" "${files[@]}"
+echo
+"$root/build/linux-release/bench/app/qn_bench_modified_check" "$data/code_64m.c"
 echo
 
 # Median milliseconds of five runs of a command.
