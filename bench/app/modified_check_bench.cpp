@@ -11,21 +11,16 @@
 #include "bench_timing.h"
 #include "platform/files.h"
 
-namespace {
-
 using qn::bench::Clock;
 using qn::bench::median;
 using qn::bench::ms_since;
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
     return 2;
   }
-  const char* runs_text = std::getenv("QN_BENCH_RUNS");
-  const int runs = runs_text != nullptr ? std::max(1, std::atoi(runs_text)) : 21;
+  const int runs = qn::bench::runs_from_environment(21);
   auto bytes = qn::read_file_bytes(qn::Path(argv[1]), qn::kNoReadLimit);
   if (!bytes) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);

@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE [FILE ...]\n", argv[0]);
     return 2;
   }
-  const char* runs_text = std::getenv("QN_BENCH_RUNS");
-  const int runs = runs_text ? std::max(1, std::atoi(runs_text)) : 11;
+  const int runs = qn::bench::runs_from_environment(11);
   std::printf("%-18s %8s %10s %10s %10s %10s %9s\n", "file", "MiB", "read_ms", "decode_ms", "hash_ms",
               "open_ms", "open_MB/s");
   for (int a = 1; a < argc; ++a) {
