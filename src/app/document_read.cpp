@@ -41,6 +41,8 @@ ReadDocument read_document(const Path& absolute) {
   HashedText hashed = hash_text_and_blocks(doc.decoded.text);
   doc.hash = hashed.hash;
   doc.blocks = std::move(hashed.blocks);
+  const std::string& text = doc.decoded.text;
+  doc.line_count = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   doc.stamp = read_disk_stamp(absolute);
   return doc;
 }

@@ -26,6 +26,7 @@ struct ReadDocument {
   DecodedText decoded;                // Read: the text, its encoding and line ending
   std::uint64_t hash = 0;             // Read: text_hash of the text
   std::vector<std::uint64_t> blocks;  // Read: block_hashes of the text
+  std::uint64_t line_count = 1;       // Read: the text's lines, for the status bar and gutter
   std::optional<DiskStamp> stamp;
 };
 

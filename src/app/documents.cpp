@@ -142,6 +142,8 @@ void open_read_document(App& app, ReadDocument doc) {
   tab.revision = 2;
   tab.saved_blocks = std::move(doc.blocks);
   tab.saved_blocks_revision = tab.revision;
+  tab.line_count = doc.line_count;
+  tab.line_count_revision = tab.revision;
   tab.backup_pending = true;
   tab.disk_stamp = doc.stamp;
   tab.pending_selection = CharRange{0, 0};

@@ -89,8 +89,13 @@ TEST_F(Documents, OpenReplacesTheUntouchedEmptyTab) {
   EXPECT_EQ(t.syntax, Syntax::Csv);
   EXPECT_FALSE(t.syntax_by_hand);
   EXPECT_EQ(t.saved_hash, text_hash(t.text));
+  EXPECT_EQ(t.saved_blocks, block_hashes(t.text));
+  EXPECT_EQ(t.saved_blocks_revision, t.revision);
   EXPECT_FALSE(t.modified);
   EXPECT_EQ(t.revision, 2u);
+  // Counted with the read, for the gutter and status bar of the first frame.
+  EXPECT_EQ(t.line_count, 3u);
+  EXPECT_EQ(t.line_count_revision, t.revision);
   EXPECT_TRUE(t.backup_pending);
   ASSERT_TRUE(t.disk_stamp);
   EXPECT_EQ(t.disk_stamp->size, 10u);
