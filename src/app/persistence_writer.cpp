@@ -7,11 +7,13 @@
 #include "app/write_atomic.h"
 #include "platform/files.h"
 #include "platform/memory_advice.h"
+#include "platform/private_file.h"
 
 namespace qn {
 namespace {
 
 bool apply_backup(const BackupOp& op) {
+  if (op.staged) return finish_atomic(op.path, *op.staged).ok();
   if (op.keep) return write_atomic(op.path, op.bytes).ok();
   if (remove_file(op.path)) return true;
   std::error_code ec;
@@ -28,7 +30,14 @@ WriteBatch merge(std::vector<WriteBatch>& batches) {
     for (BackupOp& op : batch.backups) {
       const std::string key = op.path.string();
       if (auto found = slot.find(key); found != slot.end()) {
-        merged.backups[found->second] = std::move(op);
+        BackupOp& earlier = merged.backups[found->second];
+        // A later state replaces a staged one: its sibling is let go (the later write,
+        // if any, makes the sibling anew).
+        if (earlier.staged) {
+          (void)flush_and_close(*earlier.staged);
+          (void)remove_file(atomic_sibling_path(earlier.path));
+        }
+        earlier = std::move(op);
       } else {
         slot.emplace(key, merged.backups.size());
         merged.backups.push_back(std::move(op));
@@ -62,8 +71,24 @@ PersistenceWriter::~PersistenceWriter() {
 }
 
 void PersistenceWriter::submit(WriteBatch batch) {
+  // Only this thread submits, so a writer idle now stays idle until the push below:
+  // nothing else is writing a sibling the staging could meet.
+  bool idle = false;
+  {
+    std::lock_guard lock(mutex_);
+    idle = queue_.empty() && !writing_;
+  }
   for (BackupOp& op : batch.backups) {
     if (!op.keep) continue;
+    if (idle && op.bytes.size() >= STAGED_BACKUP_BYTES) {
+      if (Result<OpenFile> staged = stage_atomic(op.path, op.bytes)) {
+        op.staged = *staged;
+        op.bytes = {};
+        continue;
+      }
+      // Staging failed (a full disk, say): the copy goes the usual way, and its write
+      // reports the failure.
+    }
     op.owned.reserve(op.bytes.size());
     advise_huge_pages(op.owned.data(), op.owned.capacity());
     op.owned.assign(op.bytes.data(), op.bytes.size());
@@ -95,11 +120,12 @@ void PersistenceWriter::run() {
     if (queue_.empty()) return;  // stopping, and everything is written
     std::vector<WriteBatch> taken = std::exchange(queue_, {});
     const std::uint64_t count = taken.size();
+    writing_ = true;
     lock.unlock();
     WriteBatch batch = merge(taken);
     // The merged batch's views point into the moved ops' own copies.
     for (BackupOp& op : batch.backups) {
-      if (op.keep) op.bytes = op.owned;
+      if (op.keep && !op.staged) op.bytes = op.owned;
     }
     std::vector<std::uint64_t> failed = apply_write_batch(batch);
     batch = WriteBatch{};
@@ -107,6 +133,7 @@ void PersistenceWriter::run() {
     lock.lock();
     failures_.insert(failures_.end(), failed.begin(), failed.end());
     written_ += count;
+    writing_ = false;
     changed_.notify_all();
   }
 }

@@ -1,7 +1,10 @@
 // The backups and session.json written on a thread of their own, so that the
 // user-interface thread never waits for the disk: it hands over a batch (copies of
 // the texts) and goes on. Batches land on disk in the order given; the writer
-// finishes every batch before it stops.
+// finishes every batch before it stops. A large text handed over while the writer is
+// idle is not copied: it goes into its backup's sibling file at once, which costs the
+// same as the copy but leaves the bytes in the system's file cache instead of a second
+// copy in the program's memory; the writer flushes and renames it as it would its own.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_layer.h"
 #include "platform/path.h"
 
 namespace qn {
@@ -24,7 +28,12 @@ struct BackupOp {
   bool keep = false;       // write `bytes`; otherwise delete the file
   std::string_view bytes;  // the tab's text, or `owned` once handed to the thread
   std::string owned;
+  // The text already in the backup's sibling file (stage_atomic), left open.
+  std::optional<OpenFile> staged;
 };
+
+// Texts from this size on are staged in the sibling file rather than copied.
+inline constexpr std::size_t STAGED_BACKUP_BYTES = std::size_t{4} << 20;
 
 struct WriteBatch {
   std::vector<BackupOp> backups;
@@ -59,6 +68,7 @@ class PersistenceWriter {
   std::vector<std::uint64_t> failures_;
   std::uint64_t submitted_ = 0;
   std::uint64_t written_ = 0;
+  bool writing_ = false;  // a taken batch is being written
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -13,16 +13,29 @@ Path atomic_sibling_path(const Path& path) {
   return sibling;
 }
 
-Status write_atomic(const Path& path, std::string_view bytes) {
+Result<OpenFile> stage_atomic(const Path& path, std::string_view bytes) {
   if (path.has_parent_path()) {
-    if (Status made = ensure_private_directory(path.parent_path()); !made) return made;
+    if (Status made = ensure_private_directory(path.parent_path()); !made) return made.error;
   }
   const Path sibling = atomic_sibling_path(path);
-  Status status = write_private_file(sibling, bytes, /*durable=*/true);
-  if (status) status = replace_file(sibling, path);
+  Result<OpenFile> staged = write_private_file_unflushed(sibling, bytes);
   // A half-written sibling is of no use to anyone and would pile up on a full disk.
+  if (!staged) (void)remove_file(sibling);
+  return staged;
+}
+
+Status finish_atomic(const Path& path, OpenFile staged) {
+  const Path sibling = atomic_sibling_path(path);
+  Status status = flush_and_close(staged);
+  if (status) status = replace_file(sibling, path);
   if (!status) (void)remove_file(sibling);
   return status;
+}
+
+Status write_atomic(const Path& path, std::string_view bytes) {
+  Result<OpenFile> staged = stage_atomic(path, bytes);
+  if (!staged) return staged.error();
+  return finish_atomic(path, *staged);
 }
 
 }  // namespace qn

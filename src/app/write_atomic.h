@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/file_layer.h"
 #include "platform/os_error.h"
 #include "platform/path.h"
 
@@ -18,5 +19,11 @@ Path atomic_sibling_path(const Path& path);
 // The editor's own files hold the user's unsaved texts: the folder and the file are for
 // this user only.
 Status write_atomic(const Path& path, std::string_view bytes);
+
+// write_atomic in two halves: the folders made and the sibling written (not yet flushed,
+// left open); then flushed, closed and renamed over `path`. Either half removes the
+// sibling when it fails.
+Result<OpenFile> stage_atomic(const Path& path, std::string_view bytes);
+Status finish_atomic(const Path& path, OpenFile staged);
 
 }  // namespace qn

@@ -66,6 +66,25 @@ Status write_private_file(const Path& path, std::string_view bytes, bool durable
   return write_whole_file(layer, layer.open_private_for_write(path), bytes, durable);
 }
 
+Result<OpenFile> write_private_file_unflushed(const Path& path, std::string_view bytes) {
+  FileLayer& layer = file_layer();
+  Result<OpenFile> opened = layer.open_private_for_write(path);
+  if (!opened) return opened.error();
+  if (Status written = write_all_at_start(layer, *opened, bytes); !written) {
+    (void)layer.close(*opened);  // the write's error is the one that matters
+    return written.error;
+  }
+  return *opened;
+}
+
+Status flush_and_close(OpenFile file) {
+  FileLayer& layer = file_layer();
+  Status flushed = layer.flush(file);
+  Status closed = layer.close(file);
+  if (!flushed) return flushed;
+  return closed;
+}
+
 Status overwrite_file_in_place(const Path& path, std::string_view bytes) {
   FileLayer& layer = file_layer();
   return with_file(layer, layer.open_for_write(path, /*truncate=*/false), [&](OpenFile file) -> Status {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -565,6 +566,64 @@ TEST_F(SessionFiles, WriterThreadLandsTheSameFiles) {
   write_session(app, SAVE_HOOK_TIME, true);
   finish_session_writes(app);
   EXPECT_EQ(read_all(backup_path(app.tabs[app.active].id)), "changed while the disk is full");
+}
+
+// The system's layer, except that flushing fails while `fail_flush` is set.
+class FlushFails final : public FileLayer {
+ public:
+  Result<OpenFile> open_for_write(const Path& p, bool truncate) override {
+    return os().open_for_write(p, truncate);
+  }
+  Result<OpenFile> open_private_for_write(const Path& p) override { return os().open_private_for_write(p); }
+  Status reserve(OpenFile f, std::uint64_t size) override { return os().reserve(f, size); }
+  Result<std::size_t> write_at(OpenFile f, std::uint64_t at, std::string_view b) override {
+    return os().write_at(f, at, b);
+  }
+  Status set_size(OpenFile f, std::uint64_t size) override { return os().set_size(f, size); }
+  Status flush(OpenFile f) override { return fail_flush ? Status(OsError{5}) : os().flush(f); }
+  Status close(OpenFile f) override { return os().close(f); }
+  std::atomic<bool> fail_flush{true};
+
+ private:
+  static FileLayer& os() { return os_file_layer(); }
+};
+
+// A large text goes into its backup's sibling when the batch is handed over, not into
+// a copy: the next keystroke may change the text at once, and the backup still holds
+// the text as it was, as a copy would.
+TEST_F(SessionFiles, LargeBackupsAreTheTextAsHandedOver) {
+  App app = restored();
+  app.persistence_writer = std::make_shared<PersistenceWriter>();
+  new_tab(app);
+  std::string big(STAGED_BACKUP_BYTES + 123, 'a');
+  for (std::size_t i = 0; i < big.size(); i += 97) big[i] = '\n';
+  set_active_text(app, big, 0, 0);
+  const std::uint64_t id = app.tabs[0].id;
+  write_session(app, 10.0, false);
+  app.tabs[0].text.replace(0, 5, "typed");  // what the text edit does in place
+  app.tabs[0].text.append("more");
+  finish_session_writes(app);
+  EXPECT_TRUE(read_all(backup_path(id)) == big);
+  const auto session = parse_session(read_all(session_path()));
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->tabs.size(), 1u);
+  EXPECT_TRUE(session->tabs[0].backup);
+  EXPECT_FALSE(fs::exists(atomic_sibling_path(backup_path(id))));
+
+  // A staged backup whose flush fails is reported like any failed write: the old
+  // backup stays, no sibling stays behind, and the next forced write tries again.
+  set_active_text(app, big + "changed", 0, 0);
+  {
+    FlushFails failing_flush;
+    ScopedFileLayer layer(failing_flush);
+    write_session(app, 12.0, false);
+    finish_session_writes(app);
+  }
+  EXPECT_TRUE(read_all(backup_path(id)) == big) << "the failed write left the old backup";
+  EXPECT_FALSE(fs::exists(atomic_sibling_path(backup_path(id))));
+  write_session(app, SAVE_HOOK_TIME, true);
+  finish_session_writes(app);
+  EXPECT_TRUE(read_all(backup_path(id)) == big + "changed");
 }
 
 TEST_F(SessionFiles, UnreadableBackupIsTreatedAsAbsent) {
