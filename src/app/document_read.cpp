@@ -42,7 +42,7 @@ ReadDocument read_document(const Path& absolute) {
   doc.hash = hashed.hash;
   doc.blocks = std::move(hashed.blocks);
   const std::string& text = doc.decoded.text;
-  doc.line_count = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  doc.line_count = count_lf(text) + 1;
   doc.stamp = read_disk_stamp(absolute);
   return doc;
 }

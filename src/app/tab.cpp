@@ -4,6 +4,7 @@
 #include <highwayhash/sip_hash.h>
 
 #include <cstring>
+#include <future>
 
 #include "app/char_positions.h"
 #include "syntax/detect.h"
@@ -55,7 +56,9 @@ std::vector<std::uint64_t> block_hashes(std::string_view text) {
   return hash_text_and_blocks(text, false).blocks;
 }
 
-HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash) {
+namespace {
+
+HashedText hash_in_one_pass(std::string_view text, bool with_text_hash) {
   static_assert(TEXT_BLOCK_BYTES % 8 == 0, "whole packets per block");
   // Block by block, so that the whole-text hash finds each block still in the cache.
   HashedText hashed;
@@ -67,6 +70,20 @@ HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash) {
     if (with_text_hash) add_packets(state, block);
   }
   if (with_text_hash) hashed.hash = finish_text_hash(state, text);
+  return hashed;
+}
+
+}  // namespace
+
+HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash) {
+  // Each hash is bound by the processor, not by memory: a large text's block hashes
+  // are made on a second thread while this one makes the whole hash.
+  constexpr std::size_t kSecondThreadFrom = std::size_t{4} << 20;
+  if (!with_text_hash || text.size() < kSecondThreadFrom) return hash_in_one_pass(text, with_text_hash);
+  auto blocks = std::async(std::launch::async, [text] { return hash_in_one_pass(text, false).blocks; });
+  HashedText hashed;
+  hashed.hash = text_hash(text);
+  hashed.blocks = blocks.get();
   return hashed;
 }
 

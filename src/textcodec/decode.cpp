@@ -213,6 +213,8 @@ DecodedText decode_detect(std::string&& bytes) {
 
 Eol detect_eol(std::string_view text) { return eol_from_counts(count_line_breaks(text)); }
 
+std::size_t count_lf(std::string_view text) { return count_line_breaks(text).lf; }
+
 std::string normalize_eol(std::string_view text) {
   const char* first_cr = find_cr(text.data(), text.data() + text.size());
   if (first_cr == nullptr) return std::string(text);

@@ -18,5 +18,7 @@ Encoding detect_encoding(std::string_view bytes);
 std::string decode_as(std::string_view bytes, Encoding encoding);
 Eol detect_eol(std::string_view text);
 std::string normalize_eol(std::string_view text);
+// The number of LF bytes of a text, at the speed of the decoder's own line-break count.
+std::size_t count_lf(std::string_view text);
 
 }  // namespace qn

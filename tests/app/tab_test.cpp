@@ -81,9 +81,11 @@ TEST(TextHash, IsSipHash13WithZeroKeyOverTextAndFF) {
 }
 
 TEST(TextHash, WithBlocksIsTheSameHashInOnePass) {
-  // Sizes around the block edges, where the whole-text hash goes on from block to block.
-  for (const std::size_t size : {std::size_t{0}, std::size_t{7}, TEXT_BLOCK_BYTES - 1, TEXT_BLOCK_BYTES,
-                                 TEXT_BLOCK_BYTES + 9, 3 * TEXT_BLOCK_BYTES + 5}) {
+  // Sizes around the block edges, where the whole-text hash goes on from block to block,
+  // and one large enough for the block hashes to be made on a second thread.
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{7}, TEXT_BLOCK_BYTES - 1, TEXT_BLOCK_BYTES, TEXT_BLOCK_BYTES + 9,
+        3 * TEXT_BLOCK_BYTES + 5, (std::size_t{4} << 20) + 3}) {
     std::string text(size, 'x');
     for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i * 7 % 26);
     const HashedText hashed = hash_text_and_blocks(text);
