@@ -34,7 +34,7 @@ struct Edit {
   std::size_t pos;
   std::size_t removed;
   std::string inserted;
-  bool range_told = true;  // false: the edit comes without its range (a toolbar undo)
+  bool range_told = true;  // false: the change comes without its range (a document operation)
 };
 
 // What the text area does for one edit, then the answer against the whole hash.
