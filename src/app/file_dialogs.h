@@ -2,6 +2,7 @@
 // Both block until the user closes them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ class FileDialogs {
 };
 
 // The platform's dialogs: the shell's common item dialogs on Windows, zenity (or
-// kdialog) on Linux.
-FileDialogs& native_file_dialogs();
+// kdialog) on Linux. The application owns them (QuillnoteApp); tests make their own.
+std::unique_ptr<FileDialogs> make_native_file_dialogs();
 
 }  // namespace qn

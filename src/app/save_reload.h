@@ -11,11 +11,11 @@
 namespace qn {
 
 // Shows the open dialog and opens every chosen file in turn.
-void open_dialog(App& app, FileDialogs& dialogs = native_file_dialogs());
+void open_dialog(App& app, FileDialogs& dialogs);
 
 // Writes the tab's file in place (asking for a name when asked to or when the tab has
 // none); true when the file was written. An index out of range does nothing.
-bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs = native_file_dialogs());
+bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs);
 
 // Rereads the tab's file, decoded in `encoding`, or detected when none; true when the
 // tab now holds the file's text, false when it has no path or the read failed.
@@ -28,7 +28,7 @@ void keep_text_over_file(Tab& tab);
 
 // Saves every modified tab in order; stops at the first that is not saved and makes it
 // the active tab.
-void save_all_tabs(App& app, FileDialogs& dialogs = native_file_dialogs());
+void save_all_tabs(App& app, FileDialogs& dialogs);
 
 // Reloads the tab, or, when it is modified, brings it to the front and asks whether to
 // drop the edits first (a reload confirmation); the index must be valid.

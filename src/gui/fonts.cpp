@@ -1,4 +1,4 @@
-// The font atlas of the UI context: one ImFont per family, slant and size, each a merge
+// The font atlas of a UI context: one ImFont per family, slant and size, each a merge
 // of the family's fallback chain, rasterised by FreeType at size x pixels per point.
 #include "gui/fonts.h"
 
@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
-#include <map>
 #include <set>
 
+#include "gui/font_registry.h"
 #include "gui/glyph_set.h"
+#include "gui/gui_context.h"
 #include "imgui.h"
 #include "imgui_freetype.h"
 
@@ -25,49 +25,10 @@ static_assert(sizeof(ImWchar) == sizeof(char32_t),
 namespace qn::gui {
 namespace {
 
-// Sizes are kept in eighths of a point: fine enough that zooming looks continuous,
-// coarse enough that float noise does not create new atlas entries.
-constexpr float kSizeSteps = 8.0f;
 constexpr float kMinSize = 1.0f;
 constexpr float kMaxSize = 400.0f;
-constexpr FontStyle kDefaultStyle{FontFamily::Proportional, 14.0f, false};
 
-struct FontKey {
-  FontFamily family = FontFamily::Proportional;
-  bool italic = false;
-  int steps = 0;
-  auto operator<=>(const FontKey&) const = default;
-
-  float points() const { return static_cast<float>(steps) / kSizeSteps; }
-};
-
-FontKey key_of(const FontStyle& style) {
-  float size = std::isfinite(style.size) ? style.size : kDefaultStyle.size;
-  size = std::clamp(size, kMinSize, kMaxSize);
-  return FontKey{style.family, style.italic, static_cast<int>(std::lround(size * kSizeSteps))};
-}
-
-struct FontRegistry {
-  FontSources sources;
-  GlyphSet glyphs = base_glyph_set();
-  std::vector<ImWchar> ranges;  // referenced by the atlas's configs until the next rebuild
-  std::map<FontKey, ImFont*> built;
-  std::set<FontKey> used;    // resolved since the last rebuild
-  std::set<FontKey> wanted;  // resolved but missing from the atlas
-  std::set<FontKey> kept{key_of(kDefaultStyle)};
-  float pixels_per_point = 0.0f;  // of the built atlas
-  bool dirty = true;              // sources or glyphs changed since the last rebuild
-  ImFontAtlas* atlas = nullptr;
-  std::uint64_t generation = 0;
-  // Fonts of `sources` (by their bytes) with OpenType-SVG glyphs: colour loading would
-  // hand the builder SVG documents it cannot draw, so those fonts load outlines only.
-  std::set<const char*> svg_fonts;
-};
-
-FontRegistry& registry() {
-  static FontRegistry instance;
-  return instance;
-}
+FontRegistry& registry() { return gui_context().fonts; }
 
 // Drops the entries FreeType cannot open: one bad file must not take the whole atlas
 // (and with it every text of the window) down.
@@ -206,6 +167,12 @@ ImFont* nearest_built(const FontRegistry& reg, const FontKey& key) {
 
 }  // namespace
 
+FontKey font_key_of(const FontStyle& style) {
+  float size = std::isfinite(style.size) ? style.size : kDefaultFontStyle.size;
+  size = std::clamp(size, kMinSize, kMaxSize);
+  return FontKey{style.family, style.italic, static_cast<int>(std::lround(size * kFontSizeSteps))};
+}
+
 void install_fonts(FontSources sources) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) {
@@ -249,8 +216,8 @@ void install_fonts(FontSources sources) {
 
 void keep_font_styles(std::vector<FontStyle> styles) {
   FontRegistry& reg = registry();
-  std::set<FontKey> kept{key_of(kDefaultStyle)};
-  for (const FontStyle& style : styles) kept.insert(key_of(style));
+  std::set<FontKey> kept{font_key_of(kDefaultFontStyle)};
+  for (const FontStyle& style : styles) kept.insert(font_key_of(style));
   for (const FontKey& key : kept) {
     if (!reg.built.contains(key)) reg.wanted.insert(key);
   }
@@ -259,7 +226,7 @@ void keep_font_styles(std::vector<FontStyle> styles) {
 
 ResolvedFont resolve_font(const FontStyle& style) {
   FontRegistry& reg = registry();
-  const FontKey key = key_of(style);
+  const FontKey key = font_key_of(style);
   if (auto found = reg.built.find(key); found != reg.built.end() && reg.atlas == ImGui::GetIO().Fonts) {
     reg.used.insert(key);
     return ResolvedFont{found->second, key.points()};
@@ -316,7 +283,7 @@ bool refresh_font_atlas(float pixels_per_point) {
     font->Scale = 1.0f / pixels_per_point;
     if (key.family == FontFamily::Icons) substitute_icons(*font, reg.sources.icon_substitutes);
   }
-  const auto default_font = reg.built.find(key_of(kDefaultStyle));
+  const auto default_font = reg.built.find(font_key_of(kDefaultFontStyle));
   io.FontDefault = default_font != reg.built.end() ? default_font->second : nullptr;
 
   reg.atlas = atlas;

@@ -1,15 +1,15 @@
-// The frame being run, reachable from widgets.
+// The frame being run, reachable from widgets through the UI context's GuiContext.
 #include "gui/frame_context.h"
 
+#include "gui/gui_context.h"
+
 namespace qn::gui {
-namespace {
 
-// One UI thread per process runs frames; only it reads or writes this.
-FrameContext* g_current_frame = nullptr;
+FrameContext* current_frame() {
+  const GuiContext* gui = find_gui_context();
+  return gui != nullptr ? gui->frame : nullptr;
+}
 
-}  // namespace
-
-FrameContext* current_frame() { return g_current_frame; }
-void set_current_frame(FrameContext* frame) { g_current_frame = frame; }
+void set_current_frame(FrameContext* frame) { gui_context().frame = frame; }
 
 }  // namespace qn::gui

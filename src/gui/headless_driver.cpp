@@ -1,11 +1,13 @@
-// The headless frame driver: an ImGui context with ImGui's built-in font (or the
-// installed families), GLFW key numbers and an in-memory clipboard.
+// The headless frame driver: an ImGui context with its own toolkit state (ImGui's
+// built-in font or the families installed into it), GLFW key numbers and an in-memory
+// clipboard.
 #include "gui/headless_driver.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include "gui/fonts.h"
+#include "gui/gui_context.h"
 #include "gui/raw_input.h"
 #include "imgui.h"
 
@@ -81,10 +83,9 @@ int native_key_code(int imgui_key) {
   }
 }
 
-HeadlessDriver::HeadlessDriver(float width, float height) {
+HeadlessDriver::HeadlessDriver(float width, float height) : gui_(std::make_unique<GuiContext>()) {
   previous_ = ImGui::GetCurrentContext();
-  context_ = ImGui::CreateContext();
-  ImGui::SetCurrentContext(context_);
+  context_ = create_ui_context(*gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
@@ -98,7 +99,7 @@ HeadlessDriver::HeadlessDriver(float width, float height) {
 }
 
 HeadlessDriver::~HeadlessDriver() {
-  ImGui::DestroyContext(context_);
+  destroy_ui_context(context_);
   ImGui::SetCurrentContext(previous_);
 }
 

@@ -1,9 +1,10 @@
-// Runs whole ImGui frames without a window: a context with an in-memory font atlas, fed
+// Runs whole ImGui frames without a window: a UI context with an in-memory font atlas, fed
 // with synthetic keys, text and pointer events. Tests and benchmarks drive the editor
 // through it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 struct ImGuiContext;
 
 namespace qn::gui {
+
+struct GuiContext;
 
 struct Modifiers {
   bool ctrl = false;
@@ -56,6 +59,8 @@ class HeadlessDriver {
   // pressed with press_key.
   void run_step(const RawInput& input, bool first, const std::function<void()>& body);
 
+  // Fonts and widget memory of this driver alone: drivers in one process share nothing.
+  std::unique_ptr<GuiContext> gui_;
   ImGuiContext* context_ = nullptr;
   ImGuiContext* previous_ = nullptr;
   std::vector<int> held_;

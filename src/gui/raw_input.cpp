@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "gui/gui_context.h"
 #include "gui/headless_driver.h"  // native_key_code: the one key table of runner and driver
 #include "imgui.h"
 
@@ -14,9 +15,6 @@ namespace qn::gui {
 namespace {
 
 constexpr float kZoomPerNotch = 1.1f;
-
-// Set by apply_raw_input for the frame that follows; the UI context is one per process.
-float g_zoom_delta = 1.0f;
 
 bool valid_key(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown)); }
 bool valid_button(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::MouseDown)); }
@@ -142,10 +140,10 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
         break;
     }
   }
-  g_zoom_delta = zoom;
+  gui_context().zoom_delta = zoom;
   return !carry.keys_to_release.empty() || !carry.buttons_to_release.empty();
 }
 
-float frame_zoom_delta() { return g_zoom_delta; }
+float frame_zoom_delta() { return gui_context().zoom_delta; }
 
 }  // namespace qn::gui

@@ -13,6 +13,7 @@
 #include "gui/fonts.h"
 #include "gui/frame_context.h"
 #include "gui/frame_signature.h"
+#include "gui/gui_context.h"
 #include "gui/ime_window.h"
 #include "gui/layout_key.h"
 #include "gui/partial_present.h"
@@ -26,31 +27,6 @@
 
 namespace qn::gui {
 namespace {
-
-struct Runner {
-  GLFWwindow* window = nullptr;
-  RawInput pending;          // collected by the callbacks since the last frame
-  bool needs_frame = false;  // resize, expose or scale change seen by the callbacks
-  bool focused = true;
-  float zoom = 1.0f;
-  RepaintSchedule schedule;
-  AutosaveClock autosave;
-  InputCarry carry;
-  HeldKeys held_keys;
-  std::shared_ptr<UiWaker> waker = std::make_shared<UiWaker>();
-  GLFWcursor* cursors[ImGuiMouseCursor_COUNT] = {};
-  ImGuiMouseCursor shown_cursor = ImGuiMouseCursor_Arrow;
-  Path data_dir;
-  bool persist = false;
-  WindowState last_normal;       // size and position before a maximise
-  float points_per_unit = 1.0f;  // window coordinates to points, kept current by update_point_scale
-  // What the window shows now; a frame that would draw the same is not drawn again.
-  std::uint64_t shown_signature = 0;
-  bool shown_valid = false;
-  bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
-  bool deferred = false;     // the last frame changed the picture but was not shown
-  PartialRedraw redraw;      // the window's picture offscreen, of which only damage is drawn
-};
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
 
@@ -165,10 +141,10 @@ void set_clipboard(void* user_data, const char* text) {
 // ImGui reports the text cursor in points while it ends a frame, on the UI thread,
 // with the window's context current.
 void on_ime_position(int x, int y) {
-  GLFWwindow* window = glfwGetCurrentContext();
-  if (window == nullptr) return;
-  const float scale = 1.0f / runner_of(window).points_per_unit;
-  place_ime_window(window, static_cast<int>(static_cast<float>(x) * scale),
+  const Runner& runner = gui_context().runner;
+  if (runner.window == nullptr) return;
+  const float scale = 1.0f / runner.points_per_unit;
+  place_ime_window(runner.window, static_cast<int>(static_cast<float>(x) * scale),
                    static_cast<int>(static_cast<float>(y) * scale));
 }
 
@@ -403,30 +379,57 @@ void create_cursors(Runner& runner) {
   runner.cursors[ImGuiMouseCursor_NotAllowed] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
 }
 
-std::string g_glfw_error;  // the last GLFW error text, for the start failure message
+// GLFW keeps the last error of the calling thread itself: asking for it needs no
+// error callback, which gets no user pointer and could only leave the text in a global.
+std::string last_glfw_error() {
+  const char* text = nullptr;
+  glfwGetError(&text);
+  return text != nullptr ? text : "unknown GLFW error";
+}
 
-}  // namespace
+// The kept size and position, when the window keeps them and a valid file holds them.
+std::optional<WindowState> kept_window_state(const Runner& runner) {
+  if (!runner.persist) return std::nullopt;
+  return read_window_state(window_state_file(runner.data_dir));
+}
 
-std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
-                                      const AppCreator& create, const RunHooks& hooks) {
-  glfwSetErrorCallback(
-      [](int, const char* text) { g_glfw_error = text != nullptr ? text : "unknown GLFW error"; });
-  if (!glfwInit()) return "the window system could not be initialised: " + g_glfw_error;
+void set_size_limits(GLFWwindow* window, const WindowOptions& options) {
+  if (options.min_inner_width <= 0.0f && options.min_inner_height <= 0.0f) return;
+  const float monitor_scale = content_scale(window);
+  glfwSetWindowSizeLimits(
+      window,
+      options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
+                                  : GLFW_DONT_CARE,
+      options.min_inner_height > 0 ? static_cast<int>(options.min_inner_height * monitor_scale)
+                                   : GLFW_DONT_CARE,
+      GLFW_DONT_CARE, GLFW_DONT_CARE);
+}
 
-  Runner runner;
+void set_icon(GLFWwindow* window, const std::vector<RgbaImage>& icons) {
+  std::vector<GLFWimage> images;
+  for (const RgbaImage& icon : icons) {
+    if (icon.width > 0 && icon.height > 0)
+      images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
+  }
+  if (!images.empty()) glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
+}
+
+// Starts GLFW and shows the window the options describe, at its kept size and place,
+// with its OpenGL context current. Nothing when it is open; otherwise what failed,
+// with GLFW ended again.
+std::optional<std::string> open_window(Runner& runner, const std::string& app_name,
+                                       const WindowOptions& options) {
+  if (!glfwInit()) return "the window system could not be initialised: " + last_glfw_error();
   runner.persist = options.persist_window;
   runner.data_dir = toolkit_data_dir(app_name);
   // A plain copy and a pointer rather than an optional: GCC 12 for MinGW warns falsely
   // about the optional's payload further down.
   WindowState kept_state;
   const WindowState* kept = nullptr;
-  if (runner.persist) {
-    if (const std::optional<WindowState> read = read_window_state(window_state_file(runner.data_dir))) {
-      kept_state = *read;
-      kept = &kept_state;
-    }
+  if (const std::optional<WindowState> read = kept_window_state(runner)) {
+    kept_state = *read;
+    kept = &kept_state;
   }
-
   const float width = kept != nullptr ? kept->width : options.inner_width;
   const float height = kept != nullptr ? kept->height : options.inner_height;
 
@@ -440,27 +443,12 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
                                    std::max(1, static_cast<int>(std::lround(height))), options.title.c_str(),
                                    nullptr, nullptr);
   if (runner.window == nullptr) {
-    const std::string error = "the window could not be created: " + g_glfw_error;
+    const std::string error = "the window could not be created: " + last_glfw_error();
     glfwTerminate();
     return error;
   }
-  const float monitor_scale = content_scale(runner.window);
-  if (options.min_inner_width > 0.0f || options.min_inner_height > 0.0f) {
-    glfwSetWindowSizeLimits(
-        runner.window,
-        options.min_inner_width > 0 ? static_cast<int>(options.min_inner_width * monitor_scale)
-                                    : GLFW_DONT_CARE,
-        options.min_inner_height > 0 ? static_cast<int>(options.min_inner_height * monitor_scale)
-                                     : GLFW_DONT_CARE,
-        GLFW_DONT_CARE, GLFW_DONT_CARE);
-  }
-  std::vector<GLFWimage> icon_images;
-  for (const RgbaImage& icon : options.icons) {
-    if (icon.width > 0 && icon.height > 0)
-      icon_images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.pixels.data())});
-  }
-  if (!icon_images.empty())
-    glfwSetWindowIcon(runner.window, static_cast<int>(icon_images.size()), icon_images.data());
+  set_size_limits(runner.window, options);
+  set_icon(runner.window, options.icons);
   place_window(runner, options, kept);
   install_callbacks(runner, options.drag_and_drop);
   update_point_scale(runner);
@@ -472,13 +460,20 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
     runner.last_normal.width = kept->width;
     runner.last_normal.height = kept->height;
   }
-
   glfwMakeContextCurrent(runner.window);
   glfwSwapInterval(1);
+  runner.waker = std::make_shared<UiWaker>();
   runner.waker->set_wake([] { glfwPostEmptyEvent(); });
+  return std::nullopt;
+}
 
+// Makes the window's ImGui context, which carries `gui`, with our own GLFW input glue
+// and ImGui's OpenGL 3 renderer. Nothing when the renderer started; otherwise what
+// failed (the context exists either way).
+std::optional<std::string> set_up_toolkit(GuiContext& gui) {
+  Runner& runner = gui.runner;
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  create_ui_context(gui);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the runner keeps ImGui's memory with the window state
   io.BackendPlatformName = "qn_glfw";
@@ -491,75 +486,103 @@ std::optional<std::string> run_native(const std::string& app_name, const WindowO
   io.KeyRepeatDelay = 1e9f;  // keys repeat with the system's auto-repeat events instead
   ImGui::StyleColorsLight();
   create_cursors(runner);
+  if (!ImGui_ImplOpenGL3_Init("#version 130")) return "the OpenGL renderer could not be started";
+  runner.software_gl = is_software_renderer();
+  // Lines then get their smooth edges from geometry, which needs no filtered texture.
+  if (runner.software_gl) ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+  // A swap there copies the whole window every frame.
+  runner.redraw.in_back_buffer = runner.software_gl && can_present_part(runner.window);
+  return std::nullopt;
+}
 
-  std::optional<std::string> failure;
-  if (!ImGui_ImplOpenGL3_Init("#version 130")) {
-    failure = "the OpenGL renderer could not be started";
-  } else {
-    runner.software_gl = is_software_renderer();
-    // Lines then get their smooth edges from geometry, which needs no filtered texture.
-    if (runner.software_gl) ImGui::GetStyle().AntiAliasedLinesUseTex = false;
-    // A swap there copies the whole window every frame.
-    runner.redraw.in_back_buffer = runner.software_gl && can_present_part(runner.window);
-    CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
-    std::unique_ptr<GuiApp> app = create(creation);
-    if (app->keep_ui_memory() && runner.persist) {
-      if (Result<std::string> ini = read_file_bytes(ui_memory_file(runner.data_dir))) {
-        ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
-      }
+// Builds the application with the creator, gives ImGui its kept widget memory and the
+// fonts the creator installed.
+std::unique_ptr<GuiApp> create_app(Runner& runner, const AppCreator& create) {
+  CreationContext creation{runner.waker, content_scale(runner.window) * runner.zoom};
+  std::unique_ptr<GuiApp> app = create(creation);
+  if (app->keep_ui_memory() && runner.persist) {
+    if (Result<std::string> ini = read_file_bytes(ui_memory_file(runner.data_dir))) {
+      ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
     }
-    (void)upload_fonts_if_rebuilt(runner, content_scale(runner.window) * runner.zoom);
-    request_extra_frames(runner.schedule, 1);
-    runner.autosave.last_save = glfwGetTime();
-
-    watch_session_end(runner.window, {[waker = runner.waker] { waker->request_repaint(); },
-                                      [&runner, &app] {
-                                        save_everything(runner, *app);
-                                        app->on_shutdown();
-                                      }});
-
-    double last_frame_time = glfwGetTime();
-    bool running = true;
-    while (running) {
-      const double now = glfwGetTime();
-      if (runner.waker->take_foreground()) bring_to_front(runner.window);
-      // The session's end closes the window like the user would.
-      if (session_end_requested()) glfwSetWindowShouldClose(runner.window, GLFW_TRUE);
-      const bool close_requested = glfwWindowShouldClose(runner.window) != 0;
-      const bool woken = runner.waker->take_repaint();
-      if (close_requested || woken || runner.needs_frame || !runner.pending.events.empty() ||
-          !runner.pending.dropped_files.empty() || frame_due(runner.schedule, now)) {
-        running = run_frame(runner, *app, now, close_requested, hooks, last_frame_time) && !close_requested;
-      }
-      if (!running) break;
-      const double period = app->autosave_period();
-      if (glfwGetTime() >= next_autosave(runner.autosave, period)) {
-        save_everything(runner, *app);
-        runner.autosave.last_save = glfwGetTime();
-      }
-      const double sleep = sleep_time(runner.schedule, runner.autosave, period, glfwGetTime());
-      if (sleep <= 0.0) {
-        glfwPollEvents();
-      } else if (sleep == kNever) {
-        glfwWaitEvents();
-      } else {
-        glfwWaitEventsTimeout(sleep);
-      }
-    }
-    stop_watching_session_end(runner.window);
-    save_everything(runner, *app);
-    app->on_shutdown();
-    app.reset();  // its textures go while the GL context still exists
-    ImGui_ImplOpenGL3_Shutdown();
   }
+  (void)upload_fonts_if_rebuilt(runner, content_scale(runner.window) * runner.zoom);
+  request_extra_frames(runner.schedule, 1);
+  return app;
+}
 
+void wait_for_events(double sleep) {
+  if (sleep <= 0.0) {
+    glfwPollEvents();
+  } else if (sleep == kNever) {
+    glfwWaitEvents();
+  } else {
+    glfwWaitEventsTimeout(sleep);
+  }
+}
+
+// Runs frames on input, wakes and requested repaints, and the periodic save, sleeping
+// in between, until the window closes or a test hook ends it; then the last save.
+void run_event_loop(Runner& runner, GuiApp& app, const RunHooks& hooks) {
+  runner.autosave.last_save = glfwGetTime();
+  watch_session_end(runner.window, {[waker = runner.waker] { waker->request_repaint(); },
+                                    [&runner, &app] {
+                                      save_everything(runner, app);
+                                      app.on_shutdown();
+                                    }});
+  double last_frame_time = glfwGetTime();
+  bool running = true;
+  while (running) {
+    const double now = glfwGetTime();
+    if (runner.waker->take_foreground()) bring_to_front(runner.window);
+    // The session's end closes the window like the user would.
+    if (session_end_requested()) glfwSetWindowShouldClose(runner.window, GLFW_TRUE);
+    const bool close_requested = glfwWindowShouldClose(runner.window) != 0;
+    const bool woken = runner.waker->take_repaint();
+    if (close_requested || woken || runner.needs_frame || !runner.pending.events.empty() ||
+        !runner.pending.dropped_files.empty() || frame_due(runner.schedule, now)) {
+      running = run_frame(runner, app, now, close_requested, hooks, last_frame_time) && !close_requested;
+    }
+    if (!running) break;
+    const double period = app.autosave_period();
+    if (glfwGetTime() >= next_autosave(runner.autosave, period)) {
+      save_everything(runner, app);
+      runner.autosave.last_save = glfwGetTime();
+    }
+    wait_for_events(sleep_time(runner.schedule, runner.autosave, period, glfwGetTime()));
+  }
+  stop_watching_session_end(runner.window);
+  save_everything(runner, app);
+  app.on_shutdown();
+}
+
+// Ends the toolkit and the window in the reverse order of their start. The renderer
+// was started when `renderer_started`; the application is gone by now, so its
+// textures went while the GL context existed.
+void shut_down(GuiContext& gui, bool renderer_started) {
+  Runner& runner = gui.runner;
+  if (renderer_started) ImGui_ImplOpenGL3_Shutdown();
   runner.waker->set_wake({});
-  ImGui::DestroyContext();
+  destroy_ui_context(ImGui::GetCurrentContext());
   for (GLFWcursor* cursor : runner.cursors) {
     if (cursor != nullptr) glfwDestroyCursor(cursor);
   }
   glfwDestroyWindow(runner.window);
   glfwTerminate();
+}
+
+}  // namespace
+
+std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
+                                      const AppCreator& create, const RunHooks& hooks) {
+  GuiContext gui;
+  if (std::optional<std::string> failure = open_window(gui.runner, app_name, options)) return failure;
+  std::optional<std::string> failure = set_up_toolkit(gui);
+  if (!failure) {
+    std::unique_ptr<GuiApp> app = create_app(gui.runner, create);
+    run_event_loop(gui.runner, *app, hooks);
+    app.reset();  // its textures go while the GL context still exists
+  }
+  shut_down(gui, !failure);
   return failure;
 }
 

@@ -1,33 +1,10 @@
-// One WidgetMemory per ImGui context, released by a shutdown hook of that context.
+// The widget memory of the current UI context, kept in its GuiContext.
 #include "gui/widget_memory.h"
 
-#include <map>
-
-#include "imgui.h"
-#include "imgui_internal.h"
+#include "gui/gui_context.h"
 
 namespace qn::gui {
-namespace {
 
-std::map<ImGuiContext*, WidgetMemory>& stores() {
-  static std::map<ImGuiContext*, WidgetMemory> all;
-  return all;
-}
-
-void drop_store(ImGuiContext* context, ImGuiContextHook*) { stores().erase(context); }
-
-}  // namespace
-
-WidgetMemory& widget_memory() {
-  ImGuiContext* context = ImGui::GetCurrentContext();
-  auto [it, inserted] = stores().try_emplace(context);
-  if (inserted && context) {
-    ImGuiContextHook hook;
-    hook.Type = ImGuiContextHookType_Shutdown;
-    hook.Callback = drop_store;
-    ImGui::AddContextHook(context, &hook);
-  }
-  return it->second;
-}
+WidgetMemory& widget_memory() { return gui_context().widget_memory; }
 
 }  // namespace qn::gui

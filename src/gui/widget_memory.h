@@ -1,5 +1,6 @@
-// Per-widget state kept across frames under an identifier, one store per ImGui context
-// (dropped with the context), for the state ImGui's own storage cannot hold.
+// Per-widget state kept across frames under an identifier, one store per UI context
+// (in its GuiContext, dropped with the context), for the state ImGui's own storage
+// cannot hold.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/documents.h"
+#include "app/fake_dialogs.h"
 #include "app/ui/window_ui.h"
 #include "gui/headless_driver.h"
 #include "imgui.h"
@@ -25,7 +26,7 @@ class ChangeBanner : public ::testing::Test {
     app.demo = true;
   }
   void frame() {
-    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}); });
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
   }
   bool banner_shown() {
     const ImGuiWindow* w = ImGui::FindWindowByName("##quillnote-banner");
@@ -41,7 +42,7 @@ class ChangeBanner : public ::testing::Test {
     const float keep = ImGui::CalcTextSize("Keep").x + style.FramePadding.x * 2.0f;
     const float x = w->WorkRect.Max.x - 5.0f - (from_right == 0 ? 0.0f : keep + style.ItemSpacing.x);
     const float y = w->Pos.y + w->Size.y * 0.5f;
-    driver.click(x, y, {}, 1, [&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}); });
+    driver.click(x, y, {}, 1, [&] { update_ui(app, gui::UiRegion{0, 0, 1000, 700}, dialogs); });
   }
   Tab& edited_file_tab(DiskState state, const std::string& disk_text) {
     Tab tab = initial_tab();
@@ -62,6 +63,7 @@ class ChangeBanner : public ::testing::Test {
   testing::TempDir dir;
   testing::ScopedEnv appdata_;
   gui::HeadlessDriver driver{1000.0f, 700.0f};
+  testing::FakeDialogs dialogs;
   App app;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/config_paths.h"
 #include "app/documents.h"
+#include "app/fake_dialogs.h"
 #include "app/session.h"
 #include "app/ui/window_ui.h"
 #include "app/ui_language.h"
@@ -193,8 +194,9 @@ TEST_F(StartTabs, FindScenarioTypesIntoTheQueryFromTheFirstFrame) {
   App app = find_scenario();
   const std::string script = app.tabs.at(2).text;
   gui::HeadlessDriver driver(1100.0f, 760.0f);
+  testing::FakeDialogs dialogs;
   const auto frame = [&] {
-    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, native_file_dialogs()); });
+    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, dialogs); });
   };
   frame();
   frame();

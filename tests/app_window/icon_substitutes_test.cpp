@@ -17,9 +17,9 @@ TEST(IconSubstitutes, MissingIconGlyphsDrawTheirStandIns) {
       testing::read_all(Path(QN_SOURCE_DIR) / "tests/thumbnail/fixtures/windows/Fonts/CascadiaMono.ttf")};
   ASSERT_FALSE(sources.proportional[0].empty());
   sources.icon_substitutes = {{0xE74A, 0x2191}, {0xE74B, 0x2193}};
-  gui::install_fonts(sources);
   {
     gui::HeadlessDriver driver;
+    gui::install_fonts(sources);
     const gui::FontStyle icons{gui::FontFamily::Icons, 14.0f, false};
     driver.frame([&] { gui::resolve_font(icons); });  // asks for the size
     const ImFontGlyph* up_icon = nullptr;
@@ -40,7 +40,6 @@ TEST(IconSubstitutes, MissingIconGlyphsDrawTheirStandIns) {
     EXPECT_NE(down_icon, up_icon);
     EXPECT_EQ(unmapped, nullptr);
   }
-  gui::install_fonts({});
 }
 
 TEST(IconSubstitutes, EveryIconHasItsOwnEntry) {

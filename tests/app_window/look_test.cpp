@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/fake_dialogs.h"
 #include "app/ui/bar_items.h"
 #include "app/ui/search_bars.h"
 #include "app/ui/toolbar.h"
@@ -114,6 +115,7 @@ class LookFrames : public ::testing::Test {
   }
 
   gui::HeadlessDriver driver{800.0f, 300.0f};
+  testing::FakeDialogs dialogs;
 };
 
 TEST_F(LookFrames, StyleAndWidgetLookComeFromTheTable) {
@@ -204,7 +206,7 @@ TEST_F(LookFrames, WordWrapButtonKeepsItsAccentUnderThePointer) {
   App app;
   app.tabs.push_back(Tab{});
   app.settings.wrap = true;
-  const auto toolbar = [&] { toolbar_ui(app, native_file_dialogs()); };
+  const auto toolbar = [&] { toolbar_ui(app, dialogs); };
   std::optional<float> right;
   for (float x = 799.0f; x > 500.0f && !right; x -= 1.0f) {
     driver.move_mouse(x, 15.0f);
@@ -271,7 +273,7 @@ TEST_F(LookFrames, InteractiveWidgetsAreAtLeastTheMinimumHigh) {
 TEST_F(LookFrames, FourPointsBetweenTheMenuButtonAndTheFirstCommand) {
   App app;
   app.tabs.push_back(Tab{});
-  const auto toolbar = [&] { toolbar_ui(app, native_file_dialogs()); };
+  const auto toolbar = [&] { toolbar_ui(app, dialogs); };
   const std::string new_button = std::string("##icon\uE8A5") + "New (Ctrl+N)";
   float menu_right = -1.0f, new_left = -1.0f;
   for (float x = 0.0f; x < 90.0f && new_left < 0.0f; x += 0.25f) {

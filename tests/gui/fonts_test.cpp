@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "gui/gui_context.h"
 #include "gui/text_layout.h"
 #include "imgui.h"
 #include "platform/files.h"
@@ -15,15 +16,10 @@ namespace {
 class FontsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context_ = ImGui::CreateContext();
-    install_fonts({});
-    keep_font_styles({});
+    context_ = create_ui_context(gui_);
     refresh_font_atlas(1.0f);
   }
-  void TearDown() override {
-    install_fonts({});
-    ImGui::DestroyContext(context_);
-  }
+  void TearDown() override { destroy_ui_context(context_); }
 
   static std::string dejavu(const char* name) {
     auto bytes = read_file_bytes(Path(QN_DEJAVU_DIR) / name);
@@ -36,6 +32,7 @@ class FontsTest : public ::testing::Test {
     return count;
   }
 
+  GuiContext gui_;
   ImGuiContext* context_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "gui/gui_context.h"
 #include "gui/headless_driver.h"
 #include "imgui.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 class RawInputTest : public ::testing::Test {
  protected:
-  void SetUp() override { context_ = ImGui::CreateContext(); }
-  void TearDown() override { ImGui::DestroyContext(context_); }
+  void SetUp() override { context_ = create_ui_context(gui_); }
+  void TearDown() override { destroy_ui_context(context_); }
 
   static InputEvent key(int code, bool down) { return InputEvent{InputEvent::Kind::Key, code, down}; }
   static InputEvent wheel(float notches) {
@@ -22,6 +23,7 @@ class RawInputTest : public ::testing::Test {
     return event;
   }
 
+  GuiContext gui_;
   ImGuiContext* context_ = nullptr;
 };
 

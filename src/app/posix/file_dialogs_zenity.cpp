@@ -145,9 +145,6 @@ class ZenityDialogs final : public FileDialogs {
 
 }  // namespace
 
-FileDialogs& native_file_dialogs() {
-  static ZenityDialogs dialogs;
-  return dialogs;
-}
+std::unique_ptr<FileDialogs> make_native_file_dialogs() { return std::make_unique<ZenityDialogs>(); }
 
 }  // namespace qn

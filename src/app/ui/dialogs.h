@@ -14,7 +14,7 @@
 namespace qn {
 
 // Shows every pending dialog and applies the answers.
-void show_dialogs(App& app, FileDialogs& dialogs = native_file_dialogs());
+void show_dialogs(App& app, FileDialogs& dialogs);
 
 // A key text of the about box's table in the current language (stored in German).
 std::string shortcut_key_text(std::string_view german);

@@ -12,7 +12,7 @@ namespace qn {
 bool dialog_pending(const App& app);
 
 // Turns this frame's key presses into commands; does nothing while a dialog is pending.
-void handle_shortcuts(App& app, FileDialogs& dialogs = native_file_dialogs());
+void handle_shortcuts(App& app, FileDialogs& dialogs);
 
 // The frame clock's time, for status messages.
 double frame_time();

@@ -13,7 +13,7 @@
 namespace qn {
 
 // `dialogs` answer the save and open commands (tests pass their own).
-void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs = native_file_dialogs());
+void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs);
 
 // The part of the window not yet taken by a panel.
 struct PanelArea {

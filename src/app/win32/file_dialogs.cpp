@@ -121,9 +121,6 @@ class ShellDialogs final : public FileDialogs {
 
 }  // namespace
 
-FileDialogs& native_file_dialogs() {
-  static ShellDialogs dialogs;
-  return dialogs;
-}
+std::unique_ptr<FileDialogs> make_native_file_dialogs() { return std::make_unique<ShellDialogs>(); }
 
 }  // namespace qn

@@ -9,7 +9,7 @@
 namespace qn {
 
 QuillnoteApp::QuillnoteApp(App app, std::shared_ptr<gui::UiWaker> waker)
-    : app_(std::move(app)), waker_(std::move(waker)) {}
+    : app_(std::move(app)), waker_(std::move(waker)), dialogs_(make_native_file_dialogs()) {}
 
 QuillnoteApp::~QuillnoteApp() {
   if (app_.logo) gui::free_texture(*app_.logo);
@@ -21,7 +21,7 @@ void QuillnoteApp::update_logic(gui::FrameContext& frame) {
   qn::update_logic(app_, frame);
 }
 
-void QuillnoteApp::update_ui(const gui::UiRegion& root) { qn::update_ui(app_, root); }
+void QuillnoteApp::update_ui(const gui::UiRegion& root) { qn::update_ui(app_, root, *dialogs_); }
 
 void QuillnoteApp::save_state() { qn::save_state(app_); }
 

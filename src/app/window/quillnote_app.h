@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/file_dialogs.h"
 #include "gui/app_interface.h"
 #include "gui/waker.h"
 
@@ -32,8 +33,11 @@ class QuillnoteApp : public gui::GuiApp {
   App& app() { return app_; }
 
  private:
+  // Made in this order and ended in the reverse: the dialogs the user interface opens
+  // go before the record whose documents they chose.
   App app_;
   std::shared_ptr<gui::UiWaker> waker_;
+  std::unique_ptr<FileDialogs> dialogs_;
 };
 
 }  // namespace qn

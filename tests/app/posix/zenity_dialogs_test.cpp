@@ -47,7 +47,7 @@ TEST_F(ZenityDialogs, OpenPassesFiltersAndReadsEveryPath) {
   OpenDialogRequest request;
   request.filters = {{"All files", {"*"}}, {"Text files", {"txt", "log"}}};
   request.start_folder = path_from_text("/home/u/docs");
-  const std::vector<Path> chosen = native_file_dialogs().choose_files_to_open(request);
+  const std::vector<Path> chosen = make_native_file_dialogs()->choose_files_to_open(request);
   EXPECT_EQ(chosen, (std::vector<Path>{path_from_text("/x/a.txt"), path_from_text("/x/b c;$(rm).txt")}));
   const std::vector<std::string> args = recorded_args();
   const std::vector<std::string> expected = {"--file-selection",
@@ -82,9 +82,9 @@ TEST_F(ZenityDialogs, DialogsCarryTheirOwnTitleInTheUserLanguage) {
     set_ui_language(c.lang);
     install_zenity("", 1);
     if (c.save) {
-      native_file_dialogs().choose_file_to_save({});
+      make_native_file_dialogs()->choose_file_to_save({});
     } else {
-      native_file_dialogs().choose_files_to_open({});
+      make_native_file_dialogs()->choose_files_to_open({});
     }
     const std::vector<std::string> args = recorded_args();
     EXPECT_NE(std::find(args.begin(), args.end(), c.title), args.end()) << c.title;
@@ -98,19 +98,19 @@ TEST_F(ZenityDialogs, SaveProposesTheNameAndCancelGivesNothing) {
   request.filters = {{"Text file", {"txt"}}};
   request.default_name = "Neu 2.txt";
   request.start_folder = path_from_text("/srv");
-  EXPECT_EQ(native_file_dialogs().choose_file_to_save(request), path_from_text("/x/Neu 2.txt"));
+  EXPECT_EQ(make_native_file_dialogs()->choose_file_to_save(request), path_from_text("/x/Neu 2.txt"));
   const std::vector<std::string> args = recorded_args();
   EXPECT_NE(std::find(args.begin(), args.end(), "--save"), args.end());
   EXPECT_NE(std::find(args.begin(), args.end(), "--filename=/srv/Neu 2.txt"), args.end());
 
   install_zenity("", 1);
-  EXPECT_FALSE(native_file_dialogs().choose_file_to_save(request));
-  EXPECT_TRUE(native_file_dialogs().choose_files_to_open({}).empty());
+  EXPECT_FALSE(make_native_file_dialogs()->choose_file_to_save(request));
+  EXPECT_TRUE(make_native_file_dialogs()->choose_files_to_open({}).empty());
 }
 
 TEST_F(ZenityDialogs, NoDialogProgramMeansCancelled) {
-  EXPECT_TRUE(native_file_dialogs().choose_files_to_open({}).empty());
-  EXPECT_FALSE(native_file_dialogs().choose_file_to_save({}));
+  EXPECT_TRUE(make_native_file_dialogs()->choose_files_to_open({}).empty());
+  EXPECT_FALSE(make_native_file_dialogs()->choose_file_to_save({}));
 }
 
 }  // namespace

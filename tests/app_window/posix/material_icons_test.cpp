@@ -44,11 +44,11 @@ int ink(const std::vector<unsigned char>& pixels) {
 TEST(MaterialIcons, EveryIconDrawsItsMaterialPictureInsteadOfTheStandIn) {
   testing::ScopedEnv no_fixture("WINDIR", std::nullopt);
   ASSERT_TRUE(gui::read_local_icon_font()) << "Material Icons missing: scripts/setup-debian.sh installs it";
-  gui::install_fonts(collect_font_sources(gui::system_fonts_dir()));
   std::map<char32_t, char32_t> stand_ins;
   for (const auto& [icon, stand_in] : icon_substitutes()) stand_ins[icon] = stand_in;
   {
     gui::HeadlessDriver driver;
+    gui::install_fonts(collect_font_sources(gui::system_fonts_dir()));
     const gui::FontStyle icons{gui::FontFamily::Icons, 15.0f, false};
     driver.frame([&] { gui::resolve_font(icons); });
     driver.frame([&] {
@@ -69,7 +69,6 @@ TEST(MaterialIcons, EveryIconDrawsItsMaterialPictureInsteadOfTheStandIn) {
       }
     });
   }
-  gui::install_fonts({});
 }
 
 }  // namespace
