@@ -41,8 +41,8 @@ class FrameContext {
 };
 
 // The context of the frame being run, for widgets deep inside update_ui that need a
-// repaint later (a blinking cursor) or the pixel density; null between frames. The
-// runner and the headless driver set it around each frame.
+// repaint later (a blinking cursor) or the pixel density; null between frames and in
+// headless frames. The runner sets it around each frame, in the UI context's GuiContext.
 FrameContext* current_frame();
 void set_current_frame(FrameContext* frame);
 

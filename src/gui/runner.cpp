@@ -535,7 +535,7 @@ void run_event_loop(Runner& runner, GuiApp& app, const RunHooks& hooks) {
     const double now = glfwGetTime();
     if (runner.waker->take_foreground()) bring_to_front(runner.window);
     // The session's end closes the window like the user would.
-    if (session_end_requested()) glfwSetWindowShouldClose(runner.window, GLFW_TRUE);
+    if (session_end_requested(runner.window)) glfwSetWindowShouldClose(runner.window, GLFW_TRUE);
     const bool close_requested = glfwWindowShouldClose(runner.window) != 0;
     const bool woken = runner.waker->take_repaint();
     if (close_requested || woken || runner.needs_frame || !runner.pending.events.empty() ||

@@ -19,8 +19,8 @@ struct SessionEndHandlers {
 // is woken and closes the window, which writes on the way out.
 void watch_session_end(GLFWwindow* window, SessionEndHandlers handlers);
 
-// UI thread: the session's end was announced; the runner then closes the window.
-bool session_end_requested();
+// UI thread: the session's end was announced to the window; the runner then closes it.
+bool session_end_requested(GLFWwindow* window);
 
 // UI thread, before the window and the handlers' captures go away.
 void stop_watching_session_end(GLFWwindow* window);

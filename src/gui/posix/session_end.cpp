@@ -14,27 +14,34 @@
 namespace qn::gui {
 namespace {
 
-std::atomic<bool> g_requested{false};
-int g_pipe[2] = {-1, -1};
-std::mutex g_mutex;  // guards g_wake
-std::function<void()> g_wake;
+// A signal's handler belongs to the process and gets no user pointer: the flag it
+// sets, the pipe it writes and the wake the forwarding thread calls are the process's
+// one record of it.
+struct TerminationWatch {
+  std::atomic<bool> requested{false};
+  int pipe[2] = {-1, -1};
+  std::mutex mutex;  // guards wake
+  std::function<void()> wake;
+};
+
+TerminationWatch g_termination;
 
 extern "C" void on_terminate(int) {
   const int saved = errno;
-  g_requested.store(true);
+  g_termination.requested.store(true);
   const char byte = 1;
-  (void)!::write(g_pipe[1], &byte, 1);
+  (void)!::write(g_termination.pipe[1], &byte, 1);
   errno = saved;
 }
 
 void forward_wakes() {
   for (;;) {
     char byte = 0;
-    const ssize_t n = ::read(g_pipe[0], &byte, 1);
+    const ssize_t n = ::read(g_termination.pipe[0], &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    std::lock_guard lock(g_mutex);
-    if (g_wake) g_wake();
+    std::lock_guard lock(g_termination.mutex);
+    if (g_termination.wake) g_termination.wake();
   }
 }
 
@@ -42,12 +49,12 @@ void forward_wakes() {
 
 void watch_session_end(GLFWwindow*, SessionEndHandlers handlers) {
   {
-    std::lock_guard lock(g_mutex);
-    g_wake = std::move(handlers.wake);
+    std::lock_guard lock(g_termination.mutex);
+    g_termination.wake = std::move(handlers.wake);
   }
-  g_requested.store(false);
-  if (g_pipe[0] < 0) {
-    if (::pipe2(g_pipe, O_CLOEXEC) != 0) return;
+  g_termination.requested.store(false);
+  if (g_termination.pipe[0] < 0) {
+    if (::pipe2(g_termination.pipe, O_CLOEXEC) != 0) return;
     std::thread(forward_wakes).detach();  // blocked in read until the process ends
   }
   struct sigaction action {};
@@ -57,12 +64,12 @@ void watch_session_end(GLFWwindow*, SessionEndHandlers handlers) {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
-bool session_end_requested() { return g_requested.load(); }
+bool session_end_requested(GLFWwindow*) { return g_termination.requested.load(); }
 
 void stop_watching_session_end(GLFWwindow*) {
   // The handler stays: a second SIGTERM while the last writes run must not cut them.
-  std::lock_guard lock(g_mutex);
-  g_wake = {};
+  std::lock_guard lock(g_termination.mutex);
+  g_termination.wake = {};
 }
 
 }  // namespace qn::gui

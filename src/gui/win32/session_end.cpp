@@ -9,25 +9,38 @@
 namespace qn::gui {
 namespace {
 
-WNDPROC g_previous = nullptr;
-bool g_requested = false;
-std::function<void()> g_save_now;
+// A window procedure gets nothing but the window's handle: what it needs is kept with
+// the window, as a window property (GLFW keeps its own under another name).
+struct SessionEndWatch {
+  WNDPROC previous = nullptr;
+  bool requested = false;
+  std::function<void()> save_now;
+};
+
+constexpr wchar_t kWatchProperty[] = L"QuillnoteSessionEnd";
+
+SessionEndWatch* watch_of(HWND hwnd) {
+  return hwnd != nullptr ? static_cast<SessionEndWatch*>(GetPropW(hwnd, kWatchProperty)) : nullptr;
+}
+
+SessionEndWatch* watch_of(GLFWwindow* window) { return watch_of(glfwGetWin32Window(window)); }
 
 LRESULT CALLBACK session_end_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  SessionEndWatch& watch = *watch_of(hwnd);
   switch (message) {
     case WM_QUERYENDSESSION:
       // The session may still go on (another program can refuse); write, but stay.
-      if (g_save_now) g_save_now();
+      if (watch.save_now) watch.save_now();
       return TRUE;
     case WM_ENDSESSION:
       if (wparam) {
         // The process may be ended at any moment once this message returns.
-        g_requested = true;
-        if (g_save_now) g_save_now();
+        watch.requested = true;
+        if (watch.save_now) watch.save_now();
       }
       return 0;
     default:
-      return CallWindowProcW(g_previous, hwnd, message, wparam, lparam);
+      return CallWindowProcW(watch.previous, hwnd, message, wparam, lparam);
   }
 }
 
@@ -35,21 +48,28 @@ LRESULT CALLBACK session_end_procedure(HWND hwnd, UINT message, WPARAM wparam, L
 
 void watch_session_end(GLFWwindow* window, SessionEndHandlers handlers) {
   const HWND hwnd = glfwGetWin32Window(window);
-  if (hwnd == nullptr || g_previous != nullptr) return;
-  g_requested = false;
-  g_save_now = std::move(handlers.save_now);
-  g_previous = reinterpret_cast<WNDPROC>(
+  if (hwnd == nullptr || watch_of(hwnd) != nullptr) return;
+  auto* watch = new SessionEndWatch{nullptr, false, std::move(handlers.save_now)};
+  if (!SetPropW(hwnd, kWatchProperty, watch)) {
+    delete watch;
+    return;
+  }
+  watch->previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(session_end_procedure)));
 }
 
-bool session_end_requested() { return g_requested; }
+bool session_end_requested(GLFWwindow* window) {
+  const SessionEndWatch* watch = watch_of(window);
+  return watch != nullptr && watch->requested;
+}
 
 void stop_watching_session_end(GLFWwindow* window) {
   const HWND hwnd = glfwGetWin32Window(window);
-  if (hwnd != nullptr && g_previous != nullptr)
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previous));
-  g_previous = nullptr;
-  g_save_now = {};
+  SessionEndWatch* watch = watch_of(hwnd);
+  if (watch == nullptr) return;
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch->previous));
+  RemovePropW(hwnd, kWatchProperty);
+  delete watch;
 }
 
 }  // namespace qn::gui
