@@ -414,6 +414,37 @@ void set_icon(GLFWwindow* window, const std::vector<RgbaImage>& icons) {
   if (!images.empty()) glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
+// A window of the given inner size in points, not shown yet.
+GLFWwindow* create_hidden_window(const WindowOptions& options, float width, float height) {
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  // Sizes are asked for in points: GLFW scales them by the monitor's content scale at
+  // creation and again when the window moves to a monitor of another scale.
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+  return glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width))),
+                          std::max(1, static_cast<int>(std::lround(height))), options.title.c_str(), nullptr,
+                          nullptr);
+}
+
+// Gives the new window its limits, icon, place and callbacks, and shows it as it was
+// kept (maximised or not).
+void show_window(Runner& runner, const WindowOptions& options, const WindowState* kept) {
+  set_size_limits(runner.window, options);
+  set_icon(runner.window, options.icons);
+  place_window(runner, options, kept);
+  install_callbacks(runner, options.drag_and_drop);
+  update_point_scale(runner);
+  glfwShowWindow(runner.window);
+  if (kept != nullptr && kept->maximized) glfwMaximizeWindow(runner.window);
+  runner.focused = glfwGetWindowAttrib(runner.window, GLFW_FOCUSED) != 0;
+  remember_normal_geometry(runner);
+  if (kept != nullptr) {
+    runner.last_normal.width = kept->width;
+    runner.last_normal.height = kept->height;
+  }
+}
+
 // Starts GLFW and shows the window the options describe, at its kept size and place,
 // with its OpenGL context current. Nothing when it is open; otherwise what failed,
 // with GLFW ended again.
@@ -430,36 +461,14 @@ std::optional<std::string> open_window(Runner& runner, const std::string& app_na
     kept_state = *read;
     kept = &kept_state;
   }
-  const float width = kept != nullptr ? kept->width : options.inner_width;
-  const float height = kept != nullptr ? kept->height : options.inner_height;
-
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  // Sizes are asked for in points: GLFW scales them by the monitor's content scale at
-  // creation and again when the window moves to a monitor of another scale.
-  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-  glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
-  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
-  runner.window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width))),
-                                   std::max(1, static_cast<int>(std::lround(height))), options.title.c_str(),
-                                   nullptr, nullptr);
+  runner.window = create_hidden_window(options, kept != nullptr ? kept->width : options.inner_width,
+                                       kept != nullptr ? kept->height : options.inner_height);
   if (runner.window == nullptr) {
     const std::string error = "the window could not be created: " + last_glfw_error();
     glfwTerminate();
     return error;
   }
-  set_size_limits(runner.window, options);
-  set_icon(runner.window, options.icons);
-  place_window(runner, options, kept);
-  install_callbacks(runner, options.drag_and_drop);
-  update_point_scale(runner);
-  glfwShowWindow(runner.window);
-  if (kept != nullptr && kept->maximized) glfwMaximizeWindow(runner.window);
-  runner.focused = glfwGetWindowAttrib(runner.window, GLFW_FOCUSED) != 0;
-  remember_normal_geometry(runner);
-  if (kept != nullptr) {
-    runner.last_normal.width = kept->width;
-    runner.last_normal.height = kept->height;
-  }
+  show_window(runner, options, kept);
   glfwMakeContextCurrent(runner.window);
   glfwSwapInterval(1);
   runner.waker = std::make_shared<UiWaker>();

@@ -195,9 +195,7 @@ TEST_F(StartTabs, FindScenarioTypesIntoTheQueryFromTheFirstFrame) {
   const std::string script = app.tabs.at(2).text;
   gui::HeadlessDriver driver(1100.0f, 760.0f);
   testing::FakeDialogs dialogs;
-  const auto frame = [&] {
-    driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, dialogs); });
-  };
+  const auto frame = [&] { driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, dialogs); }); };
   frame();
   frame();
   driver.type_text("zz");
