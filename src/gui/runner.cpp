@@ -482,7 +482,7 @@ std::optional<std::string> open_window(Runner& runner, const std::string& app_na
 std::optional<std::string> set_up_toolkit(GuiContext& gui) {
   Runner& runner = gui.runner;
   IMGUI_CHECKVERSION();
-  create_ui_context(gui);
+  runner.ui_context = create_ui_context(gui);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the runner keeps ImGui's memory with the window state
   io.BackendPlatformName = "qn_glfw";
@@ -564,14 +564,14 @@ void run_event_loop(Runner& runner, GuiApp& app, const RunHooks& hooks) {
   app.on_shutdown();
 }
 
-// Ends the toolkit and the window in the reverse order of their start. The renderer
-// was started when `renderer_started`; the application is gone by now, so its
-// textures went while the GL context existed.
+// Ends the toolkit and the window in the reverse order of their start; ImGui's OpenGL
+// renderer only when it started. The application is gone by now, so its textures went
+// while the GL context existed.
 void shut_down(GuiContext& gui, bool renderer_started) {
   Runner& runner = gui.runner;
   if (renderer_started) ImGui_ImplOpenGL3_Shutdown();
   runner.waker->set_wake({});
-  destroy_ui_context(ImGui::GetCurrentContext());
+  destroy_ui_context(runner.ui_context);
   for (GLFWcursor* cursor : runner.cursors) {
     if (cursor != nullptr) glfwDestroyCursor(cursor);
   }

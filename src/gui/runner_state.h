@@ -23,8 +23,9 @@ namespace qn::gui {
 
 struct Runner {
   GLFWwindow* window = nullptr;
-  RawInput pending;          // collected by the callbacks since the last frame
-  bool needs_frame = false;  // resize, expose or scale change seen by the callbacks
+  ImGuiContext* ui_context = nullptr;  // the window's, carrying the GuiContext this lives in
+  RawInput pending;                    // collected by the callbacks since the last frame
+  bool needs_frame = false;            // resize, expose or scale change seen by the callbacks
   bool focused = true;
   float zoom = 1.0f;
   RepaintSchedule schedule;
