@@ -4,6 +4,9 @@ add_library(qn_options INTERFACE)
 # with a visible (void).
 target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
                                             -Werror=unused-result)
+# Sources are UTF-8 and so are the program's narrow strings: a literal "ö" is the two
+# bytes of its UTF-8 form on every compiler and build.
+target_compile_options(qn_options INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8 -fexec-charset=UTF-8>)
 if(QN_SANITIZE)
   target_compile_options(qn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
