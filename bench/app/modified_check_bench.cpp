@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = qn::bench::runs_from_environment(21);
-  auto bytes = qn::read_file_bytes(qn::Path(argv[1]), qn::kNoReadLimit);
+  auto bytes = qn::read_file_bytes(qn::Path(argv[1]), qn::NO_READ_LIMIT);
   if (!bytes) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 1;

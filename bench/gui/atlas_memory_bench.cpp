@@ -35,10 +35,10 @@ void report(HeadlessDriver& driver, const char* label, float pixels_per_point) {
     glyph_records += font->Glyphs.size_in_bytes();
     glyphs += font->Glyphs.Size;
   }
-  constexpr double kib = 1024.0;
+  constexpr double KIB = 1024.0;
   std::printf("%-34s %4.1f  %4dx%-5d %8.0f %8.0f %7.0f %6d %3d %8.0f\n", label, pixels_per_point, width,
-              height, texture / kib, lookups / kib, glyph_records / kib, glyphs, atlas.Fonts.Size,
-              (texture + lookups + glyph_records) / kib);
+              height, texture / KIB, lookups / KIB, glyph_records / KIB, glyphs, atlas.Fonts.Size,
+              (texture + lookups + glyph_records) / KIB);
 }
 
 }  // namespace
@@ -50,11 +50,9 @@ int main() {
   std::printf("%zu-bit ImWchar\n", sizeof(ImWchar) * 8);
   std::printf("%-34s %4s  %-10s %8s %8s %7s %6s %3s %8s\n", "document", "ppp", "texture", "tex KiB",
               "look KiB", "gly KiB", "glyphs", "fnt", "all KiB");
-  note_text_glyphs(
-      "Gr\xC3\xBC\xC3\x9F"
-      "e aus Z\xC3\xBCrich, \xE2\x82\xAC 12,50 \xE2\x80\x93 fertig.");
+  note_text_glyphs("Grüße aus Zürich, € 12,50 – fertig.");
   for (float ppp : {1.0f, 2.0f}) report(driver, "Latin document", ppp);
-  note_text_glyphs("\xF0\x9F\x98\x80 \xF0\x9F\xA6\x80 \xF0\x90\x8D\x88");
+  note_text_glyphs("😀 🦀 𐍈");
   for (float ppp : {1.0f, 2.0f}) report(driver, "+ U+1F600, U+1F980, U+10348", ppp);
   return 0;
 }

@@ -25,7 +25,7 @@ struct Input {
   double target_mbps;
 };
 
-constexpr Input kInputs[] = {
+constexpr Input INPUTS[] = {
     {"ASCII (code_64m.c)", "code_64m.c", "iconv_utf8_code", 4000},
     {"German UTF-8, CRLF (crlf_64m.txt)", "crlf_64m.txt", "iconv_utf8_german", 1500},
     {"UTF-16 LE (utf16le_32m.txt)", "utf16le_32m.txt", "iconv_utf16le", 1000},
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   const int reps = 9;
   int missed = 0;
   std::printf("median of %d runs; MB = 10^6 bytes of input\n", reps);
-  for (const Input& input : kInputs) {
+  for (const Input& input : INPUTS) {
     std::string bytes;
     if (!read_file(dir + "/" + input.file, bytes)) {
       std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), input.file);

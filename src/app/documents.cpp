@@ -40,7 +40,7 @@ void join(std::string& out, std::string_view piece) { out.append(piece.data(), p
 std::string too_large_message(const std::string& path_text, std::uint64_t size) {
   std::string text = path_text;
   join(text, "\n\n");
-  join(text, msg::kTooLarge.get());
+  join(text, msg::TOO_LARGE.get());
   join(text, " (");
   join(text, std::to_string(size >> 20));
   join(text, " MB)");
@@ -52,10 +52,10 @@ std::string too_large_message(const std::string& path_text, std::uint64_t size) 
 std::uint64_t take_tab_id(App& app) {
   // Another instance on the same config folder may hold some ids; a bounded walk
   // keeps a broken lock file from stalling the editor.
-  constexpr int kMaxSkips = 1 << 16;
+  constexpr int MAX_SKIPS = 1 << 16;
   for (int skipped = 0;; ++skipped) {
     const std::uint64_t id = app.next_tab_id++;
-    if (skipped == kMaxSkips || claim_tab_id(app.tab_id_claims, id)) return id;
+    if (skipped == MAX_SKIPS || claim_tab_id(app.tab_id_claims, id)) return id;
   }
 }
 
@@ -67,7 +67,7 @@ Tab initial_tab() {
 }
 
 std::size_t new_tab(App& app) {
-  const std::string_view word = msg::kUntitled.get();
+  const std::string_view word = msg::UNTITLED.get();
   Tab tab = initial_tab();
   tab.id = take_tab_id(app);
   tab.title = untitled_title(word, smallest_free_number(app, word));
@@ -100,7 +100,7 @@ void report_unread(App& app, const ReadDocument& doc) {
   switch (doc.outcome) {
     case ReadOutcome::IsFolder:
       join(text, "\n");
-      join(text, msg::kIsFolder.get());
+      join(text, msg::IS_FOLDER.get());
       break;
     case ReadOutcome::TooLarge:
       text = too_large_message(path_text, doc.size);
@@ -108,7 +108,7 @@ void report_unread(App& app, const ReadDocument& doc) {
     case ReadOutcome::Failed:
     case ReadOutcome::Read:
       join(text, "\n");
-      join(text, msg::kCouldNotOpen.get());
+      join(text, msg::COULD_NOT_OPEN.get());
       join(text, "\n\n");
       join(text, os_error_text(doc.error));
       break;

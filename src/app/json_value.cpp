@@ -95,14 +95,14 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   // the containers on the stack stay valid.
   bool open(JsonValue value) {
     // The tree is freed recursively; the editor's files nest four levels at most.
-    if (stack_.size() >= kMaxDepth) return false;
+    if (stack_.size() >= MAX_DEPTH) return false;
     JsonValue* target = slot();
     *target = std::move(value);
     stack_.push_back(target);
     return true;
   }
 
-  static constexpr std::size_t kMaxDepth = 256;
+  static constexpr std::size_t MAX_DEPTH = 256;
   JsonValue& root_;
   std::vector<JsonValue*> stack_;
 };
@@ -111,7 +111,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 
 std::optional<JsonValue> parse_json(std::string_view bytes) {
   // nlohmann skips a UTF-8 byte-order mark on its own; the editor's files never have one.
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\uFEFF") return std::nullopt;
   JsonValue root;
   TreeBuilder builder(root);
   bool ok = false;
@@ -126,7 +126,7 @@ std::optional<JsonValue> parse_json(std::string_view bytes) {
 }
 
 void append_json_string(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX_DIGITS[] = "0123456789abcdef";
   out.push_back('"');
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
@@ -155,8 +155,8 @@ void append_json_string(std::string& out, std::string_view utf8) {
       default:
         if (byte < 0x20) {
           out += "\\u00";
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0xF]);
+          out.push_back(HEX_DIGITS[byte >> 4]);
+          out.push_back(HEX_DIGITS[byte & 0xF]);
         } else {
           out.push_back(c);
         }

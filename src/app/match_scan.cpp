@@ -19,11 +19,11 @@ namespace {
 
 // Backtracking steps of one attempt (the engine's default); about 30 ms with machine
 // code, a quarter of a second in the interpreter.
-constexpr std::uint32_t kMatchLimit = 10'000'000;
+constexpr std::uint32_t MATCH_LIMIT = 10'000'000;
 // Interpreter frames, in KiB.
-constexpr std::uint32_t kHeapLimitKiB = 256 * 1024;
-constexpr std::size_t kJitStackStart = 32 * 1024;
-constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
+constexpr std::uint32_t HEAP_LIMIT_KI_B = 256 * 1024;
+constexpr std::size_t JIT_STACK_START = 32 * 1024;
+constexpr std::size_t JIT_STACK_MAX = 8 * 1024 * 1024;
 
 // A byte that every match holds at or after its start (the engine's required code
 // unit), in both cases for an ASCII letter. When it does not occur after a position,
@@ -173,10 +173,10 @@ MatchScanner::MatchScanner(const SearchRegex& regex, std::string_view text)
     s.error = pcre2_error_text(PCRE2_ERROR_NOMEMORY);
     return;
   }
-  pcre2_set_match_limit(s.context, kMatchLimit);
-  pcre2_set_heap_limit(s.context, kHeapLimitKiB);
+  pcre2_set_match_limit(s.context, MATCH_LIMIT);
+  pcre2_set_heap_limit(s.context, HEAP_LIMIT_KI_B);
   if (s.code->jit) {
-    s.jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+    s.jit_stack = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
     if (s.jit_stack != nullptr) pcre2_jit_stack_assign(s.context, nullptr, s.jit_stack);
   }
   if (!valid) {
@@ -218,7 +218,7 @@ std::string engine_replacement_template(std::string_view replacement) {
     return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   };
   // The engine refuses names longer than this.
-  constexpr std::size_t kMaxName = 32;
+  constexpr std::size_t MAX_NAME = 32;
   std::string out;
   out.reserve(replacement.size() + 8);
   std::size_t i = 0;
@@ -237,13 +237,13 @@ std::string engine_replacement_template(std::string_view replacement) {
       while (reference < rest.size() && is_digit(rest[reference])) ++reference;
     } else if (!rest.empty() && is_name_char(rest[0])) {
       while (reference < rest.size() && is_name_char(rest[reference])) ++reference;
-      if (reference > kMaxName) reference = 0;
+      if (reference > MAX_NAME) reference = 0;
     } else if (!rest.empty() && rest[0] == '{') {
       std::size_t j = 1;
       while (j < rest.size() && is_name_char(rest[j])) ++j;
       const std::string_view inner = rest.substr(1, j - 1);
       const bool number = !inner.empty() && std::all_of(inner.begin(), inner.end(), is_digit);
-      const bool name = !inner.empty() && !is_digit(inner[0]) && inner.size() <= kMaxName;
+      const bool name = !inner.empty() && !is_digit(inner[0]) && inner.size() <= MAX_NAME;
       if (j < rest.size() && rest[j] == '}' && (number || name)) reference = j + 1;
     }
     if (reference == 0) {

@@ -16,23 +16,20 @@ struct TextPair {
 
 namespace msg {
 
-inline constexpr TextPair kUntitled{"Neu", "new"};
-inline constexpr TextPair kIsFolder{"ist ein Ordner.", "is a folder."};
-inline constexpr TextPair kTooLarge{"Die Datei ist zu gro\xC3\x9F f\xC3\xBCr Quillnote.",
+inline constexpr TextPair UNTITLED{"Neu", "new"};
+inline constexpr TextPair IS_FOLDER{"ist ein Ordner.", "is a folder."};
+inline constexpr TextPair TOO_LARGE{"Die Datei ist zu groß für Quillnote.",
                                     "The file is too large for Quillnote."};
-inline constexpr TextPair kCouldNotOpen{
-    "konnte nicht ge\xC3\xB6"
-    "ffnet werden.",
-    "could not be opened."};
-inline constexpr TextPair kCouldNotSave{"Die Datei konnte nicht gespeichert werden:",
-                                        "The file could not be saved:"};
+inline constexpr TextPair COULD_NOT_OPEN{"konnte nicht geöffnet werden.", "could not be opened."};
+inline constexpr TextPair COULD_NOT_SAVE{"Die Datei konnte nicht gespeichert werden:",
+                                         "The file could not be saved:"};
 
-inline constexpr TextPair kFilterAll{"Alle Dateien", "All files"};
-inline constexpr TextPair kFilterText{"Textdateien", "Text files"};
-inline constexpr TextPair kFilterMarkup{"XML / HTML", "XML / HTML"};
-inline constexpr TextPair kFilterScripts{"Skripte", "Scripts"};
-inline constexpr TextPair kFilterConfig{"Konfiguration", "Configuration"};
-inline constexpr TextPair kFilterTextFile{"Textdatei", "Text file"};
+inline constexpr TextPair FILTER_ALL{"Alle Dateien", "All files"};
+inline constexpr TextPair FILTER_TEXT{"Textdateien", "Text files"};
+inline constexpr TextPair FILTER_MARKUP{"XML / HTML", "XML / HTML"};
+inline constexpr TextPair FILTER_SCRIPTS{"Skripte", "Scripts"};
+inline constexpr TextPair FILTER_CONFIG{"Konfiguration", "Configuration"};
+inline constexpr TextPair FILTER_TEXT_FILE{"Textdatei", "Text file"};
 
 }  // namespace msg
 }  // namespace qn

@@ -25,18 +25,18 @@ std::optional<Path> parent_folder(const Path& path) {
 
 std::vector<FileFilter> open_dialog_filters() {
   return {
-      {std::string(msg::kFilterAll.get()), {"*"}},
-      {std::string(msg::kFilterText.get()), {"txt", "log", "md", "csv", "tsv"}},
-      {std::string(msg::kFilterMarkup.get()), {"xml", "config", "xaml", "svg", "html", "htm", "csproj"}},
-      {std::string(msg::kFilterScripts.get()), {"bat", "cmd", "ps1", "sh", "py", "sql", "js"}},
-      {std::string(msg::kFilterConfig.get()), {"ini", "cfg", "inf", "reg", "json", "yml", "yaml", "toml"}},
+      {std::string(msg::FILTER_ALL.get()), {"*"}},
+      {std::string(msg::FILTER_TEXT.get()), {"txt", "log", "md", "csv", "tsv"}},
+      {std::string(msg::FILTER_MARKUP.get()), {"xml", "config", "xaml", "svg", "html", "htm", "csproj"}},
+      {std::string(msg::FILTER_SCRIPTS.get()), {"bat", "cmd", "ps1", "sh", "py", "sql", "js"}},
+      {std::string(msg::FILTER_CONFIG.get()), {"ini", "cfg", "inf", "reg", "json", "yml", "yaml", "toml"}},
   };
 }
 
 std::vector<FileFilter> save_dialog_filters() {
   return {
-      {std::string(msg::kFilterAll.get()), {"*"}},
-      {std::string(msg::kFilterTextFile.get()), {"txt"}},
+      {std::string(msg::FILTER_ALL.get()), {"*"}},
+      {std::string(msg::FILTER_TEXT_FILE.get()), {"txt"}},
   };
 }
 
@@ -84,7 +84,7 @@ bool save_tab(App& app, std::size_t index, bool ask_name, FileDialogs& dialogs) 
   // while the config folder is unwritable.
   (void)back_up_before_save(app, index);
   if (Status written = overwrite_file_in_place(target, bytes); !written) {
-    std::string text(msg::kCouldNotSave.get());
+    std::string text(msg::COULD_NOT_SAVE.get());
     text += '\n';
     text += path_to_text_lossy(target);
     text += "\n\n";

@@ -18,14 +18,14 @@
 namespace qn {
 namespace {
 
-constexpr TextPair kWrappedToStart{"Vom Anfang an weitergesucht", "Wrapped to the beginning"};
-constexpr TextPair kWrappedToEnd{"Vom Ende an weitergesucht", "Wrapped to the end"};
-constexpr TextPair kNotFound{"Nicht gefunden", "Not found"};
-constexpr TextPair kReplaced{" ersetzt", " replaced"};
-constexpr TextPair kOccurrencesReplaced{" Stellen ersetzt", " occurrences replaced"};
+constexpr TextPair WRAPPED_TO_START{"Vom Anfang an weitergesucht", "Wrapped to the beginning"};
+constexpr TextPair WRAPPED_TO_END{"Vom Ende an weitergesucht", "Wrapped to the end"};
+constexpr TextPair NOT_FOUND{"Nicht gefunden", "Not found"};
+constexpr TextPair REPLACED{" ersetzt", " replaced"};
+constexpr TextPair OCCURRENCES_REPLACED{" Stellen ersetzt", " occurrences replaced"};
 
 // A selection shorter than this, without a line break, seeds the query.
-constexpr std::size_t kSeedLimit = 200;
+constexpr std::size_t SEED_LIMIT = 200;
 
 // The selection (or a match) as byte offsets, converted in one pass up to its end.
 ByteRange bytes_of_chars(std::string_view text, std::size_t start, std::size_t end) {
@@ -96,7 +96,7 @@ void find_match(App& app, bool forward, const RepaintRequest& request_repaint) {
     return;
   }
   if (!found) {
-    app.find.message = std::string(kNotFound.get());
+    app.find.message = std::string(NOT_FOUND.get());
     tab.current_match.reset();
     return;
   }
@@ -106,7 +106,8 @@ void find_match(App& app, bool forward, const RepaintRequest& request_repaint) {
   tab.anchor = match.first;
   tab.scroll_to_cursor = true;
   tab.current_match = match;
-  app.find.message = wrapped ? std::string((forward ? kWrappedToStart : kWrappedToEnd).get()) : std::string();
+  app.find.message =
+      wrapped ? std::string((forward ? WRAPPED_TO_START : WRAPPED_TO_END).get()) : std::string();
   if (request_repaint) request_repaint();
 }
 
@@ -150,14 +151,14 @@ void replace_all(App& app, double now) {
     return;
   }
   if (replaced.replaced == 0) {
-    app.find.message = std::string(kNotFound.get());
+    app.find.message = std::string(NOT_FOUND.get());
     return;
   }
   const std::size_t c = std::min(tab.cursor, char_count(replaced.text));
   set_active_text(app, std::move(replaced.text), c, c);
   const std::string n = std::to_string(replaced.replaced);
-  app.find.message = n + std::string(kReplaced.get());
-  set_status(app, n + std::string(kOccurrencesReplaced.get()), now);
+  app.find.message = n + std::string(REPLACED.get());
+  set_status(app, n + std::string(OCCURRENCES_REPLACED.get()), now);
 }
 
 void open_find_bar(App& app, bool with_replace) {
@@ -168,7 +169,7 @@ void open_find_bar(App& app, bool with_replace) {
   const Tab& tab = active_tab(app);
   const std::size_t start = std::min(tab.cursor, tab.anchor);
   const std::size_t end = std::max(tab.cursor, tab.anchor);
-  if (start == end || end - start >= kSeedLimit) return;
+  if (start == end || end - start >= SEED_LIMIT) return;
   const ByteRange bytes = bytes_of_chars(tab.text, start, end);
   const std::string_view selected = std::string_view(tab.text).substr(bytes.start, bytes.end - bytes.start);
   if (selected.find('\n') != std::string_view::npos) return;
@@ -185,8 +186,8 @@ std::uint64_t match_count_key(const App& app) {
   for (const std::uint64_t value : {tab.id, tab.revision}) {
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   }
-  static const highwayhash::SipHash13State::Key kZeroKey = {0, 0};
-  return highwayhash::SipHash13(kZeroKey, bytes.data(), bytes.size());
+  static const highwayhash::SipHash13State::Key ZERO_KEY = {0, 0};
+  return highwayhash::SipHash13(ZERO_KEY, bytes.data(), bytes.size());
 }
 
 MatchCount find_bar_match_count(App& app) {

@@ -32,11 +32,11 @@ std::string pcre2_error_text(int code) {
 std::string escape_literal(std::string_view text) {
   // A backslash before any ASCII punctuation is a literal in PCRE2; these are the
   // characters that mean something outside extended mode.
-  static constexpr std::string_view kSpecial = "\\^$.|?*+()[]{}";
+  static constexpr std::string_view SPECIAL = "\\^$.|?*+()[]{}";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
-    if (kSpecial.find(c) != std::string_view::npos) out.push_back('\\');
+    if (SPECIAL.find(c) != std::string_view::npos) out.push_back('\\');
     out.push_back(c);
   }
   return out;

@@ -21,8 +21,8 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kSessionFields[] = {"tabs", "active"};
-constexpr std::string_view kTabFields[] = {"id",       "path", "title",  "backup",
+constexpr std::string_view SESSION_FIELDS[] = {"tabs", "active"};
+constexpr std::string_view TAB_FIELDS[] = {"id",       "path", "title",  "backup",
                                            "encoding", "eol",  "syntax", "cursor"};
 
 bool read_tab_field(std::size_t index, const JsonValue& value, SessionTab& tab) {
@@ -85,7 +85,7 @@ bool read_session_field(std::size_t index, const JsonValue& value, Session& sess
   session.tabs.clear();
   for (const JsonValue& item : value.items) {
     SessionTab tab;
-    const bool ok = read_record(item, kTabFields,
+    const bool ok = read_record(item, TAB_FIELDS,
                                 [&](std::size_t i, const JsonValue& v) { return read_tab_field(i, v, tab); });
     if (!ok) return false;
     session.tabs.push_back(std::move(tab));
@@ -111,7 +111,7 @@ std::string json_quoted(std::string_view text) {
 
 // The backup text of a tab, when its file can be read and is UTF-8.
 std::optional<std::string> read_backup(std::uint64_t id) {
-  auto bytes = read_file_bytes(backup_path(id), kNoReadLimit, ReadRoom::ToGrow);
+  auto bytes = read_file_bytes(backup_path(id), NO_READ_LIMIT, ReadRoom::ToGrow);
   if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
   return std::move(*bytes);
 }
@@ -320,7 +320,7 @@ std::optional<Session> parse_session(std::string_view bytes) {
   auto root = parse_json(bytes);
   if (!root) return std::nullopt;
   Session session;
-  const bool ok = read_record(*root, kSessionFields, [&](std::size_t index, const JsonValue& value) {
+  const bool ok = read_record(*root, SESSION_FIELDS, [&](std::size_t index, const JsonValue& value) {
     return read_session_field(index, value, session);
   });
   if (!ok) return std::nullopt;
@@ -335,19 +335,19 @@ std::optional<std::string> serialize_session(const Session& session) {
     out += "[\n";
   for (std::size_t i = 0; i < session.tabs.size(); ++i) {
     const SessionTab& t = session.tabs[i];
-    constexpr std::string_view in = "      ";
+    constexpr std::string_view INDENT = "      ";
     out += "    {\n";
-    append_line(out, in, "id", std::to_string(t.id), true);
+    append_line(out, INDENT, "id", std::to_string(t.id), true);
     if (t.path && !path_is_valid_unicode(*t.path)) return std::nullopt;
-    append_line(out, in, "path", t.path ? json_quoted(path_to_text_lossy(*t.path)) : std::string("null"),
+    append_line(out, INDENT, "path", t.path ? json_quoted(path_to_text_lossy(*t.path)) : std::string("null"),
                 true);
-    append_line(out, in, "title", json_quoted(t.title), true);
-    append_line(out, in, "backup", t.backup ? "true" : "false", true);
-    append_line(out, in, "encoding", json_quoted(encoding_name(t.encoding)), true);
-    append_line(out, in, "eol", json_quoted(eol_name(t.eol)), true);
-    append_line(out, in, "syntax",
+    append_line(out, INDENT, "title", json_quoted(t.title), true);
+    append_line(out, INDENT, "backup", t.backup ? "true" : "false", true);
+    append_line(out, INDENT, "encoding", json_quoted(encoding_name(t.encoding)), true);
+    append_line(out, INDENT, "eol", json_quoted(eol_name(t.eol)), true);
+    append_line(out, INDENT, "syntax",
                 t.syntax ? json_quoted(syntax_variant_name(*t.syntax)) : std::string("null"), true);
-    append_line(out, in, "cursor", std::to_string(t.cursor), false);
+    append_line(out, INDENT, "cursor", std::to_string(t.cursor), false);
     out += i + 1 < session.tabs.size() ? "    },\n" : "    }\n";
   }
   if (!session.tabs.empty()) out += "  ]";

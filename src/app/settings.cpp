@@ -13,21 +13,21 @@ namespace qn {
 namespace {
 
 enum Field : std::size_t {
-  kLang,
-  kRecent,
-  kWrap,
-  kFontSize,
-  kLineNumbers,
-  kMatchCase,
-  kWholeWord,
-  kRegex,
-  kShowWhitespace,
-  kFieldCount
+  LangField,
+  RecentField,
+  WrapField,
+  FontSizeField,
+  LineNumbersField,
+  MatchCaseField,
+  WholeWordField,
+  RegexField,
+  ShowWhitespaceField,
+  FieldCount
 };
 
-constexpr std::string_view kFieldNames[kFieldCount] = {"lang",       "recent",       "wrap",
-                                                       "font_size",  "line_numbers", "match_case",
-                                                       "whole_word", "regex",        "show_whitespace"};
+constexpr std::string_view FIELD_NAMES[FieldCount] = {"lang",       "recent",       "wrap",
+                                                      "font_size",  "line_numbers", "match_case",
+                                                      "whole_word", "regex",        "show_whitespace"};
 
 std::optional<Lang> lang_from_name(std::string_view name) {
   if (name == "De") return Lang::De;
@@ -37,7 +37,7 @@ std::optional<Lang> lang_from_name(std::string_view name) {
 
 bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
   switch (index) {
-    case kLang: {
+    case LangField: {
       if (value.kind == JsonValue::Kind::Null) {
         out.lang.reset();
         return true;
@@ -47,7 +47,7 @@ bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
       out.lang = lang_from_name(*name);
       return out.lang.has_value();
     }
-    case kRecent: {
+    case RecentField: {
       if (value.kind != JsonValue::Kind::Array) return false;
       out.recent.clear();
       for (const JsonValue& item : value.items) {
@@ -56,7 +56,7 @@ bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
       }
       return true;
     }
-    case kFontSize: {
+    case FontSizeField: {
       double size = 0.0;
       switch (value.kind) {
         case JsonValue::Kind::Unsigned:
@@ -77,17 +77,17 @@ bool read_field(std::size_t index, const JsonValue& value, Settings& out) {
       out.font_size = static_cast<float>(size);
       return true;
     }
-    case kWrap:
+    case WrapField:
       return read_bool(value, out.wrap);
-    case kLineNumbers:
+    case LineNumbersField:
       return read_bool(value, out.line_numbers);
-    case kMatchCase:
+    case MatchCaseField:
       return read_bool(value, out.match_case);
-    case kWholeWord:
+    case WholeWordField:
       return read_bool(value, out.whole_word);
-    case kRegex:
+    case RegexField:
       return read_bool(value, out.regex);
-    case kShowWhitespace:
+    case ShowWhitespaceField:
       return read_bool(value, out.show_whitespace);
     default:
       return false;
@@ -100,7 +100,7 @@ Settings parse_settings(std::string_view bytes) {
   auto root = parse_json(bytes);
   if (!root) return {};
   Settings settings;
-  const bool ok = read_record(*root, kFieldNames, [&](std::size_t index, const JsonValue& value) {
+  const bool ok = read_record(*root, FIELD_NAMES, [&](std::size_t index, const JsonValue& value) {
     return read_field(index, value, settings);
   });
   if (!ok) return {};

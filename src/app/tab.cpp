@@ -13,7 +13,7 @@ namespace qn {
 
 namespace {
 
-const highwayhash::SipHash13State::Key kZeroKey = {0, 0};
+const highwayhash::SipHash13State::Key ZERO_KEY = {0, 0};
 
 // The whole-text hash streams the text and the trailing 0xFF without copying a
 // possibly 64 MiB text: whole packets first, then the rest with the mark and length.
@@ -43,13 +43,13 @@ std::uint64_t finish_text_hash(highwayhash::SipHash13State& state, std::string_v
 }  // namespace
 
 std::uint64_t text_hash(std::string_view text) {
-  highwayhash::SipHash13State state(kZeroKey);
+  highwayhash::SipHash13State state(ZERO_KEY);
   add_packets(state, text);
   return finish_text_hash(state, text);
 }
 
 std::uint64_t block_hash(std::string_view block) {
-  return highwayhash::SipHash13(kZeroKey, block.data(), block.size());
+  return highwayhash::SipHash13(ZERO_KEY, block.data(), block.size());
 }
 
 std::vector<std::uint64_t> block_hashes(std::string_view text) {
@@ -62,7 +62,7 @@ HashedText hash_in_one_pass(std::string_view text, bool with_text_hash) {
   static_assert(TEXT_BLOCK_BYTES % 8 == 0, "whole packets per block");
   // Block by block, so that the whole-text hash finds each block still in the cache.
   HashedText hashed;
-  highwayhash::SipHash13State state(kZeroKey);
+  highwayhash::SipHash13State state(ZERO_KEY);
   hashed.blocks.reserve(text.size() / TEXT_BLOCK_BYTES + 1);
   for (std::size_t at = 0; at < text.size(); at += TEXT_BLOCK_BYTES) {
     const std::string_view block = text.substr(at, TEXT_BLOCK_BYTES);
@@ -78,8 +78,8 @@ HashedText hash_in_one_pass(std::string_view text, bool with_text_hash) {
 HashedText hash_text_and_blocks(std::string_view text, bool with_text_hash) {
   // Each hash is bound by the processor, not by memory: a large text's block hashes
   // are made on a second thread while this one makes the whole hash.
-  constexpr std::size_t kSecondThreadFrom = std::size_t{4} << 20;
-  if (!with_text_hash || text.size() < kSecondThreadFrom) return hash_in_one_pass(text, with_text_hash);
+  constexpr std::size_t SECOND_THREAD_FROM = std::size_t{4} << 20;
+  if (!with_text_hash || text.size() < SECOND_THREAD_FROM) return hash_in_one_pass(text, with_text_hash);
   auto blocks = std::async(std::launch::async, [text] { return hash_in_one_pass(text, false).blocks; });
   HashedText hashed;
   hashed.hash = text_hash(text);

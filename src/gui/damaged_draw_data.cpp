@@ -4,7 +4,7 @@ namespace qn::gui {
 namespace {
 
 // A command list's indices are 16-bit unless ImGui is built with 32-bit ones.
-constexpr int kMaxListVertices = sizeof(ImDrawIdx) == 2 ? 65536 : (1 << 30);
+constexpr int MAX_LIST_VERTICES = sizeof(ImDrawIdx) == 2 ? 65536 : (1 << 30);
 
 struct Selector {
   const ImDrawData& frame;
@@ -79,7 +79,7 @@ void select_damaged(const ImDrawData& frame, int framebuffer_width, int framebuf
                                &source.VtxBuffer.Data[c].pos.x, bounds) ||
               intersect(bounds, clip).empty())
             continue;
-          if (selector.list->VtxBuffer.Size + 3 > kMaxListVertices) {
+          if (selector.list->VtxBuffer.Size + 3 > MAX_LIST_VERTICES) {
             selector.close_command();
             selector.start_list(source.VtxBuffer.Size);
             selector.open_command(cmd, clip);

@@ -27,7 +27,7 @@ std::string elide_to_width(std::string_view text, float max_width,
   while (low < high) {
     const std::size_t middle = (low + high + 1) / 2;
     std::string candidate(line.substr(0, boundaries[middle]));
-    candidate += kEllipsis;
+    candidate += ELLIPSIS;
     if (width_of(candidate) <= max_width) {
       low = middle;
     } else {
@@ -35,7 +35,7 @@ std::string elide_to_width(std::string_view text, float max_width,
     }
   }
   std::string result(line.substr(0, boundaries[low]));
-  result += kEllipsis;
+  result += ELLIPSIS;
   return result;
 }
 

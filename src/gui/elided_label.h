@@ -10,7 +10,7 @@
 
 namespace qn::gui {
 
-inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+inline constexpr std::string_view ELLIPSIS = "…";  // U+2026
 
 // The longest prefix of the first line of `text` (cut on a character boundary) that,
 // followed by the ellipsis, is at most `max_width` wide; the whole first line when it

@@ -16,7 +16,7 @@ namespace qn::gui {
 
 // Sizes are kept in eighths of a point: fine enough that zooming looks continuous,
 // coarse enough that float noise does not create new atlas entries.
-constexpr float kFontSizeSteps = 8.0f;
+constexpr float FONT_SIZE_STEPS = 8.0f;
 
 struct FontKey {
   FontFamily family = FontFamily::Proportional;
@@ -24,10 +24,10 @@ struct FontKey {
   int steps = 0;
   auto operator<=>(const FontKey&) const = default;
 
-  float points() const { return static_cast<float>(steps) / kFontSizeSteps; }
+  float points() const { return static_cast<float>(steps) / FONT_SIZE_STEPS; }
 };
 
-constexpr FontStyle kDefaultFontStyle{FontFamily::Proportional, 14.0f, false};
+constexpr FontStyle DEFAULT_FONT_STYLE{FontFamily::Proportional, 14.0f, false};
 
 FontKey font_key_of(const FontStyle& style);
 
@@ -38,7 +38,7 @@ struct FontRegistry {
   std::map<FontKey, ImFont*> built;
   std::set<FontKey> used;    // resolved since the last rebuild
   std::set<FontKey> wanted;  // resolved but missing from the atlas
-  std::set<FontKey> kept{font_key_of(kDefaultFontStyle)};
+  std::set<FontKey> kept{font_key_of(DEFAULT_FONT_STYLE)};
   float pixels_per_point = 0.0f;  // of the built atlas
   bool dirty = true;              // sources or glyphs changed since the last rebuild
   ImFontAtlas* atlas = nullptr;

@@ -25,8 +25,8 @@ static_assert(sizeof(ImWchar) == sizeof(char32_t),
 namespace qn::gui {
 namespace {
 
-constexpr float kMinSize = 1.0f;
-constexpr float kMaxSize = 400.0f;
+constexpr float MIN_SIZE = 1.0f;
+constexpr float MAX_SIZE = 400.0f;
 
 FontRegistry& registry() { return gui_context().fonts; }
 
@@ -168,9 +168,9 @@ ImFont* nearest_built(const FontRegistry& reg, const FontKey& key) {
 }  // namespace
 
 FontKey font_key_of(const FontStyle& style) {
-  float size = std::isfinite(style.size) ? style.size : kDefaultFontStyle.size;
-  size = std::clamp(size, kMinSize, kMaxSize);
-  return FontKey{style.family, style.italic, static_cast<int>(std::lround(size * kFontSizeSteps))};
+  float size = std::isfinite(style.size) ? style.size : DEFAULT_FONT_STYLE.size;
+  size = std::clamp(size, MIN_SIZE, MAX_SIZE);
+  return FontKey{style.family, style.italic, static_cast<int>(std::lround(size * FONT_SIZE_STEPS))};
 }
 
 void install_fonts(FontSources sources) {
@@ -216,7 +216,7 @@ void install_fonts(FontSources sources) {
 
 void keep_font_styles(std::vector<FontStyle> styles) {
   FontRegistry& reg = registry();
-  std::set<FontKey> kept{font_key_of(kDefaultFontStyle)};
+  std::set<FontKey> kept{font_key_of(DEFAULT_FONT_STYLE)};
   for (const FontStyle& style : styles) kept.insert(font_key_of(style));
   for (const FontKey& key : kept) {
     if (!reg.built.contains(key)) reg.wanted.insert(key);
@@ -283,7 +283,7 @@ bool refresh_font_atlas(float pixels_per_point) {
     font->Scale = 1.0f / pixels_per_point;
     if (key.family == FontFamily::Icons) substitute_icons(*font, reg.sources.icon_substitutes);
   }
-  const auto default_font = reg.built.find(font_key_of(kDefaultFontStyle));
+  const auto default_font = reg.built.find(font_key_of(DEFAULT_FONT_STYLE));
   io.FontDefault = default_font != reg.built.end() ? default_font->second : nullptr;
 
   reg.atlas = atlas;

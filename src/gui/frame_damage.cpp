@@ -11,8 +11,8 @@ namespace {
 
 // Beyond this many rectangles one pass over the whole window costs less than many small
 // ones; beyond this share of damaged tiles too.
-constexpr std::size_t kMaxDamageRects = 24;
-constexpr int kFullDamagePercent = 60;
+constexpr std::size_t MAX_DAMAGE_RECTS = 24;
+constexpr int FULL_DAMAGE_PERCENT = 60;
 
 std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
   seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 12) + (seed >> 4);
@@ -83,8 +83,8 @@ TileHashes hash_tiles(const ImDrawData& draw_data, int framebuffer_width, int fr
   TileHashes tiles;
   tiles.width = std::max(0, framebuffer_width);
   tiles.height = std::max(0, framebuffer_height);
-  tiles.columns = (tiles.width + kDamageTileSize - 1) / kDamageTileSize;
-  tiles.rows = (tiles.height + kDamageTileSize - 1) / kDamageTileSize;
+  tiles.columns = (tiles.width + DAMAGE_TILE_SIZE - 1) / DAMAGE_TILE_SIZE;
+  tiles.rows = (tiles.height + DAMAGE_TILE_SIZE - 1) / DAMAGE_TILE_SIZE;
   tiles.hashes.assign(static_cast<std::size_t>(tiles.columns) * static_cast<std::size_t>(tiles.rows), 0);
   const float frame[4] = {draw_data.DisplayPos.x, draw_data.DisplayPos.y, draw_data.FramebufferScale.x,
                           draw_data.FramebufferScale.y};
@@ -123,11 +123,11 @@ TileHashes hash_tiles(const ImDrawData& draw_data, int framebuffer_width, int fr
         std::uint64_t primitive = mix_bytes(command_key, &a, sizeof(ImDrawVert));
         primitive = mix_bytes(primitive, &b, sizeof(ImDrawVert));
         primitive = mix_bytes(primitive, &c, sizeof(ImDrawVert));
-        const int last_row = (covered.bottom - 1) / kDamageTileSize;
-        const int last_column = (covered.right - 1) / kDamageTileSize;
-        for (int row = covered.top / kDamageTileSize; row <= last_row; ++row) {
+        const int last_row = (covered.bottom - 1) / DAMAGE_TILE_SIZE;
+        const int last_column = (covered.right - 1) / DAMAGE_TILE_SIZE;
+        for (int row = covered.top / DAMAGE_TILE_SIZE; row <= last_row; ++row) {
           std::uint64_t* line = tiles.hashes.data() + static_cast<std::size_t>(row) * tiles.columns;
-          for (int column = covered.left / kDamageTileSize; column <= last_column; ++column)
+          for (int column = covered.left / DAMAGE_TILE_SIZE; column <= last_column; ++column)
             line[column] = mix(line[column], primitive);
         }
       }
@@ -159,8 +159,8 @@ std::vector<PixelRect> damaged_rects(const TileHashes& shown, const TileHashes& 
       const int first = column;
       while (column < next.columns && shown.hashes[base + column] != next.hashes[base + column]) ++column;
       damaged += static_cast<std::size_t>(column - first);
-      const PixelRect run{first * kDamageTileSize, row * kDamageTileSize, column * kDamageTileSize,
-                          (row + 1) * kDamageTileSize};
+      const PixelRect run{first * DAMAGE_TILE_SIZE, row * DAMAGE_TILE_SIZE, column * DAMAGE_TILE_SIZE,
+                          (row + 1) * DAMAGE_TILE_SIZE};
       const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
         return rects[i].left == run.left && rects[i].right == run.right;
       });
@@ -175,7 +175,7 @@ std::vector<PixelRect> damaged_rects(const TileHashes& shown, const TileHashes& 
     open = std::move(still_open);
   }
   if (rects.empty()) return {};
-  if (rects.size() > kMaxDamageRects || damaged * 100 >= next.hashes.size() * kFullDamagePercent)
+  if (rects.size() > MAX_DAMAGE_RECTS || damaged * 100 >= next.hashes.size() * FULL_DAMAGE_PERCENT)
     return {screen};
   for (PixelRect& rect : rects) rect = intersect(rect, screen);
   return rects;

@@ -25,7 +25,7 @@ struct PixelRect {
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
-inline constexpr int kDamageTileSize = 64;
+inline constexpr int DAMAGE_TILE_SIZE = 64;
 
 struct TileHashes {
   int width = 0;  // framebuffer pixels

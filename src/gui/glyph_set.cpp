@@ -13,7 +13,7 @@ struct Range {
   char32_t last;
 };
 
-constexpr Range kBaseRanges[] = {
+constexpr Range BASE_RANGES[] = {
     {0x0020, 0x00FF},  // Basic Latin, Latin-1
     {0x0100, 0x017F},  // Latin Extended-A
     {0x2000, 0x206F},  // general punctuation (dashes, bullet, ellipsis)
@@ -24,24 +24,24 @@ constexpr Range kBaseRanges[] = {
     {0xFFFD, 0xFFFD},  // replacement character
 };
 
-constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char32_t FIRST_SUPPLEMENTARY = 0x10000;
 
 }  // namespace
 
 GlyphSet base_glyph_set() {
   GlyphSet set;
-  for (const Range& range : kBaseRanges) {
+  for (const Range& range : BASE_RANGES) {
     for (char32_t c = range.first; c <= range.last; ++c) set.code_points.set(c);
   }
   return set;
 }
 
 bool contains(const GlyphSet& set, char32_t c) {
-  return c < kFirstSupplementary ? set.code_points.test(c) : set.supplementary.contains(c);
+  return c < FIRST_SUPPLEMENTARY ? set.code_points.test(c) : set.supplementary.contains(c);
 }
 
 bool add_code_point(GlyphSet& set, char32_t c) {
-  if (c >= kFirstSupplementary) return set.supplementary.insert(c).second;
+  if (c >= FIRST_SUPPLEMENTARY) return set.supplementary.insert(c).second;
   if (set.code_points.test(c)) return false;
   set.code_points.set(c);
   return true;
@@ -85,7 +85,7 @@ std::vector<char32_t> glyph_ranges(const GlyphSet& set) {
       ranges.push_back(c);
     }
   };
-  for (char32_t c = 1; c < kFirstSupplementary; ++c) {  // 0 terminates the list
+  for (char32_t c = 1; c < FIRST_SUPPLEMENTARY; ++c) {  // 0 terminates the list
     if (set.code_points.test(c)) append(c);
   }
   for (char32_t c : set.supplementary) append(c);

@@ -22,13 +22,13 @@ struct FramebufferCalls {
 
 namespace {
 
-constexpr GLenum kGlFramebuffer = 0x8D40;
-constexpr GLenum kGlReadFramebuffer = 0x8CA8;
-constexpr GLenum kGlDrawFramebuffer = 0x8CA9;
-constexpr GLenum kGlColorAttachment0 = 0x8CE0;
-constexpr GLenum kGlFramebufferComplete = 0x8CD5;
-constexpr GLenum kGlRgba8 = 0x8058;
-constexpr GLenum kGlBgra = 0x80E1;
+constexpr GLenum FRAMEBUFFER_TARGET = 0x8D40;
+constexpr GLenum READ_FRAMEBUFFER_TARGET = 0x8CA8;
+constexpr GLenum DRAW_FRAMEBUFFER_TARGET = 0x8CA9;
+constexpr GLenum FIRST_COLOUR_ATTACHMENT = 0x8CE0;
+constexpr GLenum FRAMEBUFFER_IS_COMPLETE = 0x8CD5;
+constexpr GLenum RGBA8_TEXTURE_FORMAT = 0x8058;
+constexpr GLenum BGRA_PIXEL_ORDER = 0x80E1;
 
 template <typename Call>
 bool look_up(Call& call, const char* name) {
@@ -73,13 +73,14 @@ bool ensure_offscreen(PartialRedraw& redraw, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, redraw.colour);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, kGlRgba8, width, height, 0, kGlBgra, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, RGBA8_TEXTURE_FORMAT, width, height, 0, BGRA_PIXEL_ORDER, GL_UNSIGNED_BYTE,
+               nullptr);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   gl.gen_framebuffers(1, &redraw.framebuffer);
-  gl.bind_framebuffer(kGlFramebuffer, redraw.framebuffer);
-  gl.framebuffer_texture_2d(kGlFramebuffer, kGlColorAttachment0, GL_TEXTURE_2D, redraw.colour, 0);
-  const bool complete = gl.check_framebuffer_status(kGlFramebuffer) == kGlFramebufferComplete;
-  gl.bind_framebuffer(kGlFramebuffer, 0);
+  gl.bind_framebuffer(FRAMEBUFFER_TARGET, redraw.framebuffer);
+  gl.framebuffer_texture_2d(FRAMEBUFFER_TARGET, FIRST_COLOUR_ATTACHMENT, GL_TEXTURE_2D, redraw.colour, 0);
+  const bool complete = gl.check_framebuffer_status(FRAMEBUFFER_TARGET) == FRAMEBUFFER_IS_COMPLETE;
+  gl.bind_framebuffer(FRAMEBUFFER_TARGET, 0);
   if (!complete) {
     release_offscreen(redraw);
     return false;
@@ -130,7 +131,7 @@ bool draw_frame(PartialRedraw& redraw, const ImDrawData& frame, int framebuffer_
   redraw.background = background;
   if (redraw.last_damage.empty() && !copy_anyway) return false;
 
-  if (offscreen) redraw.calls->bind_framebuffer(kGlFramebuffer, redraw.framebuffer);
+  if (offscreen) redraw.calls->bind_framebuffer(FRAMEBUFFER_TARGET, redraw.framebuffer);
   if (!redraw.last_damage.empty()) {
     glViewport(0, 0, framebuffer_width, framebuffer_height);
     glEnable(GL_SCISSOR_TEST);
@@ -143,11 +144,11 @@ bool draw_frame(PartialRedraw& redraw, const ImDrawData& frame, int framebuffer_
   if (!offscreen) return true;
   // The back buffer's content after a swap is not defined: the whole picture goes over.
   const FramebufferCalls& gl = *redraw.calls;
-  gl.bind_framebuffer(kGlReadFramebuffer, redraw.framebuffer);
-  gl.bind_framebuffer(kGlDrawFramebuffer, 0);
+  gl.bind_framebuffer(READ_FRAMEBUFFER_TARGET, redraw.framebuffer);
+  gl.bind_framebuffer(DRAW_FRAMEBUFFER_TARGET, 0);
   gl.blit_framebuffer(0, 0, framebuffer_width, framebuffer_height, 0, 0, framebuffer_width,
                       framebuffer_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  gl.bind_framebuffer(kGlFramebuffer, 0);
+  gl.bind_framebuffer(FRAMEBUFFER_TARGET, 0);
   return true;
 }
 

@@ -14,7 +14,7 @@
 namespace qn::gui {
 namespace {
 
-constexpr float kZoomPerNotch = 1.1f;
+constexpr float ZOOM_PER_NOTCH = 1.1f;
 
 bool valid_key(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown)); }
 bool valid_button(int code) { return code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::MouseDown)); }
@@ -129,7 +129,7 @@ bool apply_raw_input(ImGuiIO& io, const RawInput& input, InputCarry& carry) {
         break;
       case InputEvent::Kind::Wheel:
         if (io.KeyCtrl) {
-          zoom *= std::pow(kZoomPerNotch, event.y);
+          zoom *= std::pow(ZOOM_PER_NOTCH, event.y);
         } else {
           io.MouseWheelH += event.x;
           io.MouseWheel += event.y;

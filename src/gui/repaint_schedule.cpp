@@ -20,19 +20,19 @@ bool frame_due(const RepaintSchedule& schedule, double now) {
 }
 
 void begin_frame(RepaintSchedule& schedule, double now) {
-  if (schedule.deadline <= now) schedule.deadline = kNever;
+  if (schedule.deadline <= now) schedule.deadline = NEVER;
   if (schedule.extra_frames > 0) --schedule.extra_frames;
 }
 
 double next_autosave(const AutosaveClock& clock, double period) {
-  if (!std::isfinite(period) || period <= 0.0) return kNever;
+  if (!std::isfinite(period) || period <= 0.0) return NEVER;
   return clock.last_save + period;
 }
 
 double sleep_time(const RepaintSchedule& schedule, const AutosaveClock& clock, double period, double now) {
   if (schedule.extra_frames > 0) return 0.0;
   const double wake = std::min(schedule.deadline, next_autosave(clock, period));
-  if (wake == kNever) return kNever;
+  if (wake == NEVER) return NEVER;
   return std::max(0.0, wake - now);
 }
 

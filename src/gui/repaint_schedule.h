@@ -7,11 +7,11 @@
 
 namespace qn::gui {
 
-constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr double NEVER = std::numeric_limits<double>::infinity();
 
 struct RepaintSchedule {
-  double deadline = kNever;  // the earliest repaint asked for, on the frame clock
-  int extra_frames = 0;      // frames to run right away, whatever the deadline
+  double deadline = NEVER;  // the earliest repaint asked for, on the frame clock
+  int extra_frames = 0;     // frames to run right away, whatever the deadline
 };
 
 // Asks for a frame at `time` at the latest; an earlier request stays.
@@ -34,7 +34,7 @@ struct AutosaveClock {
 double next_autosave(const AutosaveClock& clock, double period);
 
 // Seconds the loop may sleep at `now` before the next frame or save: 0 when one is
-// due, kNever when nothing is asked for.
+// due, NEVER when nothing is asked for.
 double sleep_time(const RepaintSchedule& schedule, const AutosaveClock& clock, double period, double now);
 
 }  // namespace qn::gui

@@ -8,7 +8,7 @@ namespace qn::gui {
 namespace {
 
 void path_rounded_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, const CornerRadii& r) {
-  constexpr float kPi = 3.14159265358979f;
+  constexpr float PI = 3.14159265358979f;
   auto corner = [&](ImVec2 point, float radius, ImVec2 centre, float from, float to) {
     if (radius <= 0.0f) {
       draw_list->PathLineTo(point);
@@ -16,12 +16,12 @@ void path_rounded_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, const Corn
       draw_list->PathArcTo(centre, radius, from, to);
     }
   };
-  corner(min, r.top_left, ImVec2(min.x + r.top_left, min.y + r.top_left), kPi, kPi * 1.5f);
-  corner(ImVec2(max.x, min.y), r.top_right, ImVec2(max.x - r.top_right, min.y + r.top_right), kPi * 1.5f,
-         kPi * 2.0f);
-  corner(max, r.bottom_right, ImVec2(max.x - r.bottom_right, max.y - r.bottom_right), 0.0f, kPi * 0.5f);
-  corner(ImVec2(min.x, max.y), r.bottom_left, ImVec2(min.x + r.bottom_left, max.y - r.bottom_left),
-         kPi * 0.5f, kPi);
+  corner(min, r.top_left, ImVec2(min.x + r.top_left, min.y + r.top_left), PI, PI * 1.5f);
+  corner(ImVec2(max.x, min.y), r.top_right, ImVec2(max.x - r.top_right, min.y + r.top_right), PI * 1.5f,
+         PI * 2.0f);
+  corner(max, r.bottom_right, ImVec2(max.x - r.bottom_right, max.y - r.bottom_right), 0.0f, PI * 0.5f);
+  corner(ImVec2(min.x, max.y), r.bottom_left, ImVec2(min.x + r.bottom_left, max.y - r.bottom_left), PI * 0.5f,
+         PI);
 }
 
 }  // namespace

@@ -522,7 +522,7 @@ std::unique_ptr<GuiApp> create_app(Runner& runner, const AppCreator& create) {
 void wait_for_events(double sleep) {
   if (sleep <= 0.0) {
     glfwPollEvents();
-  } else if (sleep == kNever) {
+  } else if (sleep == NEVER) {
     glfwWaitEvents();
   } else {
     glfwWaitEventsTimeout(sleep);

@@ -11,7 +11,7 @@
 namespace qn::gui {
 namespace {
 
-constexpr float kMaxExtent = 100000.0f;
+constexpr float MAX_EXTENT = 100000.0f;
 
 }  // namespace
 
@@ -28,14 +28,14 @@ std::optional<WindowState> read_window_state(const Path& file) {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_number_integer()) return std::nullopt;
     const auto value = it->get<long long>();
-    if (value < -kMaxExtent || value > kMaxExtent) return std::nullopt;
+    if (value < -MAX_EXTENT || value > MAX_EXTENT) return std::nullopt;
     return static_cast<int>(value);
   };
   auto extent = [&](const char* key) -> std::optional<float> {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_number()) return std::nullopt;
     const double value = it->get<double>();
-    if (!std::isfinite(value) || value < 1.0 || value > kMaxExtent) return std::nullopt;
+    if (!std::isfinite(value) || value < 1.0 || value > MAX_EXTENT) return std::nullopt;
     return static_cast<float>(value);
   };
   const auto x = integer("x");

@@ -12,10 +12,10 @@
 namespace qn {
 namespace {
 
-constexpr int kConnectTimeoutMs = 400;
-constexpr int kExchangeTimeoutMs = 2000;
+constexpr int CONNECT_TIMEOUT_MS = 400;
+constexpr int EXCHANGE_TIMEOUT_MS = 2000;
 // An instance file holds three short fields; anything much longer is not one.
-constexpr std::uint64_t kInstanceFileReadLimit = 64 * 1024;
+constexpr std::uint64_t INSTANCE_FILE_READ_LIMIT = 64 * 1024;
 
 }  // namespace
 
@@ -70,20 +70,20 @@ std::string build_hand_off_message(std::string_view token, const std::vector<Pat
 bool hand_off_files(const std::vector<Path>& file_arguments, ListenerOwnerCheck listener_is_own) {
   const auto file = instance_file_path();
   if (!file) return false;
-  const auto bytes = read_file_bytes(*file, kInstanceFileReadLimit);
+  const auto bytes = read_file_bytes(*file, INSTANCE_FILE_READ_LIMIT);
   if (!bytes.ok() || !is_valid_utf8(*bytes)) return false;
   const auto record = parse_instance_record(*bytes);
   if (!record) return false;
-  auto connection = connect_to_loopback(record->port, kConnectTimeoutMs);
+  auto connection = connect_to_loopback(record->port, CONNECT_TIMEOUT_MS);
   if (!connection.ok()) return false;
   // Checked while connected, so the listener looked at is the one that took the call.
   if (!listener_is_own(record->port)) return false;
   allow_foreground_for(record->process_id);
   const std::string message = build_hand_off_message(record->token, file_arguments);
-  (void)set_send_timeout(*connection, kExchangeTimeoutMs);
+  (void)set_send_timeout(*connection, EXCHANGE_TIMEOUT_MS);
   if (!send_all(*connection, message).ok()) return false;
   (void)shutdown_sending(*connection);
-  (void)set_receive_timeout(*connection, kExchangeTimeoutMs);
+  (void)set_receive_timeout(*connection, EXCHANGE_TIMEOUT_MS);
   char reply[2] = {};
   const auto n = receive_some(*connection, reply, sizeof reply);
   return n.ok() && *n == 2 && reply[0] == 'O' && reply[1] == 'K';

@@ -14,7 +14,7 @@
 namespace qn {
 
 // Bytes a listener reads of one connection at most.
-inline constexpr std::size_t kHandOffReadLimit = 262'144;
+inline constexpr std::size_t HAND_OFF_READ_LIMIT = 262'144;
 
 // Whether the listener on 127.0.0.1 at the port belongs to this user.
 using ListenerOwnerCheck = bool (*)(std::uint16_t port);

@@ -58,12 +58,12 @@ std::string instance_token() {
       random[8 + i] = static_cast<unsigned char>(b >> (8 * i));
     }
   }
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX_DIGITS[] = "0123456789abcdef";
   std::string token;
   token.reserve(32);
   for (unsigned char byte : random) {
-    token += kHex[byte >> 4];
-    token += kHex[byte & 0xF];
+    token += HEX_DIGITS[byte >> 4];
+    token += HEX_DIGITS[byte & 0xF];
   }
   return token;
 }

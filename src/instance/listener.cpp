@@ -17,13 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWakeTimeoutMs = 400;
+constexpr int WAKE_TIMEOUT_MS = 400;
 // Connections taken from the backlog per wake, so that open ones are not starved.
-constexpr int kAcceptsPerWake = 64;
+constexpr int ACCEPTS_PER_WAKE = 64;
 
 struct Connection {
   Socket socket;
-  std::string data;  // grows with what arrives, never beyond kHandOffReadLimit
+  std::string data;  // grows with what arrives, never beyond HAND_OFF_READ_LIMIT
   Clock::time_point deadline;
 };
 
@@ -37,7 +37,7 @@ Progress receive_available(Connection& connection) {
     const auto n = receive_some(connection.socket, chunk, sizeof chunk);
     if (!n.ok()) return would_block(n.error()) ? Progress::Waiting : Progress::Dropped;
     if (*n == 0) return Progress::Ended;
-    if (connection.data.size() + *n > kHandOffReadLimit) return Progress::Dropped;
+    if (connection.data.size() + *n > HAND_OFF_READ_LIMIT) return Progress::Dropped;
     connection.data.append(chunk, *n);
   }
 }
@@ -54,7 +54,7 @@ void handle_message(const Connection& connection, const std::string& token) {
 int milliseconds_until(Clock::time_point deadline, Clock::time_point now) {
   if (deadline <= now) return 0;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-  return static_cast<int>(std::min<long long>(left, kConnectionDeadlineMs));
+  return static_cast<int>(std::min<long long>(left, CONNECTION_DEADLINE_MS));
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void run_instance_listener(std::string token, Socket listener, const std::atomic
     std::erase_if(open, [](const Connection& c) { return !c.socket.valid(); });
 
     if (!waits[0].ready) continue;
-    for (int i = 0; i < kAcceptsPerWake; ++i) {
+    for (int i = 0; i < ACCEPTS_PER_WAKE; ++i) {
       auto accepted = accept_connection(listener);
       if (!accepted.ok()) {
         if (is_closed_socket(accepted.error())) return;
@@ -93,13 +93,14 @@ void run_instance_listener(std::string token, Socket listener, const std::atomic
         if (!would_block(accepted.error())) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         break;
       }
-      Connection c{std::move(*accepted), {}, Clock::now() + std::chrono::milliseconds(kConnectionDeadlineMs)};
+      Connection c{
+          std::move(*accepted), {}, Clock::now() + std::chrono::milliseconds(CONNECTION_DEADLINE_MS)};
       if (!set_non_blocking(c.socket).ok()) continue;
       // A later start has usually sent its whole message before it is accepted.
       const Progress progress = receive_available(c);
       if (progress == Progress::Ended) handle_message(c, token);
       if (progress != Progress::Waiting) continue;
-      if (open.size() == kMaxOpenConnections) {
+      if (open.size() == MAX_OPEN_CONNECTIONS) {
         open.erase(std::min_element(open.begin(), open.end(), [](const Connection& a, const Connection& b) {
           return a.deadline < b.deadline;
         }));
@@ -131,7 +132,7 @@ void InstanceServer::stop() {
   if (!thread_.joinable()) return;
   stop_requested_->store(true);
   // The thread sleeps until a socket wakes it: a connection of our own does.
-  if (connect_to_loopback(port_, kWakeTimeoutMs).ok()) {
+  if (connect_to_loopback(port_, WAKE_TIMEOUT_MS).ok()) {
     thread_.join();
   } else {
     thread_.detach();  // it cannot be woken; the process ends without waiting for it

@@ -15,9 +15,9 @@ namespace qn {
 
 // Connections served at the same time at most; one more replaces the one that has
 // been open longest.
-inline constexpr std::size_t kMaxOpenConnections = 32;
+inline constexpr std::size_t MAX_OPEN_CONNECTIONS = 32;
 // The time one connection has from its accept to the end of its message.
-inline constexpr int kConnectionDeadlineMs = 2000;
+inline constexpr int CONNECTION_DEADLINE_MS = 2000;
 
 // The listener thread's body: serves connections until `stop` is set (looked at
 // whenever a connection wakes it) or the listening socket is closed.

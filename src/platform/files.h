@@ -25,16 +25,16 @@ Result<FileInfo> read_file_info(const Path& path);
 // The stamp of the file, or nothing when its metadata cannot be read.
 std::optional<DiskStamp> read_disk_stamp(const Path& path);
 
-inline constexpr std::uint64_t kNoReadLimit = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint64_t NO_READ_LIMIT = std::numeric_limits<std::uint64_t>::max();
 
 // The whole file. It is opened without waiting for a writer, and only a regular file
-// is read: a folder gives the system's error, a FIFO, device or socket kIsNamedPipe,
-// kIsDevice or kIsSocket. More than `max_bytes` bytes, counted as they are read (not
+// is read: a folder gives the system's error, a FIFO, device or socket IS_NAMED_PIPE,
+// IS_DEVICE or IS_SOCKET. More than `max_bytes` bytes, counted as they are read (not
 // as the metadata claims), give file_too_large_error().
 // ReadRoom::ToGrow leaves a large file's buffer room to grow (an eighth more and 1 MiB):
 // a document's text can then keep the buffer it was read into, however it is edited.
 enum class ReadRoom { Exact, ToGrow };
-Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes = kNoReadLimit,
+Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes = NO_READ_LIMIT,
                                     ReadRoom room = ReadRoom::Exact);
 
 // Creates or truncates the file in place and writes all bytes; with `durable` the

@@ -16,9 +16,9 @@ struct OsError {
 
 // Kinds of file that are never read as documents. The system has no error code that
 // names them, so they carry codes of their own (below zero) and texts in its style.
-inline constexpr OsError kIsNamedPipe{-1};
-inline constexpr OsError kIsDevice{-2};
-inline constexpr OsError kIsSocket{-3};
+inline constexpr OsError IS_NAMED_PIPE{-1};
+inline constexpr OsError IS_DEVICE{-2};
+inline constexpr OsError IS_SOCKET{-3};
 
 // The file holds more bytes than the reader takes (EFBIG, ERROR_FILE_TOO_LARGE).
 OsError file_too_large_error();

@@ -4,9 +4,9 @@
 namespace qn {
 
 std::string_view own_error_text(OsError error) {
-  if (error == kIsNamedPipe) return "Is a named pipe (FIFO)";
-  if (error == kIsDevice) return "Is a device";
-  if (error == kIsSocket) return "Is a socket";
+  if (error == IS_NAMED_PIPE) return "Is a named pipe (FIFO)";
+  if (error == IS_DEVICE) return "Is a device";
+  if (error == IS_SOCKET) return "Is a socket";
   return {};
 }
 

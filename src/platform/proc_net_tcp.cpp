@@ -9,7 +9,7 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kListenState = "0A";
+constexpr std::string_view LISTEN_STATE = "0A";
 
 std::vector<std::string_view> fields_of(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -85,7 +85,7 @@ std::vector<std::uint32_t> loopback_listener_uids(std::string_view table, bool i
     const auto fields = fields_of(table.substr(start, end - start));
     start = end + 1;
     // sl, local address:port, remote address:port, state, queues, timer, retransmits, uid
-    if (fields.size() < 8 || fields[3] != kListenState) continue;
+    if (fields.size() < 8 || fields[3] != LISTEN_STATE) continue;
     const std::size_t colon = fields[1].find(':');
     if (colon == std::string_view::npos) continue;
     const auto address = parse_address(fields[1].substr(0, colon));

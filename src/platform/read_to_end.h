@@ -15,8 +15,8 @@ namespace qn {
 // shows growth at once, and a large file read with room to grow gets it from the start,
 // so that its text never has to move to a bigger buffer (two copies at once).
 inline std::size_t read_capacity(std::uint64_t claimed, ReadRoom room) {
-  constexpr std::uint64_t kLarge = 1u << 20;
-  const std::uint64_t extra = room == ReadRoom::ToGrow && claimed >= kLarge ? claimed / 8 + kLarge : 0;
+  constexpr std::uint64_t LARGE = 1u << 20;
+  const std::uint64_t extra = room == ReadRoom::ToGrow && claimed >= LARGE ? claimed / 8 + LARGE : 0;
   return static_cast<std::size_t>(claimed + 1 + extra);
 }
 
@@ -29,7 +29,7 @@ Result<std::string> read_to_end(std::string bytes, std::uint64_t max_bytes, Read
   for (;;) {
     if (have == bytes.size()) {
       if (have > max_bytes) return file_too_large_error();
-      const std::uint64_t limit = max_bytes == kNoReadLimit ? max_bytes : max_bytes + 1;
+      const std::uint64_t limit = max_bytes == NO_READ_LIMIT ? max_bytes : max_bytes + 1;
       bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::uint64_t{have} * 2 + 1)));
     }
     const Result<std::size_t> n = read_some(bytes.data() + have, bytes.size() - have);

@@ -23,18 +23,18 @@ class Socket {
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
 
-  bool valid() const { return handle_ != kInvalid; }
+  bool valid() const { return handle_ != INVALID; }
   std::intptr_t handle() const { return handle_; }
   std::intptr_t release() {
     const std::intptr_t h = handle_;
-    handle_ = kInvalid;
+    handle_ = INVALID;
     return h;
   }
 
-  static constexpr std::intptr_t kInvalid = -1;
+  static constexpr std::intptr_t INVALID = -1;
 
  private:
-  std::intptr_t handle_ = kInvalid;
+  std::intptr_t handle_ = INVALID;
 };
 
 // A socket listening on 127.0.0.1 with a port the system picks; no other local user

@@ -97,7 +97,7 @@ std::optional<std::string_view> file_extension(std::string_view file_name) {
 }
 
 Syntax syntax_from_content(std::string_view text) {
-  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  constexpr std::string_view BOM = "\uFEFF";
   std::size_t pos = 0;
   while (text.substr(pos).starts_with(BOM)) pos += BOM.size();
   pos = scan::skip_blanks(text, pos);

@@ -13,7 +13,7 @@
 namespace qn {
 namespace {
 
-constexpr std::size_t kUtf16GuessBytes = 4096;
+constexpr std::size_t UTF16_GUESS_BYTES = 4096;
 
 bool starts_with(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
@@ -21,7 +21,7 @@ bool starts_with(std::string_view bytes, std::string_view prefix) {
 
 // Files of ASCII text in UTF-16 without a mark have a zero byte in every other place.
 std::optional<Encoding> guess_utf16(std::string_view bytes) {
-  const std::size_t n = std::min(bytes.size(), kUtf16GuessBytes);
+  const std::size_t n = std::min(bytes.size(), UTF16_GUESS_BYTES);
   std::size_t even_zeros = 0, odd_zeros = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (bytes[i] == 0) ++(i % 2 == 0 ? even_zeros : odd_zeros);
@@ -35,7 +35,7 @@ std::optional<Encoding> guess_utf16(std::string_view bytes) {
 
 // Rules that look only at the start of the file: byte-order marks and the UTF-16 guess.
 std::optional<Encoding> detect_from_start(std::string_view bytes) {
-  if (starts_with(bytes, "\xEF\xBB\xBF")) return Encoding::Utf8Bom;
+  if (starts_with(bytes, "\uFEFF")) return Encoding::Utf8Bom;
   if (starts_with(bytes, "\xFF\xFE")) return Encoding::Utf16Le;
   if (starts_with(bytes, "\xFE\xFF")) return Encoding::Utf16Be;
   if (bytes.size() >= 4) return guess_utf16(bytes);
@@ -104,10 +104,10 @@ void normalize_eol_in_place(std::string& text) {
 template <typename TakeChunk>
 std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBreakCounts& counts,
                                 TakeChunk take_chunk) {
-  constexpr std::size_t kChunk = 32 * 1024;
+  constexpr std::size_t CHUNK = 32 * 1024;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    std::size_t length = std::min(kChunk, bytes.size() - pos);
+    std::size_t length = std::min(CHUNK, bytes.size() - pos);
     const std::string_view chunk = bytes.substr(pos, length);
     const std::size_t valid = utf8_valid_prefix(chunk);
     if (valid != length) {
@@ -165,7 +165,7 @@ std::string decode_as(std::string_view bytes, Encoding encoding) {
     case Encoding::Utf8:
       return decode_utf8(bytes);
     case Encoding::Utf8Bom:
-      return decode_utf8(starts_with(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+      return decode_utf8(starts_with(bytes, "\uFEFF") ? bytes.substr(3) : bytes);
     case Encoding::Utf16Le:
       return decode_utf16(starts_with(bytes, "\xFF\xFE") ? bytes.substr(2) : bytes, false);
     case Encoding::Utf16Be:

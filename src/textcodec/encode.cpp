@@ -12,7 +12,7 @@
 namespace qn {
 namespace {
 
-constexpr std::size_t kRefusalChars = 12;
+constexpr std::size_t REFUSAL_CHARS = 12;
 
 const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
@@ -88,7 +88,7 @@ AnsiRefusal refusal_for(std::string_view text) {
   std::size_t kept = 0;
   std::optional<char32_t> previous;
   std::size_t cursor = 0;
-  while (kept < kRefusalChars) {
+  while (kept < REFUSAL_CHARS) {
     const auto ch = next_unmappable_char(text, cursor);
     if (!ch) break;
     if (ch == previous) continue;
@@ -112,7 +112,7 @@ SaveBytes encode_for_save(std::string_view text, Eol eol, Encoding encoding) {
   std::string out;
   switch (encoding) {
     case Encoding::Utf8Bom:
-      out = "\xEF\xBB\xBF";
+      out = "\uFEFF";
       [[fallthrough]];
     case Encoding::Utf8:
       append_with_eol(out, text, eol);

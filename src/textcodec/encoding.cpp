@@ -7,7 +7,7 @@
 namespace qn {
 namespace {
 
-constexpr std::array<std::pair<Encoding, std::string_view>, 5> kEncodingNames = {{
+constexpr std::array<std::pair<Encoding, std::string_view>, 5> ENCODING_NAMES = {{
     {Encoding::Utf8, "Utf8"},
     {Encoding::Utf8Bom, "Utf8Bom"},
     {Encoding::Utf16Le, "Utf16Le"},
@@ -15,7 +15,7 @@ constexpr std::array<std::pair<Encoding, std::string_view>, 5> kEncodingNames = 
     {Encoding::Ansi, "Ansi"},
 }};
 
-constexpr std::array<std::pair<Eol, std::string_view>, 3> kEolNames = {{
+constexpr std::array<std::pair<Eol, std::string_view>, 3> EOL_NAMES = {{
     {Eol::CrLf, "CrLf"},
     {Eol::Lf, "Lf"},
     {Eol::Cr, "Cr"},
@@ -40,12 +40,12 @@ std::optional<Value> value_of(const std::array<std::pair<Value, std::string_view
 
 }  // namespace
 
-std::string_view encoding_name(Encoding encoding) { return name_of(kEncodingNames, encoding); }
+std::string_view encoding_name(Encoding encoding) { return name_of(ENCODING_NAMES, encoding); }
 
-std::optional<Encoding> encoding_from_name(std::string_view name) { return value_of(kEncodingNames, name); }
+std::optional<Encoding> encoding_from_name(std::string_view name) { return value_of(ENCODING_NAMES, name); }
 
-std::string_view eol_name(Eol eol) { return name_of(kEolNames, eol); }
+std::string_view eol_name(Eol eol) { return name_of(EOL_NAMES, eol); }
 
-std::optional<Eol> eol_from_name(std::string_view name) { return value_of(kEolNames, name); }
+std::optional<Eol> eol_from_name(std::string_view name) { return value_of(EOL_NAMES, name); }
 
 }  // namespace qn

@@ -31,16 +31,16 @@ bool cpu_has_avx2() {
 
 namespace {
 
-constexpr char kTooShort = 1 << 0;                     // a lead byte not followed by a continuation
-constexpr char kTooLong = 1 << 1;                      // ASCII followed by a continuation
-constexpr char kOverlong3 = 1 << 2;                    // E0 80..9F
-constexpr char kTooLarge = 1 << 3;                     // F4 90..BF, F5..FF
-constexpr char kSurrogate = 1 << 4;                    // ED A0..BF
-constexpr char kOverlong2 = 1 << 5;                    // C0, C1
-constexpr char kTooLarge1000 = 1 << 6;                 // F5..FF 80..8F
-constexpr char kOverlong4 = 1 << 6;                    // F0 80..8F
-constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation after continuation
-constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+constexpr char TOO_SHORT = 1 << 0;                     // a lead byte not followed by a continuation
+constexpr char TOO_LONG = 1 << 1;                      // ASCII followed by a continuation
+constexpr char OVERLONG3 = 1 << 2;                     // E0 80..9F
+constexpr char TOO_LARGE = 1 << 3;                     // F4 90..BF, F5..FF
+constexpr char SURROGATE = 1 << 4;                     // ED A0..BF
+constexpr char OVERLONG2 = 1 << 5;                     // C0, C1
+constexpr char TOO_LARGE1000 = 1 << 6;                 // F5..FF 80..8F
+constexpr char OVERLONG4 = 1 << 6;                     // F0 80..8F
+constexpr char TWO_CONTS = static_cast<char>(1 << 7);  // continuation after continuation
+constexpr char CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
 
 #define QN_AVX2 __attribute__((target("avx2"), always_inline)) inline
 #define QN_AVX2_LAMBDA __attribute__((target("avx2")))
@@ -58,22 +58,22 @@ struct Tables {
 QN_AVX2 Tables make_tables() {
   Tables t;
   t.byte1_high =
-      table16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-              kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-              kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
-  t.byte1_low = table16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
-                        kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
-                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
-                        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000);
-  constexpr char kCont1000 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4;
-  constexpr char kCont1001 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge;
-  constexpr char kCont101 = kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge;
+      table16(TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TWO_CONTS,
+              TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG2, TOO_SHORT,
+              TOO_SHORT | OVERLONG3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE1000 | OVERLONG4);
+  t.byte1_low = table16(CARRY | OVERLONG3 | OVERLONG2 | OVERLONG4, CARRY | OVERLONG2, CARRY, CARRY,
+                        CARRY | TOO_LARGE, CARRY | TOO_LARGE | TOO_LARGE1000,
+                        CARRY | TOO_LARGE | TOO_LARGE1000, CARRY | TOO_LARGE | TOO_LARGE1000,
+                        CARRY | TOO_LARGE | TOO_LARGE1000, CARRY | TOO_LARGE | TOO_LARGE1000,
+                        CARRY | TOO_LARGE | TOO_LARGE1000, CARRY | TOO_LARGE | TOO_LARGE1000,
+                        CARRY | TOO_LARGE | TOO_LARGE1000, CARRY | TOO_LARGE | TOO_LARGE1000 | SURROGATE,
+                        CARRY | TOO_LARGE | TOO_LARGE1000, CARRY | TOO_LARGE | TOO_LARGE1000);
+  constexpr char CONT1000 = TOO_LONG | OVERLONG2 | TWO_CONTS | OVERLONG3 | TOO_LARGE1000 | OVERLONG4;
+  constexpr char CONT1001 = TOO_LONG | OVERLONG2 | TWO_CONTS | OVERLONG3 | TOO_LARGE;
+  constexpr char CONT101 = TOO_LONG | OVERLONG2 | TWO_CONTS | SURROGATE | TOO_LARGE;
   t.byte2_high =
-      table16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-              kCont1000, kCont1001, kCont101, kCont101, kTooShort, kTooShort, kTooShort, kTooShort);
+      table16(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+              CONT1000, CONT1001, CONT101, CONT101, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT);
   return t;
 }
 
@@ -98,7 +98,7 @@ QN_AVX2 __m256i block_errors(const Tables& t, __m256i v, __m256i prev) {
       _mm256_subs_epu8(before<2>(v, prev), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
   const __m256i fourth =
       _mm256_subs_epu8(before<3>(v, prev), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-  const __m256i must_be_cont = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(kTwoConts));
+  const __m256i must_be_cont = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(TWO_CONTS));
   return _mm256_xor_si256(must_be_cont, special);
 }
 
@@ -155,7 +155,7 @@ constexpr std::array<PairShuffle, 256> make_pair_shuffles() {
   return shuffles;
 }
 
-constexpr std::array<PairShuffle, 256> kPairShuffles = make_pair_shuffles();
+constexpr std::array<PairShuffle, 256> PAIR_SHUFFLES = make_pair_shuffles();
 
 // Writes 8 code units below U+0800 as UTF-8: each unit becomes a pair (lead and
 // continuation, or the ASCII byte and nothing), then the empty places are squeezed out.
@@ -167,7 +167,7 @@ QN_AVX2 void put_small_units(__m128i units, char*& out) {
   const __m128i trail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
   const __m128i first = _mm_or_si128(_mm_and_si128(ascii, units), _mm_andnot_si128(ascii, lead));
   const __m128i pairs = _mm_or_si128(first, _mm_slli_epi16(trail, 8));
-  const PairShuffle& shuffle = kPairShuffles[mask];
+  const PairShuffle& shuffle = PAIR_SHUFFLES[mask];
   const __m128i packed =
       _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);

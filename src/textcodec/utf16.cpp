@@ -17,7 +17,7 @@ namespace {
 
 using textcodec_detail::utf16_unit;
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
+constexpr char REPLACEMENT[] = "�";
 
 // Writes a code unit that is not a surrogate as UTF-8 without a branch on its value;
 // always stores 4 bytes, of which the returned count are meant.
@@ -65,7 +65,7 @@ std::string decode(std::string_view bytes) {
         return i;
       }
     }
-    w = std::copy_n(kReplacement, 3, w);
+    w = std::copy_n(REPLACEMENT, 3, w);
     return i;
   };
   // Blocks of 8 code units: with AVX2, runs of blocks below U+0800 go in one step each;
@@ -101,7 +101,7 @@ std::string decode(std::string_view bytes) {
     i += 8;
   }
   while (i < units) i = step(i);
-  if (pending_error) w = std::copy_n(kReplacement, 3, w);
+  if (pending_error) w = std::copy_n(REPLACEMENT, 3, w);
   out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }

@@ -11,7 +11,7 @@
 namespace qn {
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
+constexpr char REPLACEMENT[] = "�";
 
 struct SequenceCheck {
   std::size_t valid = 0;  // length of the well-formed sequence, 0 when ill-formed
@@ -99,7 +99,7 @@ void append_utf8_lossy(std::string& out, std::string_view bytes) {
     i += run;
     if (i == n) break;
     i += check_sequence(p + i, n - i).bad;
-    out.append(kReplacement, 3);
+    out.append(REPLACEMENT, 3);
   }
 }
 

@@ -28,8 +28,8 @@ constexpr std::size_t sequence_length(unsigned char lead) {
 
 // The payload bits a lead byte carries for a sequence of `length` bytes.
 constexpr char32_t lead_payload(unsigned char lead, std::size_t length) {
-  constexpr unsigned char masks[] = {0x00, 0x7F, 0x1F, 0x0F, 0x07};
-  return lead & masks[length];
+  constexpr unsigned char MASKS[] = {0x00, 0x7F, 0x1F, 0x0F, 0x07};
+  return lead & MASKS[length];
 }
 
 // One high bit for each continuation byte among the eight bytes of `word`.

@@ -13,7 +13,7 @@
 namespace qn {
 namespace {
 
-constexpr std::array<char16_t, 32> kHighControls = {
+constexpr std::array<char16_t, 32> HIGH_CONTROLS = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
@@ -21,7 +21,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
 };
 
 constexpr char32_t code_point_of(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+  return byte >= 0x80 && byte < 0xA0 ? HIGH_CONTROLS[byte - 0x80] : byte;
 }
 
 // UTF-8 form of each byte, padded to 4 bytes so that it can be copied whole; `length`
@@ -53,7 +53,7 @@ constexpr std::array<Utf8Form, 256> make_forms() {
   return forms;
 }
 
-constexpr std::array<Utf8Form, 256> kForms = make_forms();
+constexpr std::array<Utf8Form, 256> FORMS = make_forms();
 
 }  // namespace
 
@@ -65,7 +65,7 @@ std::string decode_windows1252(std::string_view bytes) {
   out.resize(n + 2 * textcodec_detail::count_non_ascii(p, n) + 4);
   char* w = out.data();
   const auto put = [&](unsigned char byte) {
-    const Utf8Form& form = kForms[byte];
+    const Utf8Form& form = FORMS[byte];
     std::memcpy(w, form.bytes, 4);
     w += form.length;
   };
@@ -100,8 +100,8 @@ std::string decode_windows1252(std::string_view bytes) {
 
 std::optional<unsigned char> windows1252_byte(char32_t ch) {
   if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<unsigned char>(ch);
-  for (std::size_t k = 0; k < kHighControls.size(); ++k) {
-    if (kHighControls[k] == ch) return static_cast<unsigned char>(0x80 + k);
+  for (std::size_t k = 0; k < HIGH_CONTROLS.size(); ++k) {
+    if (HIGH_CONTROLS[k] == ch) return static_cast<unsigned char>(0x80 + k);
   }
   return std::nullopt;
 }

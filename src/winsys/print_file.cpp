@@ -11,6 +11,6 @@ std::string print_file_name(std::string_view display_name) {
   return name;
 }
 
-std::string print_file_bytes(std::string_view text) { return "\xEF\xBB\xBF" + lf_to_crlf(text); }
+std::string print_file_bytes(std::string_view text) { return "\uFEFF" + lf_to_crlf(text); }
 
 }  // namespace qn

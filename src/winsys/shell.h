@@ -11,8 +11,8 @@
 
 namespace qn {
 
-inline constexpr int kShowHidden = 0;  // SW_HIDE
-inline constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+inline constexpr int SHOW_HIDDEN = 0;  // SW_HIDE
+inline constexpr int SHOW_NORMAL = 1;  // SW_SHOWNORMAL
 
 // The shell's "open" verb (Windows); xdg-open with the target as its only argument on
 // Linux, where `parameters` have no meaning and must be empty. True on success (on

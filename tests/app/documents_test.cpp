@@ -171,11 +171,9 @@ TEST_F(Documents, RefusalsLeaveEverythingAsItWas) {
       {Lang::En, dir, dir_text + "\nis a folder."},
       {Lang::De, dir, dir_text + "\nist ein Ordner."},
       {Lang::En, big, big_text + "\n\nThe file is too large for Quillnote. (64 MB)"},
-      {Lang::De, big, big_text + "\n\nDie Datei ist zu gro\xC3\x9F f\xC3\xBCr Quillnote. (64 MB)"},
+      {Lang::De, big, big_text + "\n\nDie Datei ist zu groß für Quillnote. (64 MB)"},
       {Lang::En, missing, path_to_text_lossy(absolute_path(missing)) + "\ncould not be opened.\n\n"},
-      {Lang::De, missing,
-       path_to_text_lossy(absolute_path(missing)) + "\nkonnte nicht ge\xC3\xB6"
-                                                    "ffnet werden.\n\n"},
+      {Lang::De, missing, path_to_text_lossy(absolute_path(missing)) + "\nkonnte nicht geöffnet werden.\n\n"},
   };
   for (const auto& c : cases) {
     set_ui_language(c.lang);

@@ -25,7 +25,7 @@ TEST(DuplicateLines, CopiesTheTouchedLinesBelowThemAndSelectsTheCopy) {
       {"last line without a final LF", "x\nlast", 4, 4, "x\nlast\nlast", 9, 9},
       {"empty text", "", 0, 0, "\n", 1, 1},
       // The cursor comes to the copy's start even when it stood at the selection's end.
-      {"characters, not bytes", "\xC3\xA4\xC3\xB6\nz", 1, 0, "\xC3\xA4\xC3\xB6\n\xC3\xA4\xC3\xB6\nz", 3, 4},
+      {"characters, not bytes", "äö\nz", 1, 0, "äö\näö\nz", 3, 4},
   };
   for (const Case& c : cases) {
     App app;
@@ -46,8 +46,8 @@ TEST(LineNumbers, ParseAndLineStarts) {
   EXPECT_EQ(parse_line_number("+12"), 12u);
   for (const char* bad : {"", " ", "+", "-1", "1 2", "0x10", "++1"})
     EXPECT_FALSE(parse_line_number(bad)) << bad;
-  EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 2), 2u);
-  EXPECT_EQ(line_start_char("\xC3\xA4\nb\n", 3), 4u) << "the empty line after the last LF";
+  EXPECT_EQ(line_start_char("ä\nb\n", 2), 2u);
+  EXPECT_EQ(line_start_char("ä\nb\n", 3), 4u) << "the empty line after the last LF";
   EXPECT_EQ(line_start_char("ab", 1), 0u);
 }
 

@@ -107,9 +107,9 @@ TEST_F(SaveReload, EveryEncodingAndLineEnding) {
     Eol eol;
     std::string bytes;
   } cases[] = {
-      {Encoding::Utf8, Eol::CrLf, "\xC3\xA4\r\nb"},
-      {Encoding::Utf8, Eol::Lf, "\xC3\xA4\nb"},
-      {Encoding::Utf8Bom, Eol::Cr, "\xEF\xBB\xBF\xC3\xA4\rb"},
+      {Encoding::Utf8, Eol::CrLf, "ä\r\nb"},
+      {Encoding::Utf8, Eol::Lf, "ä\nb"},
+      {Encoding::Utf8Bom, Eol::Cr, "\uFEFFä\rb"},
       {Encoding::Utf16Le, Eol::CrLf, "\xFF\xFE\xE4\0\r\0\n\0b\0"s},
       {Encoding::Utf16Be, Eol::Lf, "\xFE\xFF\0\xE4\0\n\0b"s},
       {Encoding::Ansi, Eol::CrLf, "\xE4\r\nb"},
@@ -119,7 +119,7 @@ TEST_F(SaveReload, EveryEncodingAndLineEnding) {
   for (const auto& c : cases) {
     tab().encoding = c.encoding;
     tab().eol = c.eol;
-    set_active_text(app, "\xC3\xA4\nb", 0, 0);
+    set_active_text(app, "ä\nb", 0, 0);
     ASSERT_TRUE(save_tab(app, app.active, false, dialogs));
     EXPECT_EQ(read_all(target), c.bytes) << static_cast<int>(c.encoding) << "/" << static_cast<int>(c.eol);
     EXPECT_EQ(tab().encoding, c.encoding) << "saving keeps the encoding";
@@ -130,13 +130,13 @@ TEST_F(SaveReload, AnsiRefusalLeavesTheFileUntouched) {
   const Path target = folder.files().write("ansi.txt", "before");
   tab().path = target;
   tab().encoding = Encoding::Ansi;
-  set_active_text(app, "snow \xE2\x98\x83 and \xE2\x82\xAC", 0, 0);  // the snowman is not in Windows-1252
+  set_active_text(app, "snow ☃ and €", 0, 0);  // the snowman is not in Windows-1252
   const std::uint64_t revision = tab().revision;
   EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
   EXPECT_EQ(read_all(target), "before");
   ASSERT_TRUE(app.ansi_warning);
   EXPECT_EQ(app.ansi_warning->tab_id, tab().id);
-  EXPECT_EQ(app.ansi_warning->chars, "\xE2\x98\x83");
+  EXPECT_EQ(app.ansi_warning->chars, "☃");
   EXPECT_TRUE(tab().modified);
   EXPECT_EQ(tab().revision, revision);
   EXPECT_FALSE(app.message);
@@ -145,13 +145,13 @@ TEST_F(SaveReload, AnsiRefusalLeavesTheFileUntouched) {
 // Characters above U+FFFF (an emoji, a Gothic letter) next to a BMP letter: UTF-16
 // writes each as a surrogate pair, Windows-1252 refuses them both.
 TEST_F(SaveReload, CharactersAboveTheBmpInEveryEncoding) {
-  const std::string text = "\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4\n";
+  const std::string text = "😀𐍈ä\n";
   const struct {
     Encoding encoding;
     std::string bytes;
   } cases[] = {
       {Encoding::Utf8, text},
-      {Encoding::Utf8Bom, "\xEF\xBB\xBF" + text},
+      {Encoding::Utf8Bom, "\uFEFF" + text},
       {Encoding::Utf16Le, "\xFF\xFE\x3D\xD8\x00\xDE\x00\xD8\x48\xDF\xE4\0\n\0"s},
       {Encoding::Utf16Be, "\xFE\xFF\xD8\x3D\xDE\x00\xD8\x00\xDF\x48\0\xE4\0\n"s},
   };
@@ -170,8 +170,7 @@ TEST_F(SaveReload, CharactersAboveTheBmpInEveryEncoding) {
   EXPECT_FALSE(save_tab(app, app.active, false, dialogs));
   EXPECT_EQ(read_all(target), saved) << "nothing is written";
   ASSERT_TRUE(app.ansi_warning);
-  EXPECT_EQ(app.ansi_warning->chars, "\xF0\x9F\x98\x80\xF0\x90\x8D\x88")
-      << "both, the letter it can hold left out";
+  EXPECT_EQ(app.ansi_warning->chars, "😀𐍈") << "both, the letter it can hold left out";
 }
 
 TEST_F(SaveReload, WriteFailureGoesToTheMessage) {
@@ -348,7 +347,7 @@ TEST_F(SaveReload, ReloadInAChosenEncoding) {
   set_active_text(app, "edited", 0, 0);
   const std::uint64_t revision = tab().revision;
   reload_tab(app, app.active, Encoding::Utf16Le);
-  EXPECT_EQ(tab().text, "\xE6\x89\xA1\xE0\xA8\x8D\xE6\x91\xA3") << "UTF-16 reading of the UTF-8 bytes";
+  EXPECT_EQ(tab().text, "扡\u0A0D摣") << "UTF-16 reading of the UTF-8 bytes";
   EXPECT_EQ(tab().encoding, Encoding::Utf16Le);
   EXPECT_FALSE(tab().modified);
   EXPECT_EQ(tab().revision, revision + 1);

@@ -381,7 +381,7 @@ std::vector<std::pair<std::string, std::string>> recovered_files() {
 
 TEST_F(SessionFiles, DamagedSessionMovesEveryBackupToTheRecoveredFolder) {
   const std::string damaged[] = {R"({"tabs": [{"id": 4, "backup": true, "encoding": "utf8"}]})",
-                                 "{\"tabs\": [", "\xEF\xBB\xBF{}"};
+                                 "{\"tabs\": [", "\uFEFF{}"};
   std::size_t round = 0;
   for (const std::string& json : damaged) {
     write_backup(4, "precious " + std::to_string(round));

@@ -66,7 +66,7 @@ TEST(ParseSettings, Table) {
        with([](Settings& s) { s.lang = Lang::De; })},
       {"language object with a value", R"({"lang": {"De": 1}})", defaults},
       {"language null", R"({"lang": null, "wrap": true})", with([](Settings& s) { s.wrap = true; })},
-      {"byte-order mark", "\xEF\xBB\xBF{\"wrap\": true}", defaults},
+      {"byte-order mark", "\uFEFF{\"wrap\": true}", defaults},
       {"white space around", " \t\r\n{\"wrap\": true}\n\n ", with([](Settings& s) { s.wrap = true; })},
       {"text after the value", R"({"wrap": true} x)", defaults},
       {"second value after the first", R"({"wrap": true}{})", defaults},

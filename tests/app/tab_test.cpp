@@ -71,11 +71,7 @@ TEST(TextHash, IsSipHash13WithZeroKeyOverTextAndFF) {
     EXPECT_EQ(text_hash(text), reference_siphash(1, 3, 0, 0, text + "\xFF")) << "length " << n;
     text.push_back(static_cast<char>('a' + n % 26));
   }
-  EXPECT_EQ(text_hash("Gr\xC3\xBC\xC3\x9F"
-                      "e\n"),
-            reference_siphash(1, 3, 0, 0,
-                              "Gr\xC3\xBC\xC3\x9F"
-                              "e\n\xFF"));
+  EXPECT_EQ(text_hash("Grüße\n"), reference_siphash(1, 3, 0, 0, "Grüße\n\xFF"));
   EXPECT_NE(text_hash(""), 0u);
   EXPECT_NE(text_hash("a"), text_hash("b"));
 }

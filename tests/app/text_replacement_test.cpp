@@ -31,8 +31,7 @@ TEST(TextReplacement, DifferenceIsTheSmallestRange) {
       {"nothing in common", "abc", "xyz", 0, "abc", "xyz"},
       {"from empty", "", "new", 0, "", "new"},
       {"to empty", "old", "", 0, "old", ""},
-      {"a character is never split (a umlaut to o umlaut)", "x\xC3\xA4y", "x\xC3\xB6y", 1, "\xC3\xA4",
-       "\xC3\xB6"},
+      {"a character is never split (a umlaut to o umlaut)", "xäy", "xöy", 1, "ä", "ö"},
       {"a change on a block boundary", long_text, long_changed, 4096, "x", "y"},
       {"a change in the last byte of a long text", long_text, long_tail, 9999, "x", "y"},
   };
@@ -50,15 +49,15 @@ TEST(TextReplacement, DifferenceIsTheSmallestRange) {
 
 TEST(TextReplacement, QueuedWithTheSelectionsInBytes) {
   Tab tab;
-  tab.text = "\xC3\xA4\xC3\xB6\xC3\xBC";  // äöü
+  tab.text = "äöü";  // äöü
   tab.cursor = 2;
   tab.anchor = 1;
-  replace_tab_text(tab, "\xC3\xA4X\xC3\xBC", 2, 2);  // äXü
-  EXPECT_EQ(tab.text, "\xC3\xA4X\xC3\xBC");
+  replace_tab_text(tab, "äXü", 2, 2);  // äXü
+  EXPECT_EQ(tab.text, "äXü");
   ASSERT_EQ(tab.pending_replacements.size(), 1u);
   const TextReplacement& r = tab.pending_replacements[0];
   EXPECT_EQ(r.pos, 2u);
-  EXPECT_EQ(r.removed, "\xC3\xB6");
+  EXPECT_EQ(r.removed, "ö");
   EXPECT_EQ(r.inserted, "X");
   EXPECT_EQ(r.before_cursor, 4u);
   EXPECT_EQ(r.before_anchor, 2u);

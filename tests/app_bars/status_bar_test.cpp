@@ -27,9 +27,9 @@ TEST(StatusPosition, LineColumnAndLineCount) {
   const Case cases[] = {
       {"", 0, {1, 1}, 1},
       {"a\n", 2, {2, 1}, 2},
-      {"\u00e4\tb", 3, {1, 4}, 1},       // a letter outside ASCII and a tab count one each
-      {"x\n\U0001f600y", 4, {2, 3}, 2},  // a character outside the BMP counts one
-      {"ab\ncd", 99, {2, 3}, 2},         // a cursor beyond the end is the end
+      {"ä\tb", 3, {1, 4}, 1},     // a letter outside ASCII and a tab count one each
+      {"x\n😀y", 4, {2, 3}, 2},    // a character outside the BMP counts one
+      {"ab\ncd", 99, {2, 3}, 2},  // a cursor beyond the end is the end
       {"one\ntwo\nthree\n", 9, {3, 2}, 4},
   };
   for (const Case& c : cases) {
@@ -61,7 +61,7 @@ TEST(StatusTexts, PositionAndZoomInBothLanguages) {
   EXPECT_EQ(position_text({12, 5}, 0), "Ln 12, Col 5");
   EXPECT_EQ(position_text({12, 5}, 3), "Ln 12, Col 5  (3 selected)");
   set_ui_language(Lang::De);
-  EXPECT_EQ(position_text({12, 5}, 3), "Z 12, Sp 5  (3 ausgew\u00e4hlt)");
+  EXPECT_EQ(position_text({12, 5}, 3), "Z 12, Sp 5  (3 ausgewählt)");
   EXPECT_EQ(syntax_menu_label(Syntax::Text), "Normaler Text");
   set_ui_language(Lang::En);
   EXPECT_EQ(syntax_menu_label(Syntax::Text), "Plain text");
@@ -193,7 +193,7 @@ TEST_F(StatusBarTest, EncodingPopupAndItsReopenSection) {
   Tab& tab = app.tabs[0];
   tab.path = dir.write("latin.txt", "caf\xE9\r\n");
   ASSERT_TRUE(click_popup_entry("##status-encoding", reopen_ansi));
-  EXPECT_EQ(tab.text, "caf\u00e9\n");
+  EXPECT_EQ(tab.text, "café\n");
   EXPECT_EQ(tab.encoding, Encoding::Ansi);
   EXPECT_FALSE(tab.modified);
 

@@ -101,14 +101,14 @@ class ToolbarTest : public ::testing::Test {
   App app;
 };
 
-const std::string kSaveAllButton = std::string("##icon\uEA35") + "Save all (Ctrl+Alt+S)";
+const std::string SAVE_ALL_BUTTON = std::string("##icon\uEA35") + "Save all (Ctrl+Alt+S)";
 
 TEST_F(ToolbarTest, SaveAllNeedsTwoModifiedTabs) {
-  ASSERT_TRUE(click_in_row(kSaveAllButton));  // disabled: nothing happens
+  ASSERT_TRUE(click_in_row(SAVE_ALL_BUTTON));  // disabled: nothing happens
   EXPECT_TRUE(app.tabs[0].modified);
   app.tabs[1].modified = true;
   app.tabs[1].saved_hash = 0;
-  ASSERT_TRUE(click_in_row(kSaveAllButton));
+  ASSERT_TRUE(click_in_row(SAVE_ALL_BUTTON));
   EXPECT_FALSE(app.tabs[0].modified);
   EXPECT_FALSE(app.tabs[1].modified);
   EXPECT_EQ(dir.read("two.txt"), "two");
@@ -145,7 +145,7 @@ TEST_F(ToolbarTest, MenuCommandClosesTheMenuCheckboxKeepsItOpen) {
 
 TEST_F(ToolbarTest, LanguageChoiceSwitchesAtOnceAndResendsTheTitle) {
   set_ui_language(Lang::De);
-  app.window_title = "one.txt \u2013 Quillnote";
+  app.window_title = "one.txt – Quillnote";
   ASSERT_TRUE(click_in_row("##main-menu-button"));
   ASSERT_TRUE(hover_in_menu(menu(), "###menu-language"));
   ASSERT_TRUE(click_in_menu("##Menu_00", "English"));

@@ -255,10 +255,10 @@ TEST_F(Dialogs, ConfirmForAGoneTabIsDroppedAndTheLaterDialogsWait) {
 }
 
 TEST_F(Dialogs, AnsiWarningSavesAsUtf8OrOnlyCloses) {
-  const std::size_t index = add_tab("\xE2\x82\xAC 5", true, "price.txt");
+  const std::size_t index = add_tab("€ 5", true, "price.txt");
   app.tabs[index].encoding = Encoding::Ansi;
   const std::uint64_t id = app.tabs[index].id;
-  app.ansi_warning = AnsiWarning{id, "\xE2\x82\xAC"};
+  app.ansi_warning = AnsiWarning{id, "€"};
   frame();
   press(ImGuiKey_Enter);
   EXPECT_TRUE(app.ansi_warning) << "Save as UTF-8 takes a click only";
@@ -267,14 +267,14 @@ TEST_F(Dialogs, AnsiWarningSavesAsUtf8OrOnlyCloses) {
   EXPECT_EQ(app.tabs[0].encoding, Encoding::Ansi);
   EXPECT_EQ(read_all(dir.path() / "price.txt"), "on disk");
 
-  app.ansi_warning = AnsiWarning{id, "\xE2\x82\xAC"};
+  app.ansi_warning = AnsiWarning{id, "€"};
   click_button("##quillnote-ansi", 1);
   EXPECT_FALSE(app.ansi_warning);
   EXPECT_EQ(app.tabs[0].encoding, Encoding::Utf8);
-  EXPECT_EQ(read_all(dir.path() / "price.txt"), "\xE2\x82\xAC 5");
+  EXPECT_EQ(read_all(dir.path() / "price.txt"), "€ 5");
 
   // The tab has gone: the warning still shows and its answer only clears it.
-  app.ansi_warning = AnsiWarning{77, "\xE2\x82\xAC"};
+  app.ansi_warning = AnsiWarning{77, "€"};
   click_button("##quillnote-ansi", 1);
   EXPECT_FALSE(app.ansi_warning);
 }
@@ -291,7 +291,7 @@ TEST_F(Dialogs, GoToLine) {
       {"0 is the first line", "a\nbb\nccc", "0", 0},
       {"beyond the last line", "a\nbb\nccc", "99", 5},
       {"empty document", "", "7", 0},
-      {"plus and white space", "a\n\xC3\xA4\xC3\xB6\nz", " +3 ", 5},
+      {"plus and white space", "a\näö\nz", " +3 ", 5},
       {"too large", "a\nb", "18446744073709551616", std::nullopt},
       {"letters typed with Enter", "a\nb", "2a", std::nullopt},
   };

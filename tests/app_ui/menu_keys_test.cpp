@@ -64,7 +64,7 @@ TEST_F(MenuKeys, F10DownEnterRunsTheSecondEntry) {
   press(ImGuiKey_DownArrow);
   press(ImGuiKey_Enter);
   frame();
-  EXPECT_EQ(dialogs.open_requests.size(), 1u) << "Open \xE2\x80\xA6 ran";
+  EXPECT_EQ(dialogs.open_requests.size(), 1u) << "Open … ran";
   EXPECT_EQ(open_popups(), 0);
   EXPECT_EQ(app.tabs[0].text, "first line\nsecond line") << "the keys did not reach the text";
   EXPECT_EQ(app.tabs.size(), 1u) << "New, the first entry, did not run";

@@ -199,7 +199,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
       {"reload of a same-length text", reload, "xbc"},
       {"reload of a tab in the background", reload_in_background, "xyz!"},
   };
-  constexpr gui::Modifiers kCtrl{true, false, false};
+  constexpr gui::Modifiers CTRL_HELD{true, false, false};
   app.next_tab_id = 100;
   for (const Case& c : cases) {
     app.tabs = {testing::make_tab(
@@ -214,7 +214,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
     ASSERT_EQ(tab().text, c.replaced) << c.name;
     frame();
 
-    driver.press_key(ImGuiKey_Z, kCtrl);
+    driver.press_key(ImGuiKey_Z, CTRL_HELD);
     frame();
     EXPECT_EQ(tab().text, "abc") << c.name << ": Ctrl+Z";
     undo_redo(app, false);
@@ -223,7 +223,7 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
     undo_redo(app, true);
     EXPECT_EQ(tab().text, "abc") << c.name << ": redo";
     frame();
-    driver.press_key(ImGuiKey_Y, kCtrl);
+    driver.press_key(ImGuiKey_Y, CTRL_HELD);
     frame();
     EXPECT_EQ(tab().text, c.replaced) << c.name << ": Ctrl+Y";
     EXPECT_FALSE(can_undo_redo(app, true)) << c.name;
@@ -235,13 +235,13 @@ TEST_F(TextAreaTest, ReplacementsAreUndoneAndRedoneAsOneStep) {
 TEST_F(TextAreaTest, ClosedTabsLetGoOfTheirEditState) {
   testing::TempDir dir;
   testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(dir.path()));
-  constexpr gui::Modifiers kCtrl{true, false, false};
+  constexpr gui::Modifiers CTRL_HELD{true, false, false};
   app.next_tab_id = 8;
   const auto open_paste_close = [&] {
     new_tab(app);
     frame();
     driver.clipboard = std::string(256 << 10, 'p');
-    driver.press_key(ImGuiKey_V, kCtrl);
+    driver.press_key(ImGuiKey_V, CTRL_HELD);
     frame();
     EXPECT_GE(gui::undo_memory_bytes(), std::size_t{256} << 10);
     const std::uint32_t closed = editor_id(tab_of_active().id);
@@ -522,7 +522,7 @@ TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
   driver.press_key(ImGuiKey_End, {true, false, false});
   frame();
   gui::RawInput typed;
-  for (char32_t c : {U'\U0001F600', U'\U00010348', U'\u00E4'}) {
+  for (char32_t c : {U'😀', U'𐍈', U'ä'}) {
     gui::InputEvent event{gui::InputEvent::Kind::Text};
     event.text = c;
     typed.events.push_back(event);
@@ -530,7 +530,7 @@ TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
   gui::InputCarry carry;
   gui::apply_raw_input(ImGui::GetIO(), typed, carry);
   frame();
-  EXPECT_EQ(tab().text, "ab\xF0\x9F\x98\x80\xF0\x90\x8D\x88\xC3\xA4");
+  EXPECT_EQ(tab().text, "ab😀𐍈ä");
   EXPECT_EQ(tab().cursor, 5u) << "three characters typed";
 
   driver.press_key(ImGuiKey_LeftArrow);
@@ -544,19 +544,19 @@ TEST_F(TextAreaTest, CharactersAboveTheBmpAreTypedWholeAndEditedAsOne) {
   EXPECT_EQ(tab().anchor, 3u) << "the emoji alone is selected";
   driver.press_key(ImGuiKey_Delete);
   frame();
-  EXPECT_EQ(tab().text, "ab\xF0\x90\x8D\x88\xC3\xA4");
+  EXPECT_EQ(tab().text, "ab𐍈ä");
   driver.press_key(ImGuiKey_RightArrow);
   frame();
   driver.press_key(ImGuiKey_Backspace);
   frame();
-  EXPECT_EQ(tab().text, "ab\xC3\xA4") << "backspace takes the whole 4-byte character";
+  EXPECT_EQ(tab().text, "abä") << "backspace takes the whole 4-byte character";
   EXPECT_EQ(tab().cursor, 2u);
 }
 
 // The text area hands the status bar the cursor's line and column from its layout; they
 // are what counting the text up to the cursor gives, after moves and edits alike.
 TEST_F(TextAreaTest, CursorPositionFromTheLayoutIsTheCountedOne) {
-  tab().text = "first line\nzw\xC3\xB6lf \xE2\x82\xAC\n\nlast \xF0\x9F\x98\x80 line";
+  tab().text = "first line\nzwölf €\n\nlast 😀 line";
   tab().saved_hash = text_hash(tab().text);
   frame();
   struct Step {
@@ -571,7 +571,7 @@ TEST_F(TextAreaTest, CursorPositionFromTheLayoutIsTheCountedOne) {
       {"Up into the empty line", ImGuiKey_UpArrow, {}, nullptr},
       {"Up into the non-ASCII line", ImGuiKey_UpArrow, {}, nullptr},
       {"End", ImGuiKey_End, {}, nullptr},
-      {"typing a line break", 0, {}, "\n\xC3\xA4"},
+      {"typing a line break", 0, {}, "\nä"},
       {"Ctrl+Home", ImGuiKey_Home, {true, false, false}, nullptr},
   };
   for (const Step& step : steps) {

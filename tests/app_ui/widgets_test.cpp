@@ -12,32 +12,32 @@ namespace qn {
 namespace {
 
 TEST(WidgetsTest, IconTextWithAndWithoutLabel) {
-  const gui::RichText glyph_only = icon_text("\xEE\x9C\x91", "", kAmber);
+  const gui::RichText glyph_only = icon_text("\uE711", "", AMBER);
   ASSERT_EQ(glyph_only.sections.size(), 1u) << "no trailing space section";
   EXPECT_EQ(glyph_only.sections[0].style.family, gui::FontFamily::Icons);
   EXPECT_EQ(glyph_only.sections[0].style.size, 15.0f);
-  EXPECT_EQ(glyph_only.sections[0].color, kAmber);
+  EXPECT_EQ(glyph_only.sections[0].color, AMBER);
 
-  const gui::RichText labelled = icon_text("\xEE\x9C\x91", "Speichern", kTextColor);
+  const gui::RichText labelled = icon_text("\uE711", "Speichern", TEXT_COLOR);
   ASSERT_EQ(labelled.sections.size(), 2u);
   EXPECT_EQ(labelled.sections[1].text, "Speichern");
   EXPECT_EQ(labelled.sections[1].style.family, gui::FontFamily::Proportional);
   EXPECT_EQ(labelled.sections[1].style.size, 14.0f);
   EXPECT_EQ(labelled.sections[1].leading_space, 7.0f);
-  EXPECT_EQ(labelled.sections[1].color, kTextColor);
+  EXPECT_EQ(labelled.sections[1].color, TEXT_COLOR);
 }
 
 TEST(WidgetsTest, DialogButtonsKeepTheirMinimumAndGrowWithLongTexts) {
   gui::HeadlessDriver driver;
   driver.frame([&] {
     const DialogButton ok = primary_button("OK");
-    EXPECT_EQ(ok.fill, kAccentFill);
-    EXPECT_EQ(ok.outline, kAccentOutline);
+    EXPECT_EQ(ok.fill, ACCENT_FILL);
+    EXPECT_EQ(ok.outline, ACCENT_OUTLINE);
     EXPECT_EQ(button_size(ok).x, 96.0f);
     EXPECT_EQ(button_size(ok).y, 30.0f);
     const DialogButton cancel = secondary_button("Abbrechen");
-    EXPECT_EQ(cancel.fill, kWhite);
-    EXPECT_EQ(cancel.outline, kLineColor);
+    EXPECT_EQ(cancel.fill, WHITE);
+    EXPECT_EQ(cancel.outline, LINE_COLOR);
     const DialogButton long_text = secondary_button(std::string(40, 'W'));
     EXPECT_GT(button_size(long_text).x, 96.0f);
     DialogButton banner = secondary_button("Keep");
@@ -56,7 +56,7 @@ TEST(WidgetsTest, ClicksReachTheCaller) {
     ImGui::SetCursorScreenPos(ImVec2(10, 10));
     if (add_button(primary_button("OK"))) ++dialog_clicks;
     ImGui::SetCursorScreenPos(ImVec2(10, 100));
-    if (icon_button("\xEE\x9C\x91", "Save (Ctrl+S)")) ++icon_clicks;
+    if (icon_button("\uE711", "Save (Ctrl+S)")) ++icon_clicks;
     icon_size = ImGui::GetItemRectSize();
     ImGui::SetCursorScreenPos(ImVec2(10, 200));
     toolbar_separator();

@@ -28,11 +28,11 @@ namespace {
 using testing::FakeDialogs;
 using testing::read_all;
 
-constexpr gui::Modifiers kCtrl{true, false, false};
-constexpr gui::Modifiers kCtrlShift{true, true, false};
-constexpr gui::Modifiers kCtrlAlt{true, false, true};
-constexpr gui::Modifiers kShift{false, true, false};
-constexpr gui::Modifiers kAlt{false, false, true};
+constexpr gui::Modifiers CTRL_HELD{true, false, false};
+constexpr gui::Modifiers CTRL_SHIFT{true, true, false};
+constexpr gui::Modifiers CTRL_ALT{true, false, true};
+constexpr gui::Modifiers SHIFT{false, true, false};
+constexpr gui::Modifiers ALT{false, false, true};
 
 class WindowUi : public ::testing::Test {
  protected:
@@ -82,9 +82,9 @@ TEST_F(WindowUi, SaveShortcutsRunOneCommandEach) {
     bool second_saved;
   };
   const Case cases[] = {
-      {"Ctrl+S saves the active tab", kCtrl, 0, true, false},
-      {"Ctrl+Shift+S asks for a name and does not also save in place", kCtrlShift, 1, false, false},
-      {"Ctrl+Alt+S saves every modified tab", kCtrlAlt, 0, true, true},
+      {"Ctrl+S saves the active tab", CTRL_HELD, 0, true, false},
+      {"Ctrl+Shift+S asks for a name and does not also save in place", CTRL_SHIFT, 1, false, false},
+      {"Ctrl+Alt+S saves every modified tab", CTRL_ALT, 0, true, true},
   };
   for (const Case& c : cases) {
     app.tabs.clear();
@@ -109,7 +109,7 @@ TEST_F(WindowUi, SaveAllStopsAtTheFirstTabThatDoesNotSave) {
   add_edited_file("c.txt");
   app.active = 2;
   dialogs.save_answer.reset();
-  press(GLFW_KEY_S, kCtrlAlt);
+  press(GLFW_KEY_S, CTRL_ALT);
   EXPECT_EQ(dialogs.save_requests.size(), 1u);
   EXPECT_EQ(app.active, 1u) << "the tab that did not save comes to the front";
   EXPECT_EQ(read_all(dir.path() / "c.txt"), "on disk") << "the tabs after it are left alone";
@@ -124,9 +124,12 @@ TEST_F(WindowUi, TabSwitchingWrapsAround) {
     std::size_t expected;
   };
   const Case cases[] = {
-      {3, 0, GLFW_KEY_TAB, kCtrlShift, 2}, {3, 2, GLFW_KEY_TAB, kCtrl, 0},
-      {3, 1, GLFW_KEY_PAGE_UP, kCtrl, 0},  {3, 1, GLFW_KEY_PAGE_DOWN, kCtrl, 2},
-      {1, 0, GLFW_KEY_TAB, kCtrl, 0},      {1, 0, GLFW_KEY_TAB, kCtrlShift, 0},
+      {3, 0, GLFW_KEY_TAB, CTRL_SHIFT, 2},
+      {3, 2, GLFW_KEY_TAB, CTRL_HELD, 0},
+      {3, 1, GLFW_KEY_PAGE_UP, CTRL_HELD, 0},
+      {3, 1, GLFW_KEY_PAGE_DOWN, CTRL_HELD, 2},
+      {1, 0, GLFW_KEY_TAB, CTRL_HELD, 0},
+      {1, 0, GLFW_KEY_TAB, CTRL_SHIFT, 0},
       {3, 1, GLFW_KEY_TAB, {}, 1},
   };
   for (const Case& c : cases) {
@@ -211,10 +214,7 @@ TEST_F(WindowUi, KeysMeetTheModifiersTheyWerePressedWith) {
     EXPECT_EQ(app.active, c.active) << c.name;
     EXPECT_EQ(app.tabs[0].text, c.text) << c.name;
     EXPECT_EQ(app.tabs[1].text, "tab 1") << c.name;
-    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.saved ? "\xEF\xBB\xBF"
-                                                        "edited a.txt"
-                                                      : "on disk")
-        << c.name;
+    EXPECT_EQ(read_all(dir.path() / "a.txt"), c.saved ? "\uFEFFedited a.txt" : "on disk") << c.name;
     frame();  // every key is up again
   }
 }
@@ -227,7 +227,7 @@ TEST_F(WindowUi, CtrlDDuplicatesTheLinesOfTheSelection) {
       testing::make_tab({.id = 1, .text = "a\nbb\nccc\nd", .title = "t1", .focus_request = true}));
   app.tabs[0].cursor = 3;
   app.tabs[0].anchor = 7;
-  press(GLFW_KEY_D, kCtrl);
+  press(GLFW_KEY_D, CTRL_HELD);
   EXPECT_EQ(app.tabs[0].text, "a\nbb\nccc\nbb\nccc\nd");
   EXPECT_EQ(app.tabs[0].cursor, 10u);
   EXPECT_EQ(app.tabs[0].anchor, 14u);
@@ -242,9 +242,12 @@ TEST_F(WindowUi, ZoomShortcutsKeepTheirLimits) {
     float expected;
   };
   const Case cases[] = {
-      {72.0f, GLFW_KEY_EQUAL, kCtrl, 72.0f},       {20.0f, GLFW_KEY_EQUAL, kCtrl, 21.0f},
-      {20.0f, GLFW_KEY_KP_ADD, kCtrlShift, 21.0f}, {6.0f, GLFW_KEY_MINUS, kCtrl, 6.0f},
-      {20.0f, GLFW_KEY_KP_SUBTRACT, kCtrl, 19.0f}, {30.0f, GLFW_KEY_0, kCtrl, 14.0f},
+      {72.0f, GLFW_KEY_EQUAL, CTRL_HELD, 72.0f},
+      {20.0f, GLFW_KEY_EQUAL, CTRL_HELD, 21.0f},
+      {20.0f, GLFW_KEY_KP_ADD, CTRL_SHIFT, 21.0f},
+      {6.0f, GLFW_KEY_MINUS, CTRL_HELD, 6.0f},
+      {20.0f, GLFW_KEY_KP_SUBTRACT, CTRL_HELD, 19.0f},
+      {30.0f, GLFW_KEY_0, CTRL_HELD, 14.0f},
       {20.0f, GLFW_KEY_EQUAL, {}, 20.0f},
   };
   for (const Case& c : cases) {
@@ -253,7 +256,7 @@ TEST_F(WindowUi, ZoomShortcutsKeepTheirLimits) {
     EXPECT_EQ(app.settings.font_size, c.expected) << c.from << " key " << c.key;
   }
   app.settings.wrap = false;
-  press(GLFW_KEY_Z, kAlt);
+  press(GLFW_KEY_Z, ALT);
   EXPECT_TRUE(app.settings.wrap);
 }
 
@@ -274,7 +277,7 @@ TEST_F(WindowUi, NoShortcutWhileADialogIsPending) {
         a.confirm = PendingConfirm{ConfirmKind::CloseTab, 1};
         break;
       case 2:
-        a.ansi_warning = AnsiWarning{1, "\xE2\x82\xAC"};
+        a.ansi_warning = AnsiWarning{1, "€"};
         break;
       case 3:
         a.goto_line = "1";
@@ -286,8 +289,8 @@ TEST_F(WindowUi, NoShortcutWhileADialogIsPending) {
   };
   for (int which = 0; which < 5; ++which) {
     pending(app, which);
-    press(GLFW_KEY_N, kCtrl);
-    press(GLFW_KEY_TAB, kCtrl);
+    press(GLFW_KEY_N, CTRL_HELD);
+    press(GLFW_KEY_TAB, CTRL_HELD);
     press(GLFW_KEY_ESCAPE);
     EXPECT_EQ(app.tabs.size(), 2u) << which;
     EXPECT_EQ(app.active, 0u) << which;
@@ -324,7 +327,7 @@ TEST_F(WindowUi, OpeningTheFindBarSelectsTheWholeQuery) {
     driver.type_text(text);
     frame();
   };
-  press(GLFW_KEY_F, kCtrl);
+  press(GLFW_KEY_F, CTRL_HELD);
   frame();
   type("Hund");
   ASSERT_EQ(app.find.query, "Hund");
@@ -344,7 +347,7 @@ TEST_F(WindowUi, OpeningTheFindBarSelectsTheWholeQuery) {
       press(GLFW_KEY_ESCAPE);
       ASSERT_FALSE(app.find.open) << step.name;
     }
-    press(step.key, kCtrl);
+    press(step.key, CTRL_HELD);
     frame();
     type(step.typed);
     EXPECT_EQ(app.find.query, step.typed) << step.name;
@@ -362,9 +365,9 @@ TEST_F(WindowUi, F3SearchesOrOpensTheBar) {
   app.tabs[0].cursor = app.tabs[0].anchor = 1;
   press(GLFW_KEY_F3);
   EXPECT_EQ(app.tabs[0].current_match, (CharRange{3, 5}));
-  press(GLFW_KEY_F3, kShift);
+  press(GLFW_KEY_F3, SHIFT);
   EXPECT_EQ(app.tabs[0].current_match, (CharRange{0, 2})) << "backwards from the selected match";
-  press(GLFW_KEY_F3, kCtrl);
+  press(GLFW_KEY_F3, CTRL_HELD);
   EXPECT_EQ(app.tabs[0].current_match, (CharRange{0, 2})) << "Ctrl+F3 is no pattern";
 }
 
@@ -372,29 +375,29 @@ TEST_F(WindowUi, TabCommands) {
   add_tabs(2);
   app.tabs[1].modified = true;
   app.active = 1;
-  press(GLFW_KEY_W, kCtrl);
+  press(GLFW_KEY_W, CTRL_HELD);
   EXPECT_EQ(app.confirm, (PendingConfirm{ConfirmKind::CloseTab, 2})) << "a modified tab asks first";
   EXPECT_EQ(app.tabs.size(), 2u);
   app.confirm.reset();
   app.active = 0;
-  press(GLFW_KEY_F4, kCtrl);
+  press(GLFW_KEY_F4, CTRL_HELD);
   ASSERT_EQ(app.tabs.size(), 1u);
   EXPECT_EQ(app.tabs[0].id, 2u);
 
   // Reopen takes the last closed path; with none left nothing happens.
   app.closed_paths = {dir.write("first.txt", "1"), dir.write("second.txt", "2")};
-  press(GLFW_KEY_T, kCtrlShift);
+  press(GLFW_KEY_T, CTRL_SHIFT);
   ASSERT_EQ(app.tabs.size(), 2u);
   EXPECT_EQ(app.tabs[app.active].text, "2");
   EXPECT_EQ(app.closed_paths.size(), 1u);
   app.closed_paths.clear();
-  press(GLFW_KEY_T, kCtrlShift);
+  press(GLFW_KEY_T, CTRL_SHIFT);
   EXPECT_EQ(app.tabs.size(), 2u);
-  press(GLFW_KEY_T, kCtrl);
-  press(GLFW_KEY_N, kCtrl);
+  press(GLFW_KEY_T, CTRL_HELD);
+  press(GLFW_KEY_N, CTRL_HELD);
   EXPECT_EQ(app.tabs.size(), 4u);
 
-  press(GLFW_KEY_G, kCtrl);
+  press(GLFW_KEY_G, CTRL_HELD);
   EXPECT_EQ(app.goto_line, std::string());
 }
 
@@ -547,7 +550,7 @@ TEST_F(WindowUi, KeyboardGoesBackToTheTextWhenADialogOrTheMenuCloses) {
     std::function<void()> close;
   };
   const Case cases[] = {
-      {"go to line cancelled with Escape", [&] { press(GLFW_KEY_G, kCtrl); },
+      {"go to line cancelled with Escape", [&] { press(GLFW_KEY_G, CTRL_HELD); },
        [&] { press(GLFW_KEY_ESCAPE); }},
       {"message box answered with Enter", [&] { app.message = "failed"; }, [&] { press(GLFW_KEY_ENTER); }},
       {"about box closed with Escape", [&] { app.about_open = true; }, [&] { press(GLFW_KEY_ESCAPE); }},
@@ -615,21 +618,21 @@ bool painted_opaque(ImVec2 p) {
 TEST_F(WindowUi, PanelsCoverEveryPixelAtAFractionalPixelScale) {
   // 800 x 520 pixels at 1.5 pixels per point: the region's size is no whole number of
   // points. Every pixel's centre (nudged off shared edges) must lie under a fill.
-  constexpr float scale = 1.5f, width_px = 800.0f, height_px = 520.0f;
-  const float width = width_px / scale, height = height_px / scale;
+  constexpr float SCALE = 1.5f, WIDTH_PX = 800.0f, HEIGHT_PX = 520.0f;
+  const float width = WIDTH_PX / SCALE, height = HEIGHT_PX / SCALE;
   gui::HeadlessDriver window(width, height);
   add_tabs(1);
   for (int i = 0; i < 3; ++i)
     window.frame([&] { update_ui(app, gui::UiRegion{0, 0, width, height}, dialogs); });
-  const auto centre = [&](float px) { return (px + 0.5f) / scale + 0.001f; };
+  const auto centre = [&](float px) { return (px + 0.5f) / SCALE + 0.001f; };
   int gaps = 0;
-  for (float py = 0; py < height_px; ++py) {
-    for (const float px : {width_px / 2.0f, width_px - 1.0f}) {
+  for (float py = 0; py < HEIGHT_PX; ++py) {
+    for (const float px : {WIDTH_PX / 2.0f, WIDTH_PX - 1.0f}) {
       if (!painted_opaque(ImVec2(centre(px), centre(py)))) ++gaps;
     }
   }
-  for (float px = 0; px < width_px; ++px) {
-    if (!painted_opaque(ImVec2(centre(px), centre(height_px - 1.0f)))) ++gaps;
+  for (float px = 0; px < WIDTH_PX; ++px) {
+    if (!painted_opaque(ImVec2(centre(px), centre(HEIGHT_PX - 1.0f)))) ++gaps;
   }
   EXPECT_EQ(gaps, 0);
 }

@@ -52,7 +52,7 @@ TEST_F(AppLogic, QuietTabChangedOutsideIsReloadedWithAStatusMessage) {
   update_logic(app_, frame_);
   EXPECT_EQ(active_tab(app_).text, "one\ntwo\n");
   EXPECT_FALSE(active_tab(app_).modified);
-  EXPECT_EQ(app_.status_text, "a.txt: changed outside \xE2\x80\x93 reloaded");
+  EXPECT_EQ(app_.status_text, "a.txt: changed outside – reloaded");
   EXPECT_DOUBLE_EQ(app_.status_expiry, 15.0);
   EXPECT_DOUBLE_EQ(app_.last_disk_poll, 10.0);
 
@@ -115,7 +115,7 @@ TEST_F(AppLogic, FileReplacedByWhatCannotBeReadIsReportedOnce) {
     frame_.now = 18.0;
     update_logic(app, frame_);
     EXPECT_EQ(active_tab(app).text, "back again\n");
-    EXPECT_EQ(app.status_text, display_name(active_tab(app)) + ": changed outside \xE2\x80\x93 reloaded");
+    EXPECT_EQ(app.status_text, display_name(active_tab(app)) + ": changed outside – reloaded");
   }
 }
 
@@ -200,18 +200,17 @@ TEST_F(AppLogic, TitleIsSentOnlyWhenItChanges) {
   open_path(app_, file);
   update_logic(app_, frame_);
   update_logic(app_, frame_);
-  const std::string expected =
-      "notes.md (" + path_to_text_lossy(file.parent_path()) + ") \xE2\x80\x93 Quillnote";
+  const std::string expected = "notes.md (" + path_to_text_lossy(file.parent_path()) + ") – Quillnote";
   ASSERT_EQ(frame_.titles_sent, std::vector<std::string>{expected});
 
   active_tab(app_).modified = true;
   update_logic(app_, frame_);
   ASSERT_EQ(frame_.titles_sent.size(), 2u);
-  EXPECT_EQ(frame_.titles_sent[1], "\xE2\x80\xA2 " + expected);
+  EXPECT_EQ(frame_.titles_sent[1], "• " + expected);
 
   new_tab(app_);
   update_logic(app_, frame_);
-  EXPECT_EQ(frame_.titles_sent.back(), "new 1 \xE2\x80\x93 Quillnote");
+  EXPECT_EQ(frame_.titles_sent.back(), "new 1 – Quillnote");
 }
 
 TEST_F(AppLogic, HeartbeatInboxAndDroppedFiles) {

@@ -118,7 +118,7 @@ TEST_F(StartTabs, FilesReadAheadOpenLikeFilesReadThen) {
     EXPECT_EQ(ahead.tabs[i].disk_stamp, then.tabs[i].disk_stamp);
     EXPECT_FALSE(ahead.tabs[i].modified);
   }
-  EXPECT_EQ(ahead.tabs[1].text, "caf\u00E9!");
+  EXPECT_EQ(ahead.tabs[1].text, "café!");
   EXPECT_EQ(ahead.tabs[1].encoding, Encoding::Ansi);
   EXPECT_EQ(ahead.active, then.active);
   EXPECT_EQ(ahead.active, 0u) << "the last named file is the session's, brought forward";

@@ -57,7 +57,7 @@ TEST(LightLook, TableHoldsTheLooksValues) {
   const LookColor text = rgb(35, 38, 43);
   const State states[] = {
       {"not interactive", l.inactive, {{1.0f, rgb(222, 224, 229)}, {1.0f, text}, {}, {}}},
-      {"idle", l.idle, {{0.0f, kTransparent}, {1.0f, text}, rgb(232, 234, 238), kTransparent}},
+      {"idle", l.idle, {{0.0f, TRANSPARENT_COLOR}, {1.0f, text}, rgb(232, 234, 238), TRANSPARENT_COLOR}},
       {"hovered",
        l.hovered,
        {{1.0f, rgb(205, 208, 214)}, {1.5f, text}, rgb(232, 234, 238), rgb(232, 234, 238)}},
@@ -138,7 +138,7 @@ TEST_F(LookFrames, StyleAndWidgetLookComeFromTheTable) {
 TEST_F(LookFrames, ButtonsShowTheOutlineOfTheirState) {
   const auto button = [] {
     ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
-    gui::rich_button("##probe", icon_text("\uE711", "", kTextColor), ImVec2(32.0f, 30.0f));
+    gui::rich_button("##probe", icon_text("\uE711", "", TEXT_COLOR), ImVec2(32.0f, 30.0f));
   };
   const ImU32 hovered = LIGHT_LOOK.hovered.outline.color.u32();
   const ImU32 pressed = LIGHT_LOOK.pressed.outline.color.u32();
@@ -169,7 +169,7 @@ TEST_F(LookFrames, TogglesKeepTheirColourUnderThePointer) {
   app.find.open = true;
   app.settings.match_case = true;
   const auto bar = [&] { search_panel(app, MatchCount::counted(0)); };
-  const ImU32 on = kAccentFill;
+  const ImU32 on = ACCENT_FILL;
   const ImU32 off = LIGHT_LOOK.idle.fill.u32();
   struct Case {
     const char* id;
@@ -218,7 +218,7 @@ TEST_F(LookFrames, WordWrapButtonKeepsItsAccentUnderThePointer) {
   ASSERT_TRUE(right);
   frame(toolbar);
   const std::set<ImU32> drawn = colours_in(ImRect(*right - 140.0f, -1.0f, *right + 1.0f, 31.0f));
-  EXPECT_TRUE(drawn.count(kAccentFill));
+  EXPECT_TRUE(drawn.count(ACCENT_FILL));
   EXPECT_FALSE(drawn.count(LIGHT_LOOK.hovered.button_fill.u32()));
 }
 
@@ -254,10 +254,10 @@ TEST_F(LookFrames, InteractiveWidgetsAreAtLeastTheMinimumHigh) {
   };
   const Case cases[] = {
       {"a glyph button of the status bar (24 x 22)",
-       [] { flat_rich_button("##small", icon_text("\uE8A3", "", kTextColor), ImVec2(24.0f, 22.0f)); }},
+       [] { flat_rich_button("##small", icon_text("\uE8A3", "", TEXT_COLOR), ImVec2(24.0f, 22.0f)); }},
       {"a find-bar toggle (30 x 26)",
        [] {
-         filled_rich_button("##toggle", gui::plain_rich_text("Aa", {}, kTextColor), ImVec2(30.0f, 26.0f), 0);
+         filled_rich_button("##toggle", gui::plain_rich_text("Aa", {}, TEXT_COLOR), ImVec2(30.0f, 26.0f), 0);
        }},
       {"a radio button in a popup",
        [] {

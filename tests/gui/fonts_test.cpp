@@ -70,9 +70,9 @@ TEST_F(FontsTest, RebuildsOnlyWhenSizesGlyphsOrDensityChange) {
       << "sizes are kept in eighths of a point";
   EXPECT_FALSE(refresh_font_atlas(1.0f));
 
-  note_text_glyphs("already there: abc \xC3\xA4 \xE2\x80\x93");
+  note_text_glyphs("already there: abc ä –");
   EXPECT_FALSE(refresh_font_atlas(1.0f)) << "glyphs of the base set";
-  note_text_glyphs("\xE4\xB8\xAD\xE6\x96\x87");
+  note_text_glyphs("中文");
   EXPECT_TRUE(refresh_font_atlas(1.0f)) << "new glyphs";
 
   EXPECT_TRUE(refresh_font_atlas(1.25f)) << "new pixel density";
@@ -90,7 +90,7 @@ TEST_F(FontsTest, SizesUnusedSinceTheLastRebuildAreDropped) {
   resolve_font({FontFamily::Monospace, 31.0f, false});
   ASSERT_TRUE(refresh_font_atlas(1.0f));
   resolve_font({FontFamily::Monospace, 31.0f, false});
-  note_text_glyphs("\xD7\x90");  // Hebrew alef
+  note_text_glyphs("א");  // Hebrew alef
   ASSERT_TRUE(refresh_font_atlas(1.0f));
 
   EXPECT_NE(resolve_font({FontFamily::Monospace, 30.0f, false}).font->FontSize, 30.0f) << "dropped";
@@ -103,16 +103,14 @@ TEST_F(FontsTest, LaidOutTextBringsItsScriptIntoTheAtlas) {
     return LayoutJob{text, {LayoutSection{0, text.size(), TextFormat{}}}};
   };
   refresh_font_atlas(1.0f);
-  layout(
-      job_of("plain ASCII and Gr\xC3\xBC\xC3\x9F"
-             "e"));
+  layout(job_of("plain ASCII and Grüße"));
   EXPECT_FALSE(refresh_font_atlas(1.0f)) << "nothing new";
 
-  const std::string georgian = "\xE1\x83\x90\xE1\x83\x91";  // Georgian letters
+  const std::string georgian = "აბ";  // Georgian letters
   GalleyPtr galley = layout(job_of(georgian));
   EXPECT_TRUE(refresh_font_atlas(1.0f)) << "a document in another script";
 
-  const std::string edited = georgian + " \xD4\xB1";  // an Armenian letter typed at the end
+  const std::string edited = georgian + " Ա";  // an Armenian letter typed at the end
   layout_after_change(galley, job_of(edited),
                       TextChange{georgian.size(), 0, edited.size() - georgian.size()});
   EXPECT_TRUE(refresh_font_atlas(1.0f)) << "an edit that brings a new script";

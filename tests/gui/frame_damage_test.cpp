@@ -15,8 +15,8 @@
 namespace qn::gui {
 namespace {
 
-constexpr int kWidth = 1100;
-constexpr int kHeight = 760;
+constexpr int WIDTH = 1100;
+constexpr int HEIGHT = 760;
 
 struct Scene {
   float x = 100.0f;  // the red rectangle's left edge
@@ -51,7 +51,7 @@ void draw(const Scene& scene) {
   if (scene.callback) list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
-TileHashes tiles_of(HeadlessDriver& driver, const Scene& scene, int width = kWidth, int height = kHeight) {
+TileHashes tiles_of(HeadlessDriver& driver, const Scene& scene, int width = WIDTH, int height = HEIGHT) {
   driver.frame([&] { draw(scene); });
   return hash_tiles(*ImGui::GetDrawData(), width, height);
 }
@@ -71,7 +71,7 @@ bool contains(const PixelRect& outer, const PixelRect& inner) {
 
 // The tiles a pixel rectangle touches, with the one-pixel margin of triangle bounds.
 PixelRect tiles_around(PixelRect changed) {
-  const int t = kDamageTileSize;
+  const int t = DAMAGE_TILE_SIZE;
   return {(changed.left - 1) / t * t, (changed.top - 1) / t * t, ((changed.right + t) / t) * t,
           ((changed.bottom + t) / t) * t};
 }
@@ -124,14 +124,14 @@ TEST(FrameDamage, WhatCannotBeComparedDamagesTheWholeWindow) {
   const Scene base;
   tiles_of(driver, base);
   const TileHashes shown = tiles_of(driver, base);
-  const PixelRect window{0, 0, kWidth, kHeight};
+  const PixelRect window{0, 0, WIDTH, HEIGHT};
 
   Scene with_callback = base;
   with_callback.callback = true;
   using Rects = std::vector<PixelRect>;
   EXPECT_EQ(damaged_rects(shown, tiles_of(driver, with_callback)), Rects{window}) << "a draw callback";
-  const TileHashes smaller = tiles_of(driver, base, kWidth - 10, kHeight);
-  EXPECT_EQ(damaged_rects(shown, smaller), (Rects{PixelRect{0, 0, kWidth - 10, kHeight}}))
+  const TileHashes smaller = tiles_of(driver, base, WIDTH - 10, HEIGHT);
+  EXPECT_EQ(damaged_rects(shown, smaller), (Rects{PixelRect{0, 0, WIDTH - 10, HEIGHT}}))
       << "another framebuffer size";
 
   // Another texture at the same place: the pixels come from elsewhere.
@@ -156,10 +156,10 @@ TEST(FrameDamage, ScrollingDamagesTheWholeWindowInOneRectangle) {
     };
   };
   driver.frame(lines(0));
-  const TileHashes shown = hash_tiles(*ImGui::GetDrawData(), kWidth, kHeight);
+  const TileHashes shown = hash_tiles(*ImGui::GetDrawData(), WIDTH, HEIGHT);
   driver.frame(lines(13));
-  const std::vector<PixelRect> whole = {PixelRect{0, 0, kWidth, kHeight}};
-  EXPECT_EQ(damaged_rects(shown, hash_tiles(*ImGui::GetDrawData(), kWidth, kHeight)), whole);
+  const std::vector<PixelRect> whole = {PixelRect{0, 0, WIDTH, HEIGHT}};
+  EXPECT_EQ(damaged_rects(shown, hash_tiles(*ImGui::GetDrawData(), WIDTH, HEIGHT)), whole);
 }
 
 // More vertices than 16-bit indices reach, all inside the damage: the cut-down draw data
@@ -179,7 +179,7 @@ TEST(DamagedDrawData, KeepsEveryDamagedTriangleWithinItsRectangle) {
   const ImDrawData& frame = *ImGui::GetDrawData();
   const std::vector<PixelRect> damage = {{0, 0, 410, 210}, {500, 500, 600, 600}};
   DamagedDrawData out;
-  select_damaged(frame, kWidth, kHeight, damage, out);
+  select_damaged(frame, WIDTH, HEIGHT, damage, out);
 
   ASSERT_GT(out.draw_data.CmdListsCount, 1) << "20,000 rectangles need more than one 16-bit list";
   int triangles = 0;

@@ -15,16 +15,13 @@ TEST(GlyphSet, AddsOnlyNewCodePointsOfValidUtf8) {
   };
   const Case cases[] = {
       {"ascii only", "plain ASCII text that is longer than eight bytes", false, 0},
-      {"latin-1 is in the base",
-       "Gr\xC3\xBC\xC3\x9F"
-       "e",
-       false, 0xFC},
-      {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", true, 0x41F},
-      {"cjk after ascii run", "0123456789abcdef\xE4\xB8\xAD", true, 0x4E2D},
-      {"private use icon", "\xEE\x9C\x91", true, 0xE711},
-      {"emoji above the BMP", "\xF0\x9F\x98\x80", true, 0x1F600},
-      {"gothic letter after ascii run", "0123456789abcdef\xF0\x90\x8D\x88", true, 0x10348},
-      {"last plane", "\xF4\x8F\xBF\xBD", true, 0x10FFFD},
+      {"latin-1 is in the base", "Grüße", false, 0xFC},
+      {"cyrillic", "При", true, 0x41F},
+      {"cjk after ascii run", "0123456789abcdef中", true, 0x4E2D},
+      {"private use icon", "\uE711", true, 0xE711},
+      {"emoji above the BMP", "😀", true, 0x1F600},
+      {"gothic letter after ascii run", "0123456789abcdef𐍈", true, 0x10348},
+      {"last plane", "\U0010FFFD", true, 0x10FFFD},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 0},
       {"overlong form", "\xC0\xAF\xE0\x80\xAF", false, 0},
       {"surrogate half", "\xED\xA0\x80", false, 0},
@@ -42,8 +39,7 @@ TEST(GlyphSet, AddsOnlyNewCodePointsOfValidUtf8) {
 
 TEST(GlyphSet, RangesArePairsOfRunsEndingWithZero) {
   GlyphSet set;
-  for (char32_t c : {U'A', U'B', U'C', U'Z', U'\u4E2D', U'\uFFFF', U'\U00010000', U'\U00010001',
-                     U'\U0001F600', U'\U0010FFFF'})
+  for (char32_t c : {U'A', U'B', U'C', U'Z', U'中', U'\uFFFF', U'𐀀', U'𐀁', U'😀', U'\U0010FFFF'})
     add_code_point(set, c);
   set.code_points.set(0);  // never emitted: 0 ends the list
   // U+FFFF and U+10000 are neighbours across the two stores: one run.

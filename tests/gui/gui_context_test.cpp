@@ -17,8 +17,8 @@
 namespace qn::gui {
 namespace {
 
-constexpr FontStyle kBody{FontFamily::Proportional, 16.0f, false};
-constexpr std::uint32_t kWidget = 7;
+constexpr FontStyle BODY{FontFamily::Proportional, 16.0f, false};
+constexpr std::uint32_t WIDGET = 7;
 
 struct Marker {
   int value = 0;
@@ -43,9 +43,9 @@ AtlasFont inspect(const ImFont* font) {
 
 // The font the body style resolves to once the atlas holds its size.
 const ImFont* body_font(HeadlessDriver& driver) {
-  driver.frame([] { resolve_font(kBody); });
+  driver.frame([] { resolve_font(BODY); });
   const ImFont* font = nullptr;
-  driver.frame([&] { font = resolve_font(kBody).font; });
+  driver.frame([&] { font = resolve_font(BODY).font; });
   return font;
 }
 
@@ -68,7 +68,7 @@ AtlasFont inspect_body_font(HeadlessDriver& driver) {
 TEST(GuiContexts, DriversShareNoFontsWidgetMemoryOrZoom) {
   HeadlessDriver first;
   install_fonts(cascadia_sources());
-  first.frame([] { widget_state<Marker>(kWidget).value = 42; });
+  first.frame([] { widget_state<Marker>(WIDGET).value = 42; });
   const ImFont* first_font = body_font(first);
   ASSERT_NE(first_font, nullptr);
   first.frame([&] {
@@ -79,7 +79,7 @@ TEST(GuiContexts, DriversShareNoFontsWidgetMemoryOrZoom) {
 
   {
     HeadlessDriver second;
-    second.frame([] { EXPECT_EQ(find_widget_state<Marker>(kWidget), nullptr) << "no state of the first"; });
+    second.frame([] { EXPECT_EQ(find_widget_state<Marker>(WIDGET), nullptr) << "no state of the first"; });
     const ImFont* second_font = body_font(second);
     second.frame([&] {
       const AtlasFont font = inspect(second_font);
@@ -89,14 +89,14 @@ TEST(GuiContexts, DriversShareNoFontsWidgetMemoryOrZoom) {
     second.wheel(1.0f, Modifiers{.ctrl = true});
     second.frame([] { EXPECT_NEAR(frame_zoom_delta(), 1.1f, 1e-5f); });
     first.frame([] { EXPECT_FLOAT_EQ(frame_zoom_delta(), 1.0f) << "the zoom was the second's input"; });
-    second.frame([] { widget_state<Marker>(kWidget).value = 5; });
+    second.frame([] { widget_state<Marker>(WIDGET).value = 5; });
   }
 
   first.frame([&] {
-    const Marker* marker = find_widget_state<Marker>(kWidget);
+    const Marker* marker = find_widget_state<Marker>(WIDGET);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->value, 42) << "the second driver neither changed nor dropped it";
-    EXPECT_EQ(resolve_font(kBody).font, first_font);
+    EXPECT_EQ(resolve_font(BODY).font, first_font);
   });
 }
 
@@ -104,13 +104,13 @@ TEST(GuiContexts, ADriverAfterAnotherEndedStartsAfresh) {
   {
     HeadlessDriver earlier;
     install_fonts(cascadia_sources());
-    earlier.frame([] { widget_state<Marker>(kWidget).value = 42; });
+    earlier.frame([] { widget_state<Marker>(WIDGET).value = 42; });
     ASSERT_FALSE(inspect_body_font(earlier).built_in);
   }
   // Nothing to undo after a driver: the next one (which may well reuse the addresses of
   // the old context and its atlas) starts with the built-in font and no widget state.
   HeadlessDriver later;
-  later.frame([] { EXPECT_EQ(find_widget_state<Marker>(kWidget), nullptr); });
+  later.frame([] { EXPECT_EQ(find_widget_state<Marker>(WIDGET), nullptr); });
   const AtlasFont font = inspect_body_font(later);
   EXPECT_TRUE(font.in_current_atlas);
   EXPECT_TRUE(font.built_in);

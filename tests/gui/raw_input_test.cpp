@@ -174,7 +174,7 @@ TEST_F(RawInputTest, TextAndPointerArriveInOrder) {
   move.x = 10.5f;
   move.y = 20.0f;
   InputEvent text{InputEvent::Kind::Text};
-  text.text = U'\u00E4';
+  text.text = U'ä';
   apply_raw_input(io, RawInput{{move, text, key(9999, true)}}, carry);  // an out-of-range key is dropped
   EXPECT_FLOAT_EQ(io.MousePos.x, 10.5f);
   ASSERT_EQ(io.InputQueueCharacters.Size, 1);

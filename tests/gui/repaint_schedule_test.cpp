@@ -9,7 +9,7 @@ namespace {
 TEST(RepaintSchedule, IdleSleepsForeverAndRequestsWakeTheLoop) {
   RepaintSchedule schedule;
   const AutosaveClock no_save;
-  EXPECT_EQ(sleep_time(schedule, no_save, 0.0, 10.0), kNever) << "idle: no CPU";
+  EXPECT_EQ(sleep_time(schedule, no_save, 0.0, 10.0), NEVER) << "idle: no CPU";
   EXPECT_FALSE(frame_due(schedule, 10.0));
 
   request_repaint_at(schedule, 12.0);
@@ -18,7 +18,7 @@ TEST(RepaintSchedule, IdleSleepsForeverAndRequestsWakeTheLoop) {
   EXPECT_FALSE(frame_due(schedule, 11.9));
   EXPECT_TRUE(frame_due(schedule, 12.0));
   begin_frame(schedule, 12.0);
-  EXPECT_EQ(sleep_time(schedule, no_save, 0.0, 12.0), kNever) << "a due request is consumed";
+  EXPECT_EQ(sleep_time(schedule, no_save, 0.0, 12.0), NEVER) << "a due request is consumed";
 }
 
 TEST(RepaintSchedule, FrameBeforeTheDeadlineKeepsIt) {
@@ -51,9 +51,9 @@ TEST(RepaintSchedule, AutosaveBoundsTheSleep) {
     double expected;
   };
   const Case cases[] = {
-      {"save comes first", 30.0, 0.0, 25.0, kNever, 5.0}, {"repaint comes first", 30.0, 0.0, 25.0, 26.0, 1.0},
-      {"save overdue", 30.0, 0.0, 31.0, kNever, 0.0},     {"no period", 0.0, 0.0, 25.0, kNever, kNever},
-      {"infinite period", kNever, 0.0, 25.0, 27.0, 2.0},
+      {"save comes first", 30.0, 0.0, 25.0, NEVER, 5.0}, {"repaint comes first", 30.0, 0.0, 25.0, 26.0, 1.0},
+      {"save overdue", 30.0, 0.0, 31.0, NEVER, 0.0},     {"no period", 0.0, 0.0, 25.0, NEVER, NEVER},
+      {"infinite period", NEVER, 0.0, 25.0, 27.0, 2.0},
   };
   for (const Case& c : cases) {
     RepaintSchedule schedule;

@@ -26,14 +26,11 @@ TEST(ElideToWidth, CutsOnCharacterBoundariesWithAnEllipsis) {
   };
   const Case cases[] = {
       {"fits", "report.txt", 10.0f, "report.txt"},
-      {"one too long", "report.txt", 9.0f, "report.t\xE2\x80\xA6"},
-      {"multi-byte characters stay whole",
-       "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"
-       "abc",
-       4.0f, "\xC3\xA4\xC3\xB6\xC3\xBC\xE2\x80\xA6"},
-      {"only the ellipsis fits", "abc", 1.0f, "\xE2\x80\xA6"},
-      {"nothing fits: still the ellipsis", "abc", 0.0f, "\xE2\x80\xA6"},
-      {"a second line is cut off", "first\nsecond", 20.0f, "first\xE2\x80\xA6"},
+      {"one too long", "report.txt", 9.0f, "report.t…"},
+      {"multi-byte characters stay whole", "äöüßabc", 4.0f, "äöü…"},
+      {"only the ellipsis fits", "abc", 1.0f, "…"},
+      {"nothing fits: still the ellipsis", "abc", 0.0f, "…"},
+      {"a second line is cut off", "first\nsecond", 20.0f, "first…"},
       {"empty", "", 5.0f, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(elide_to_width(c.text, c.width, code_points), c.expected) << c.name;

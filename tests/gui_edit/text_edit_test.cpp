@@ -24,7 +24,7 @@ struct Step {
 Step key(int k, bool ctrl = false, bool shift = false) { return Step{k, Modifiers{ctrl, shift, false}, {}}; }
 Step type(std::string s) { return Step{-1, {}, std::move(s)}; }
 
-constexpr ImU32 kSelection = IM_COL32(251, 236, 184, 255);
+constexpr ImU32 SELECTION = IM_COL32(251, 236, 184, 255);
 
 // Whether the last frame drew a vertex of `colour`, and the widest opaque rectangle of
 // that colour it drew.
@@ -58,7 +58,7 @@ class TextEditTest : public ::testing::Test {
     options.min_height = 400;
     options.request_focus = focus;
     options.interactive = interactive;
-    options.selection_color = kSelection;
+    options.selection_color = SELECTION;
     options.cursor_width = 2.0f;
     return text_edit_multiline(ID, text, options);
   }
@@ -120,14 +120,8 @@ TEST_F(TextEditTest, KeyboardEditsAndMoves) {
     CursorRange selection;
   };
   const Case cases[] = {
-      {"typing at the cursor",
-       "ac",
-       {1, 1},
-       {type("b\xC3\xA9")},
-       "ab\xC3\xA9"
-       "c",
-       {3, 3}},
-      {"backspace removes one character", "a\xC3\xA9z", {2, 2}, {key(ImGuiKey_Backspace)}, "az", {1, 1}},
+      {"typing at the cursor", "ac", {1, 1}, {type("bé")}, "abéc", {3, 3}},
+      {"backspace removes one character", "aéz", {2, 2}, {key(ImGuiKey_Backspace)}, "az", {1, 1}},
       {"delete removes the next character", "abc", {1, 1}, {key(ImGuiKey_Delete)}, "ac", {1, 1}},
       {"ctrl+backspace removes a word", "foo bar", {7, 7}, {key(ImGuiKey_Backspace, true)}, "foo ", {4, 4}},
       {"ctrl+delete removes a word", "foo bar", {0, 0}, {key(ImGuiKey_Delete, true)}, " bar", {0, 0}},
@@ -405,10 +399,10 @@ TEST_F(TextEditTest, SelectionPaintedOnlyWhileFocusedAndCursorAsWideAsAsked) {
   // Unfocused, the selection leaves what lies below the text visible (a search match).
   start("abc def", {2, 6});
   frame();
-  EXPECT_TRUE(painted(kSelection).found) << "focused";
+  EXPECT_TRUE(painted(SELECTION).found) << "focused";
   click(900, 700);  // the keyboard goes elsewhere
   frame();
-  EXPECT_FALSE(painted(kSelection).found) << "unfocused";
+  EXPECT_FALSE(painted(SELECTION).found) << "unfocused";
   // In an empty text the cursor is all that is drawn in the text colour.
   start("", {0, 0});
   frame();

@@ -77,7 +77,7 @@ TEST_F(LayoutTest, LinesRowsAndWidths) {
 
 TEST_F(LayoutTest, CharactersAndBytesOfMultiByteText) {
   run([] {
-    const std::string text = "a\xC3\xA9\n\xE2\x82\xACx\xF0\x9F\x98\x80";  // a é LF € x 😀
+    const std::string text = "aé\n€x😀";  // a é LF € x 😀
     GalleyPtr g = layout(plain_job(text));
     EXPECT_EQ(g->char_count, 6u);
     struct Case {
@@ -113,7 +113,7 @@ TEST_F(LayoutTest, HitTestFarAlongALongLine) {
   run([] {
     std::string text(3000, 'a');
     text.replace(1000, 1, "\t");
-    text.insert(2000, "\xC3\xA9");  // é: two bytes, one character
+    text.insert(2000, "é");  // é: two bytes, one character
     GalleyPtr g = layout(plain_job(text));
     for (std::size_t c : {0u, 999u, 1000u, 1001u, 1999u, 2000u, 2001u, 2999u, 3000u}) {
       const Rect r = g->cursor_rect(text, c);
@@ -229,12 +229,9 @@ TEST_F(LayoutTest, LayoutAfterChangeMatchesFreshLayout) {
         {"delete the widest line", "a\nwidest line\nb", "a\nb", INFINITY},
         {"edit at the very end", "abc\n", "abc\nz", INFINITY},
         {"edit at the start", "abc\ndef", "Xabc\ndef", INFINITY},
-        {"first non-ASCII character", "abc\ndef\nghi",
-         "abc\nd\xC3\xA9"
-         "f\nghi",
-         INFINITY},
-        {"last non-ASCII character gone", "a\xC3\xA9\ndef", "a\ndef", INFINITY},
-        {"non-ASCII after the edit", "ab\ncd\n\xE2\x82\xAC", "aXb\ncd\n\xE2\x82\xAC", INFINITY},
+        {"first non-ASCII character", "abc\ndef\nghi", "abc\ndéf\nghi", INFINITY},
+        {"last non-ASCII character gone", "aé\ndef", "a\ndef", INFINITY},
+        {"non-ASCII after the edit", "ab\ncd\n€", "aXb\ncd\n€", INFINITY},
         {"wrap: a line starts to wrap", "short\n" + longline + "\nend", "short\n" + longline + " more\nend",
          static_cast<float>(12 * a)},
         {"wrap: wrapped line shrinks", "x\n" + longline + "\n" + longline, "x\nword\n" + longline,

@@ -25,11 +25,7 @@ TEST(InstanceFile, ParsesTheThreeFields) {
       {"extra text after the pid", "4711 abc 99 whatever else", true, 4711, "abc", 99},
       {"final line break", "4711 abc 99\r\n", true, 4711, "abc", 99},
       {"runs of white space around", "\t 4711   abc\n99  ", true, 4711, "abc", 99},
-      {"unicode space separates",
-       "4711\xE3\x80\x80"
-       "abc\xC2\xA0"
-       "99",
-       true, 4711, "abc", 99},
+      {"unicode space separates", "4711\u3000abc\u00A099", true, 4711, "abc", 99},
       {"leading plus", "+4711 abc +99", true, 4711, "abc", 99},
       {"highest port", "65535 t 4294967295", true, 65535, "t", 4294967295u},
       {"port above 65535", "65536 abc 99", false, 0, "", 0},

@@ -131,7 +131,7 @@ TEST_F(Listener, RefusedMessagesHaveNoEffectAndTheNextClientIsServed) {
       {"stale token with prefix of the right one", record().token.substr(0, 8) + "\n/a.txt\n"},
       {"nul in a path", record().token + "\n/a" + std::string(1, '\0') + "b.txt\n"},
       {"no data", ""},
-      {"more than the read limit", record().token + "\n/" + std::string(kHandOffReadLimit, 'x') + "\n"},
+      {"more than the read limit", record().token + "\n/" + std::string(HAND_OFF_READ_LIMIT, 'x') + "\n"},
   };
   for (const auto& refusal : refusals) {
     SCOPED_TRACE(refusal.name);
@@ -160,7 +160,7 @@ TEST_F(Listener, ResetConnectionIsDropped) {
 // are more of them than the listener keeps open.
 TEST_F(Listener, SilentAndSlowClientsDoNotHoldUpAGoodOne) {
   std::vector<Socket> silent;
-  for (std::size_t i = 0; i < kMaxOpenConnections + 8; ++i) {
+  for (std::size_t i = 0; i < MAX_OPEN_CONNECTIONS + 8; ++i) {
     auto connection = connect_to_loopback(record().port, 2000);
     ASSERT_TRUE(connection.ok());
     // A wrong token: when the test closes them they end with nothing to serve.

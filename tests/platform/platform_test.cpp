@@ -33,8 +33,7 @@ TEST(Paths, FileNameOfRootIsWholePath) {
   const Path root = absolute_path("x").root_path();
   EXPECT_FALSE(path_has_file_name(root));
   EXPECT_EQ(file_name_text_lossy(root), path_to_text_lossy(root));
-  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("n\xC3\xA4me.txt")),
-            "n\xC3\xA4me.txt");
+  EXPECT_EQ(file_name_text_lossy(absolute_path("dir") / path_from_text("näme.txt")), "näme.txt");
 }
 
 TEST(Paths, TrailingSeparatorsNameNoFurtherComponent) {
@@ -55,13 +54,13 @@ TEST(Files, ReadWithRoomToGrowKeepsItsBufferWhileTheTextGrows) {
   std::string large(3u << 20, 'a');
   large[12345] = '\n';
   const Path file = dir.write("large.txt", large);
-  auto read = read_file_bytes(file, kNoReadLimit, ReadRoom::ToGrow);
+  auto read = read_file_bytes(file, NO_READ_LIMIT, ReadRoom::ToGrow);
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(*read, large);
   const char* const buffer = read->data();
   read->append(large.size() / 8 + (1u << 20), 'b');
   EXPECT_EQ(read->data(), buffer) << "the text moved to a bigger buffer";
-  const auto small = read_file_bytes(dir.write("small.txt", "abc"), kNoReadLimit, ReadRoom::ToGrow);
+  const auto small = read_file_bytes(dir.write("small.txt", "abc"), NO_READ_LIMIT, ReadRoom::ToGrow);
   ASSERT_TRUE(small.ok());
   EXPECT_EQ(*small, "abc");
 }

@@ -12,7 +12,7 @@ namespace {
 // Two rows of /proc/net/tcp as the kernel writes them on a little-endian machine, and
 // the IPv6 table's any-address row; the header line is skipped like any line that
 // does not parse.
-const std::string kHeader =
+const std::string HEADER_LINE =
     "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
 
 std::string tcp_row(const char* local, const char* state, unsigned uid) {
@@ -32,18 +32,23 @@ TEST(ProcNetTcp, OwnersOfTheListenersALoopbackConnectionReaches) {
   const std::string v6_any = "00000000000000000000000000000000:1F90";
   const std::string v6_mapped = "0000000000000000FFFF00000100007F:1F90";
   const Case cases[] = {
-      {"own listener on loopback", kHeader + tcp_row("0100007F:1F90", "0A", 1000), kHeader, true},
-      {"another user's listener", kHeader + tcp_row("0100007F:1F90", "0A", 1001), kHeader, false},
-      {"another user on the any address", kHeader + tcp_row("00000000:1F90", "0A", 1001), kHeader, false},
+      {"own listener on loopback", HEADER_LINE + tcp_row("0100007F:1F90", "0A", 1000), HEADER_LINE, true},
+      {"another user's listener", HEADER_LINE + tcp_row("0100007F:1F90", "0A", 1001), HEADER_LINE, false},
+      {"another user on the any address", HEADER_LINE + tcp_row("00000000:1F90", "0A", 1001), HEADER_LINE,
+       false},
       {"another user on IPv6 any, reached through the mapping",
-       kHeader + tcp_row("0100007F:1F90", "0A", 1000), kHeader + tcp_row(v6_any.c_str(), "0A", 1001), false},
-      {"another user on ::ffff:127.0.0.1", kHeader, kHeader + tcp_row(v6_mapped.c_str(), "0A", 1001), false},
-      {"nobody listens on the port", kHeader + tcp_row("0100007F:1F91", "0A", 1000), kHeader, false},
-      {"a connection, not a listener", kHeader + tcp_row("0100007F:1F90", "01", 1001), kHeader, false},
+       HEADER_LINE + tcp_row("0100007F:1F90", "0A", 1000), HEADER_LINE + tcp_row(v6_any.c_str(), "0A", 1001),
+       false},
+      {"another user on ::ffff:127.0.0.1", HEADER_LINE, HEADER_LINE + tcp_row(v6_mapped.c_str(), "0A", 1001),
+       false},
+      {"nobody listens on the port", HEADER_LINE + tcp_row("0100007F:1F91", "0A", 1000), HEADER_LINE, false},
+      {"a connection, not a listener", HEADER_LINE + tcp_row("0100007F:1F90", "01", 1001), HEADER_LINE,
+       false},
       {"other loopback address is not reached",
-       kHeader + tcp_row("0200007F:1F90", "0A", 1001) + tcp_row("0100007F:1F90", "0A", 1000), kHeader, true},
-      {"garbage lines skipped", kHeader + "junk\n   1: zz:zz\n" + tcp_row("0100007F:1F90", "0A", 1000), "",
+       HEADER_LINE + tcp_row("0200007F:1F90", "0A", 1001) + tcp_row("0100007F:1F90", "0A", 1000), HEADER_LINE,
        true},
+      {"garbage lines skipped", HEADER_LINE + "junk\n   1: zz:zz\n" + tcp_row("0100007F:1F90", "0A", 1000),
+       "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

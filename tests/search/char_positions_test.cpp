@@ -23,7 +23,7 @@ std::vector<std::size_t> reference_starts(const std::string& text) {
 
 TEST(CharPositions, KnownOffsetsInMixedScripts) {
   // "ä" 2 bytes, "日" 3 bytes, "😀" 4 bytes (outside the Basic Multilingual Plane).
-  const std::string text = "a\xC3\xA4\xE6\x97\xA5\xF0\x9F\x98\x80z";
+  const std::string text = "aä日😀z";
   struct Case {
     std::size_t chars;
     std::size_t bytes;
@@ -40,7 +40,7 @@ TEST(CharPositions, KnownOffsetsInMixedScripts) {
 TEST(CharPositions, EveryIndexAgreesWithDecoderAcrossWordBoundaries) {
   // Long enough that characters straddle the eight-byte steps at every alignment.
   std::string text;
-  const char* pieces[] = {"x", "\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x8E\x89", "ab", "\xE8\xAA\x9E"};
+  const char* pieces[] = {"x", "ü", "€", "🎉", "ab", "語"};
   for (int i = 0; i < 97; ++i) text += pieces[(i * 7) % 6];
   const std::vector<std::size_t> starts = reference_starts(text);
   for (std::size_t c = 0; c < starts.size(); ++c) {

@@ -30,11 +30,11 @@ std::vector<ByteRange> nonempty_matches(std::string_view query, SearchOptions op
   return found;
 }
 
-constexpr SearchOptions kLiteral{true, false, false};
-constexpr SearchOptions kCaseless{false, false, false};
-constexpr SearchOptions kWord{true, true, false};
-constexpr SearchOptions kRegex{true, false, true};
-constexpr SearchOptions kRegexCaseless{false, false, true};
+constexpr SearchOptions LITERAL{true, false, false};
+constexpr SearchOptions CASELESS{false, false, false};
+constexpr SearchOptions WORD{true, true, false};
+constexpr SearchOptions REGEX{true, false, true};
+constexpr SearchOptions REGEX_CASELESS{false, false, true};
 
 TEST(SearchPattern, OptionsDecideWhatMatches) {
   struct Case {
@@ -45,32 +45,27 @@ TEST(SearchPattern, OptionsDecideWhatMatches) {
     std::vector<ByteRange> expected;
   };
   const Case cases[] = {
-      {"literal dot is a dot", "a.c", kLiteral, "abc a.c", {{4, 7}}},
-      {"regex dot is any character", "a.c", kRegex, "abc a.c", {{0, 3}, {4, 7}}},
-      {"literal keeps every special character", "(a+)[b]{2}$^|\\", kLiteral, "x(a+)[b]{2}$^|\\", {{1, 15}}},
-      {"case matters when asked", "Cat", kLiteral, "cat Cat CAT", {{4, 7}}},
-      {"caseless", "cat", kCaseless, "cat Cat CAT", {{0, 3}, {4, 7}, {8, 11}}},
-      {"caseless outside ASCII", "\xC3\xA4rger", kCaseless, "\xC3\x84RGER", {{0, 6}}},
-      {"whole word skips word inside word", "cat", kWord, "concatenate the cat sat", {{16, 19}}},
-      {"whole word uses Unicode letters",
-       "stra",
-       kWord,
-       "stra\xC3\x9F"
-       "e stra",
-       {{8, 12}}},
+      {"literal dot is a dot", "a.c", LITERAL, "abc a.c", {{4, 7}}},
+      {"regex dot is any character", "a.c", REGEX, "abc a.c", {{0, 3}, {4, 7}}},
+      {"literal keeps every special character", "(a+)[b]{2}$^|\\", LITERAL, "x(a+)[b]{2}$^|\\", {{1, 15}}},
+      {"case matters when asked", "Cat", LITERAL, "cat Cat CAT", {{4, 7}}},
+      {"caseless", "cat", CASELESS, "cat Cat CAT", {{0, 3}, {4, 7}, {8, 11}}},
+      {"caseless outside ASCII", "ärger", CASELESS, "ÄRGER", {{0, 6}}},
+      {"whole word skips word inside word", "cat", WORD, "concatenate the cat sat", {{16, 19}}},
+      {"whole word uses Unicode letters", "stra", WORD, "straße stra", {{8, 12}}},
       {"whole word wraps alternation as a group",
        "a|b",
        SearchOptions{true, true, true},
        "ab a b",
        {{3, 4}, {5, 6}}},
-      {"multi-line anchors", "^x", kRegex, "x\nyx\nx", {{0, 1}, {5, 6}}},
-      {"matches do not overlap", "aa", kLiteral, "aaaaa", {{0, 2}, {2, 4}}},
-      {"empty matches are skipped", "x*", kRegex, "axxb", {{1, 3}}},
+      {"multi-line anchors", "^x", REGEX, "x\nyx\nx", {{0, 1}, {5, 6}}},
+      {"matches do not overlap", "aa", LITERAL, "aaaaa", {{0, 2}, {2, 4}}},
+      {"empty matches are skipped", "x*", REGEX, "axxb", {{1, 3}}},
       // A byte every match needs is looked for first; in any case of a letter.
-      {"required letter in the other case", "(\\w+)x", kRegexCaseless, "fooX", {{0, 4}}},
-      {"inline caseless required letter", "a(?i)b", kRegex, "ab aB", {{0, 2}, {3, 5}}},
-      {"required byte only before the start", "\\w+\\(", kRegex, "f( gg", {{0, 2}}},
-      {"required byte outside ASCII", "\\w+\xC3\xA4", kRegexCaseless, "ab\xC3\x84", {{0, 4}}},
+      {"required letter in the other case", "(\\w+)x", REGEX_CASELESS, "fooX", {{0, 4}}},
+      {"inline caseless required letter", "a(?i)b", REGEX, "ab aB", {{0, 2}, {3, 5}}},
+      {"required byte only before the start", "\\w+\\(", REGEX, "f( gg", {{0, 2}}},
+      {"required byte outside ASCII", "\\w+ä", REGEX_CASELESS, "abÄ", {{0, 4}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nonempty_matches(c.query, c.options, c.text), c.expected) << c.name;
@@ -81,15 +76,15 @@ TEST(SearchPattern, AsciiTextMatchesAsWithUnicodeClasses) {
   // A text without bytes above 127 is searched with ASCII classes; one character
   // outside ASCII after it makes the walk use the Unicode form. Both must agree.
   const std::string ascii = "int f(x) { return g_1 (y)\t+ 42; }\n  Kelvin k_K sS 0x1F\n";
-  const std::string mixed = ascii + "#\xC3\xA4";
+  const std::string mixed = ascii + "#ä";
   struct Case {
     const char* query;
     SearchOptions options;
   };
-  for (const Case c : {Case{"(\\w+)\\s*\\(", kRegex}, Case{"\\b\\w", kRegex}, Case{"\\B.", kRegex},
-                       Case{"\\d+", kRegex}, Case{"\\s+", kRegex}, Case{"[[:alpha:]]+", kRegex},
-                       Case{"[[:punct:]]", kRegex}, Case{"k", SearchOptions{false, true, true}},
-                       Case{"s", SearchOptions{false, false, true}}, Case{"return", kWord}}) {
+  for (const Case c : {Case{"(\\w+)\\s*\\(", REGEX}, Case{"\\b\\w", REGEX}, Case{"\\B.", REGEX},
+                       Case{"\\d+", REGEX}, Case{"\\s+", REGEX}, Case{"[[:alpha:]]+", REGEX},
+                       Case{"[[:punct:]]", REGEX}, Case{"k", SearchOptions{false, true, true}},
+                       Case{"s", SearchOptions{false, false, true}}, Case{"return", WORD}}) {
     std::vector<ByteRange> in_mixed = nonempty_matches(c.query, c.options, mixed);
     std::erase_if(in_mixed, [&](const ByteRange& m) { return m.end > ascii.size(); });
     EXPECT_EQ(nonempty_matches(c.query, c.options, ascii), in_mixed) << c.query;
@@ -104,24 +99,24 @@ TEST(SearchPattern, ErrorIsFirstLineOfEngineText) {
   for (const Case c : {Case{"(", "missing closing parenthesis"}, Case{"a)", "unmatched closing parenthesis"},
                        Case{"[a", "missing terminating ] for character class"},
                        Case{"x{2,1}", "numbers out of order in {} quantifier"}}) {
-    const SearchRegexResult result = compile_search_regex(c.query, kRegex);
+    const SearchRegexResult result = compile_search_regex(c.query, REGEX);
     EXPECT_FALSE(result.ok()) << c.query;
     EXPECT_EQ(result.error, c.error) << c.query;
   }
   // The same query as a literal is fine.
-  EXPECT_TRUE(compile_search_regex("(", kLiteral).ok());
+  EXPECT_TRUE(compile_search_regex("(", LITERAL).ok());
   EXPECT_EQ(first_line_trimmed("  heading \n  detail\n"), "heading");
   EXPECT_EQ(first_line_trimmed("\tone line\r"), "one line");
 }
 
 TEST(SearchPattern, CompiledSizeLimitRefusesWithOneLine) {
   // Our own check of the compiled size, seen with a small limit...
-  const SearchRegexResult small = compile_search_regex("(?:abc|def){200}", kRegex, 1000);
+  const SearchRegexResult small = compile_search_regex("(?:abc|def){200}", REGEX, 1000);
   EXPECT_FALSE(small.ok());
   EXPECT_EQ(small.error, "regular expression is too large");
-  EXPECT_TRUE(compile_search_regex("(?:abc|def){200}", kRegex).ok());
+  EXPECT_TRUE(compile_search_regex("(?:abc|def){200}", REGEX).ok());
   // ...and a pattern beyond what the engine compiles at all gives the same text.
-  const SearchRegexResult huge = compile_search_regex("(?:abcdefgh){60000}", kRegex);
+  const SearchRegexResult huge = compile_search_regex("(?:abcdefgh){60000}", REGEX);
   EXPECT_FALSE(huge.ok());
   EXPECT_EQ(huge.error, "regular expression is too large");
 }
@@ -145,7 +140,7 @@ TEST(MatchScan, LimitsHoldForEachAttemptNotForTheWalk) {
       {"one runaway attempt", lines(3, 40), "match limit exceeded"},
       {"many short attempts, long in all", lines(80, 18), ""},
   };
-  const SearchRegex regex = compiled("(a+)+$", kRegex);
+  const SearchRegex regex = compiled("(a+)+$", REGEX);
   for (const Case& c : cases) {
     const MatchCountResult count = count_nonempty_matches(regex, c.text, 1000);
     EXPECT_EQ(count.error, c.error) << c.name;
@@ -161,11 +156,11 @@ TEST(MatchScan, MatchesFarApartAreAllFound) {
   std::vector<std::size_t> starts;
   for (int block = 0; block < 40; ++block) {
     text += std::string(1021 + block * 311, 'x');
-    text += "\xE2\x82\xAC";
+    text += "€";
     starts.push_back(text.size());
     text += "needle";
   }
-  const SearchRegex regex = compiled("needle", kLiteral);
+  const SearchRegex regex = compiled("needle", LITERAL);
   MatchScanner scanner(regex, text);
   std::vector<std::size_t> found;
   while (scanner.next_nonempty()) found.push_back(scanner.match().start);
@@ -175,7 +170,7 @@ TEST(MatchScan, MatchesFarApartAreAllFound) {
 }
 
 TEST(MatchScan, InvalidUtf8TextIsAnErrorNotACrash) {
-  const SearchRegex regex = compiled("a", kLiteral);
+  const SearchRegex regex = compiled("a", LITERAL);
   const MatchCountResult count = count_nonempty_matches(regex,
                                                         "a\xFF"
                                                         "a",
@@ -185,7 +180,7 @@ TEST(MatchScan, InvalidUtf8TextIsAnErrorNotACrash) {
 }
 
 TEST(MatchScan, CutTextEndsAtTheCut) {
-  const SearchRegex regex = compiled("ab", kWord);
+  const SearchRegex regex = compiled("ab", WORD);
   MatchScanner scanner(regex, "abc");
   EXPECT_FALSE(scanner.next_nonempty());
   scanner.restart(2);
@@ -217,10 +212,9 @@ TEST(MatchScan, WalkWithEmptyMatchesEqualsEngineReplaceAll) {
     const char* pattern;
     const char* text;
   };
-  for (const Case c : {Case{"x*", "axxb"}, Case{"a|", "baab"}, Case{"(?=a)|a", "aab"},
-                       Case{"\xC3\xA4*", "\xC3\xA4x\xC3\xA4\xC3\xA4"}, Case{"a*?", "aa"},
-                       Case{"\\b|c", "ab cd ef"}, Case{"\\w*", "ab \xC3\xBC\xE6\x97\xA5 c"}}) {
-    const SearchRegex regex = compiled(c.pattern, kRegex);
+  for (const Case c : {Case{"x*", "axxb"}, Case{"a|", "baab"}, Case{"(?=a)|a", "aab"}, Case{"ä*", "äxää"},
+                       Case{"a*?", "aa"}, Case{"\\b|c", "ab cd ef"}, Case{"\\w*", "ab ü日 c"}}) {
+    const SearchRegex regex = compiled(c.pattern, REGEX);
     const ReplaceAllResult mine = replace_all_matches(regex, c.text, "<$0>", true);
     EXPECT_GT(mine.replaced, 0u) << c.pattern;
     EXPECT_EQ(mine.text, engine_substitute_all(c.pattern, c.text, "<$0>")) << c.pattern << " on " << c.text;
@@ -228,15 +222,15 @@ TEST(MatchScan, WalkWithEmptyMatchesEqualsEngineReplaceAll) {
 }
 
 TEST(MatchScan, ReplaceAllCountsNonEmptyAndLeavesLiteralDollars) {
-  const SearchRegex regex = compiled("o", kLiteral);
+  const SearchRegex regex = compiled("o", LITERAL);
   const ReplaceAllResult literal = replace_all_matches(regex, "foo bar", "$1$$", false);
   EXPECT_EQ(literal.text, "f$1$$$1$$ bar");
   EXPECT_EQ(literal.replaced, 2u);
   EXPECT_EQ(replace_all_matches(regex, "bar", "-", false).replaced, 0u);
   // Only empty matches: nothing to replace.
-  const SearchRegex boundary = compiled("\\b", kRegex);
+  const SearchRegex boundary = compiled("\\b", REGEX);
   EXPECT_EQ(replace_all_matches(boundary, "ab cd", "|", true).replaced, 0u);
-  const SearchRegex star = compiled("x*", kRegex);
+  const SearchRegex star = compiled("x*", REGEX);
   const ReplaceAllResult empties = replace_all_matches(star, "axb", "-", true);
   EXPECT_EQ(empties.replaced, 1u);
   EXPECT_EQ(empties.text, "-a--b-");
@@ -261,12 +255,11 @@ TEST(MatchScan, ReplacementExpansion) {
       {"lone dollar stays", "(a)", "a", "$ 5 $", "$ 5 $"},
       {"unclosed brace stays", "(a)", "a", "${1", "${1"},
       {"bad brace content stays", "(a)", "a", "${1a}${}", "${1a}${}"},
-      {"non-ASCII around references", "(\xC3\xA4)", "\xC3\xA4", "\xE6\x97\xA5$1\xF0\x9F\x98\x80",
-       "\xE6\x97\xA5\xC3\xA4\xF0\x9F\x98\x80"},
+      {"non-ASCII around references", "(ä)", "ä", "日$1😀", "日ä😀"},
       {"whole match", "b+", "abbc", "<$0>", "<bb>"},
   };
   for (const Case& c : cases) {
-    const SearchRegex regex = compiled(c.pattern, kRegex);
+    const SearchRegex regex = compiled(c.pattern, REGEX);
     MatchScanner scanner(regex, c.text);
     ASSERT_TRUE(scanner.next_nonempty()) << c.name;
     EXPECT_EQ(scanner.expand(c.replacement), c.expected) << c.name;

@@ -108,8 +108,8 @@ TEST(FindMatch, WalkFromTextStartAndCutText) {
 
 TEST(FindMatch, PositionsAreCharactersOutsideAscii) {
   // ä (2 bytes), 日本 (3 each), 😀 (4, astral); matches are reported in characters.
-  const std::string text = "\xC3\xA4 \xE6\x97\xA5\xE6\x9C\xAC x\xF0\x9F\x98\x80x \xC3\xA4x\xF0\x9F\x98\x80x";
-  App app = app_with(text, "x\xF0\x9F\x98\x80x");
+  const std::string text = "ä 日本 x😀x äx😀x";
+  App app = app_with(text, "x😀x");
   find_match(app, true, {});
   EXPECT_EQ(selection(app), (CharRange{5, 8}));
   find_match(app, true, {});
@@ -117,7 +117,7 @@ TEST(FindMatch, PositionsAreCharactersOutsideAscii) {
   find_match(app, false, {});
   EXPECT_EQ(selection(app), (CharRange{5, 8}));
   // Caseless across scripts, starting after the first ä.
-  App umlaut = app_with(text, "\xC3\x84X", Options{false, false, false});
+  App umlaut = app_with(text, "ÄX", Options{false, false, false});
   select(umlaut, 1, 1);
   find_match(umlaut, true, {});
   EXPECT_EQ(selection(umlaut), (CharRange{9, 11}));
@@ -168,11 +168,11 @@ TEST(FindMatch, PatternErrorAndExceededLimitGoToMessage) {
 
 TEST(ReplaceOne, ReplacesExactMatchThenFindsNext) {
   // "me-home" is characters 2..9; the replacement puts the cursor after "home at me".
-  App app = app_with("\xC3\xA4 me-home you-there", "(\\w+)-(\\w+)", Options{true, false, true});
+  App app = app_with("ä me-home you-there", "(\\w+)-(\\w+)", Options{true, false, true});
   app.find.replacement = "$2 at $1";
   select(app, 2, 9);
   replace_one(app, {});
-  EXPECT_EQ(app.tabs[0].text, "\xC3\xA4 home at me you-there");
+  EXPECT_EQ(app.tabs[0].text, "ä home at me you-there");
   EXPECT_EQ(app.tabs[0].revision, 2u);
   EXPECT_TRUE(app.tabs[0].modified);
   // The next match is selected at once.
@@ -194,11 +194,11 @@ TEST(ReplaceOne, SelectionThatIsNoMatchOnlyFinds) {
 }
 
 TEST(ReplaceOne, LiteralModeInsertsDollarAsTyped) {
-  App app = app_with("a-b \xC3\xA4", "a-b");
-  app.find.replacement = "$1\xF0\x9F\x98\x80";
+  App app = app_with("a-b ä", "a-b");
+  app.find.replacement = "$1😀";
   select(app, 0, 3);
   replace_one(app, {});
-  EXPECT_EQ(app.tabs[0].text, "$1\xF0\x9F\x98\x80 \xC3\xA4");
+  EXPECT_EQ(app.tabs[0].text, "$1😀 ä");
   // No further match: the cursor stays after the three characters put in.
   EXPECT_EQ(app.find.message, "Not found");
   EXPECT_EQ(selection(app), (CharRange{3, 3}));
@@ -239,14 +239,7 @@ TEST(ReplaceAll, ReplacesEveryMatchAndReports) {
        "-",
        "-a--b-",
        "1 replaced"},
-      {"outside ASCII",
-       "\xC3\xA4\xF0\x9F\x98\x80\xC3\xA4",
-       "\xC3\x84",
-       {false, false, false},
-       "ae",
-       "ae\xF0\x9F\x98\x80"
-       "ae",
-       "2 replaced"},
+      {"outside ASCII", "ä😀ä", "Ä", {false, false, false}, "ae", "ae😀ae", "2 replaced"},
   };
   for (const Case& c : cases) {
     App app = app_with(c.text, c.query, c.options);
@@ -297,14 +290,14 @@ TEST(OpenFindBar, SeedsQueryFromShortSingleLineSelection) {
     std::string expected_query;
   };
   const std::string long_line(250, 'x');
-  const std::string umlauts = std::string(300, 'u') + "\xC3\xA4";
+  const std::string umlauts = std::string(300, 'u') + "ä";
   const Case cases[] = {
       {"199 characters are taken", long_line, {0, 199}, false, std::string(199, 'x')},
       {"200 characters are not", long_line, {200, 0}, false, "old"},
       {"a line break is not", "ab\ncd", {1, 4}, false, "old"},
       {"empty selection keeps the query", "abc", {1, 1}, false, "old"},
       {"regex mode escapes", "f(x) = y.z", {0, 10}, true, "f\\(x\\) = y\\.z"},
-      {"characters, not bytes", umlauts, {200, 301}, false, std::string(100, 'u') + "\xC3\xA4"},
+      {"characters, not bytes", umlauts, {200, 301}, false, std::string(100, 'u') + "ä"},
   };
   for (const Case& c : cases) {
     App app = app_with(c.text, "old", Options{true, false, c.regex});

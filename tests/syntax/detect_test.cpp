@@ -105,12 +105,12 @@ TEST(DetectByContent, Sniff) {
     std::string_view text;
     Syntax expected;
   } cases[] = {
-      {"byte-order marks and blank lines before an XML declaration", "\xEF\xBB\xBF\xEF\xBB\xBF\n \r\n<?xml v",
+      {"byte-order marks and blank lines before an XML declaration", "\uFEFF\uFEFF\n \r\n<?xml v",
        Syntax::Xml},
       {"declaration in upper case", "<?XML version", Syntax::Text},
       {"declaration cut short", "<?xm", Syntax::Text},
-      {"no-break space and ideographic space are blanks", "\xC2\xA0\xE3\x80\x80<?xml", Syntax::Xml},
-      {"byte-order mark after a blank is not skipped", " \xEF\xBB\xBF<?xml", Syntax::Text},
+      {"no-break space and ideographic space are blanks", "\u00A0\u3000<?xml", Syntax::Xml},
+      {"byte-order mark after a blank is not skipped", " \uFEFF<?xml", Syntax::Text},
       {"doctype in any case", "  <!DocType HTML>", Syntax::Html},
       {"html start tag", "<HTML lang=de>", Syntax::Html},
       {"echo off in any case", "\n@Echo Off\r\n", Syntax::Batch},
@@ -126,7 +126,7 @@ TEST(DetectByContent, Sniff) {
       {"bracket and quote", "[\"a\"]", Syntax::Json},
       {"brace and blank", "{ \"a\": 1 }", Syntax::Text},
       {"INI section", "[section]\nkey=value", Syntax::Text},
-      {"only blanks", " \n\t\xE2\x80\xA8", Syntax::Text},
+      {"only blanks", " \n\t\u2028", Syntax::Text},
       {"empty", "", Syntax::Text},
       {"markdown is never guessed", "# Title\n", Syntax::Text},
   };

@@ -22,8 +22,7 @@ TEST(Invariants, GeneratedTextsInEveryKind) {
 }
 
 TEST(Invariants, EveryPrefixOfATextEndingInsideConstructs) {
-  const std::string text =
-      "<a b='x\xC3\xA4'>\"s\\\n\xE2\x82\xAC/* c \xF0\x9F\x98\x80 %~dp0 ${x \"\"\"t `b\\` <![CDATA[\xC3\xA4";
+  const std::string text = "<a b='xä'>\"s\\\n€/* c 😀 %~dp0 ${x \"\"\"t `b\\` <![CDATA[ä";
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     const std::string_view prefix(text.data(), cut);
     // A cut inside a character leaves an invalid tail; only whole characters count.

@@ -35,20 +35,10 @@ TEST(ContainsWord, NeedsNonLettersAroundSomeOccurrence) {
     const char* needle;
     bool found;
   } cases[] = {
-      {"ERROR", "ERROR", true},
-      {"[ERR] x", "ERR", true},
-      {"ERROR: x", "ERROR", true},
-      {"ERRORS", "ERROR", false},
-      {"TERRORIST", "ERROR", false},
-      {"WARNINGS", "WARNING", false},
-      {"WARNING", "WARN", false},
-      {"ERR_1", "ERR", true},
-      {"2ERR2", "ERR", true},
-      {"XERR ERR", "ERR", true},
-      {"\xC3\xA4"
-       "ERR\xC3\xA4",
-       "ERR", true},
-      {"", "ERR", false},
+      {"ERROR", "ERROR", true},   {"[ERR] x", "ERR", true},      {"ERROR: x", "ERROR", true},
+      {"ERRORS", "ERROR", false}, {"TERRORIST", "ERROR", false}, {"WARNINGS", "WARNING", false},
+      {"WARNING", "WARN", false}, {"ERR_1", "ERR", true},        {"2ERR2", "ERR", true},
+      {"XERR ERR", "ERR", true},  {"äERRä", "ERR", true},        {"", "ERR", false},
   };
   for (const Case& c : cases) EXPECT_EQ(contains_word(c.haystack, c.needle), c.found) << c.haystack;
 }

@@ -71,7 +71,7 @@ TEST(RunEnd, StopsAtTheFirstOtherByteOfEveryValueAndPosition) {
 
 // Bytes that exercise every class the scans tell apart: ASCII, controls, DEL, lead
 // bytes of each length and continuation bytes.
-constexpr unsigned char kProbeBytes[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, 0x41, 0x7E, 0x7F,
+constexpr unsigned char PROBE_BYTES[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, 0x41, 0x7E, 0x7F,
                                          0x80, 0xA9, 0xBF, 0xC3, 0xE2, 0xF0, 0xF4, 0xFF};
 
 TEST(PrintableRun, EndsAtTheFirstByteOutsideSpaceToTilde) {
@@ -98,7 +98,7 @@ TEST(CharacterCounts, AgreeWithAByteByByteReading) {
     std::string text(size, '\0');
     for (char& c : text) {
       seed = seed * 1103515245u + 12345u;
-      c = static_cast<char>(kProbeBytes[(seed >> 16) % sizeof kProbeBytes]);
+      c = static_cast<char>(PROBE_BYTES[(seed >> 16) % sizeof PROBE_BYTES]);
     }
     std::size_t continuations = 0;
     std::vector<std::size_t> starts;

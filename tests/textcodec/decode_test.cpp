@@ -18,7 +18,7 @@ using textcodec_detail::utf8_blocks_available;
 using textcodec_detail::utf8_valid_prefix_with;
 using textcodec_detail::Utf8Blocks;
 
-const std::string kFffd = "\xEF\xBF\xBD";
+const std::string FFFD = "�";
 
 std::string repeat(std::string_view unit, std::size_t times) {
   std::string out;
@@ -38,8 +38,8 @@ TEST(DetectEncoding, Table) {
   const std::vector<DetectCase> cases = {
       {"empty is UTF-8", "", Encoding::Utf8},
       {"one ASCII byte", "a", Encoding::Utf8},
-      {"UTF-8 mark", "\xEF\xBB\xBFhi", Encoding::Utf8Bom},
-      {"UTF-8 mark alone", "\xEF\xBB\xBF", Encoding::Utf8Bom},
+      {"UTF-8 mark", "\uFEFFhi", Encoding::Utf8Bom},
+      {"UTF-8 mark alone", "\uFEFF", Encoding::Utf8Bom},
       {"UTF-16 LE mark alone", "\xFF\xFE", Encoding::Utf16Le},
       {"UTF-16 BE mark alone", "\xFE\xFF", Encoding::Utf16Be},
       {"UTF-16 LE mark before odd data", "\xFF\xFE\x00\xD8\x41", Encoding::Utf16Le},
@@ -50,10 +50,7 @@ TEST(DetectEncoding, Table) {
       {"three bytes skip the guess", "A\0B"s, Encoding::Utf8},
       {"only the first 4096 bytes are guessed", le_head + repeat("\0b"s, 4000), Encoding::Utf16Le},
       {"a pattern after byte 4096 is ignored", repeat("ab", 2048) + repeat("\0b"s, 4000), Encoding::Utf8},
-      {"valid German UTF-8",
-       "Gr\xC3\xBC\xC3\x9F"
-       "e",
-       Encoding::Utf8},
+      {"valid German UTF-8", "Grüße", Encoding::Utf8},
       {"UTF-8 cut after its first byte at the end", "Gr\xC3", Encoding::Utf8},
       {"UTF-8 cut after three of four bytes", "x\xF0\x9F\x98", Encoding::Utf8},
       {"lone lead byte", "\xE4", Encoding::Utf8},
@@ -109,22 +106,21 @@ TEST(DecodeDetect, Table) {
   const std::vector<DecodeCase> cases = {
       {"empty file", "", "", Encoding::Utf8, Eol::CrLf},
       {"UTF-16 LE mark only", "\xFF\xFE", "", Encoding::Utf16Le, Eol::CrLf},
-      {"UTF-8 mark only", "\xEF\xBB\xBF", "", Encoding::Utf8Bom, Eol::CrLf},
-      {"UTF-8 mark is not part of the text", "\xEF\xBB\xBFhi\r\n", "hi\n", Encoding::Utf8Bom, Eol::CrLf},
-      {"UTF-16 LE with mark and CRLF", "\xFF\xFEh\0\xE4\0\r\0\n\0"s, "h\xC3\xA4\n", Encoding::Utf16Le,
-       Eol::CrLf},
-      {"UTF-16 BE with mark and a pair", "\xFE\xFF\xD8\x3D\xDE\x00\x00\n"s, "\xF0\x9F\x98\x80\n",
-       Encoding::Utf16Be, Eol::Lf},
+      {"UTF-8 mark only", "\uFEFF", "", Encoding::Utf8Bom, Eol::CrLf},
+      {"UTF-8 mark is not part of the text", "\uFEFFhi\r\n", "hi\n", Encoding::Utf8Bom, Eol::CrLf},
+      {"UTF-16 LE with mark and CRLF", "\xFF\xFEh\0\xE4\0\r\0\n\0"s, "hä\n", Encoding::Utf16Le, Eol::CrLf},
+      {"UTF-16 BE with mark and a pair", "\xFE\xFF\xD8\x3D\xDE\x00\x00\n"s, "😀\n", Encoding::Utf16Be,
+       Eol::Lf},
       {"guessed UTF-16 LE", repeat("A\0"s, 50), repeat("A", 50), Encoding::Utf16Le, Eol::CrLf},
       {"short pairs stay UTF-8", "A\0B\0"s, "A\0B\0"s, Encoding::Utf8, Eol::CrLf},
-      {"cut last character", "ab\xC3", "ab" + kFffd, Encoding::Utf8, Eol::CrLf},
-      {"single lead byte", "\xE4", kFffd, Encoding::Utf8, Eol::CrLf},
-      {"single continuation byte", "\x80", "\xE2\x82\xAC", Encoding::Ansi, Eol::CrLf},
-      {"windows-1252 word", "Gr\xFCn", "Gr\xC3\xBCn", Encoding::Ansi, Eol::CrLf},
+      {"cut last character", "ab\xC3", "ab" + FFFD, Encoding::Utf8, Eol::CrLf},
+      {"single lead byte", "\xE4", FFFD, Encoding::Utf8, Eol::CrLf},
+      {"single continuation byte", "\x80", "€", Encoding::Ansi, Eol::CrLf},
+      {"windows-1252 word", "Gr\xFCn", "Grün", Encoding::Ansi, Eol::CrLf},
       {"more LF than CRLF", "a\r\nb\nc\n", "a\nb\nc\n", Encoding::Utf8, Eol::Lf},
       {"CR ties CRLF", "a\rb\r\n", "a\nb\n", Encoding::Utf8, Eol::CrLf},
       {"old Mac text", "a\rb\rc", "a\nb\nc", Encoding::Utf8, Eol::Cr},
-      {"windows-1252 with CR", "\x80\r", "\xE2\x82\xAC\n", Encoding::Ansi, Eol::Cr},
+      {"windows-1252 with CR", "\x80\r", "€\n", Encoding::Ansi, Eol::Cr},
   };
   for (const auto& c : cases) {
     // Read-only bytes, and bytes handed over whose buffer may become the text.
@@ -146,15 +142,15 @@ struct DecodeAsCase {
 
 TEST(DecodeAs, SkipsOnlyItsOwnMarkAndKeepsLineBreaks) {
   const std::vector<DecodeAsCase> cases = {
-      {"UTF-8 keeps a leading mark as U+FEFF", "\xEF\xBB\xBFx", Encoding::Utf8, "\xEF\xBB\xBFx"},
-      {"UTF-8 with mark skips it", "\xEF\xBB\xBFx", Encoding::Utf8Bom, "x"},
+      {"UTF-8 keeps a leading mark as U+FEFF", "\uFEFFx", Encoding::Utf8, "\uFEFFx"},
+      {"UTF-8 with mark skips it", "\uFEFFx", Encoding::Utf8Bom, "x"},
       {"UTF-8 with mark but none there", "x\r\n", Encoding::Utf8Bom, "x\r\n"},
-      {"windows-1252 reads a UTF-16 mark as letters", "\xFF\xFE", Encoding::Ansi, "\xC3\xBF\xC3\xBE"},
+      {"windows-1252 reads a UTF-16 mark as letters", "\xFF\xFE", Encoding::Ansi, "ÿþ"},
       {"UTF-16 LE skips its mark", "\xFF\xFEx\0"s, Encoding::Utf16Le, "x"},
-      {"UTF-16 LE does not skip the other mark", "\xFE\xFFx\0"s, Encoding::Utf16Le, "\xEF\xBF\xBEx"},
+      {"UTF-16 LE does not skip the other mark", "\xFE\xFFx\0"s, Encoding::Utf16Le, "\uFFFEx"},
       {"UTF-16 BE without mark", "\0x\0\r"s, Encoding::Utf16Be, "x\r"},
-      {"UTF-16 BE does not switch on a LE mark", "\xFF\xFE\0x"s, Encoding::Utf16Be, "\xEF\xBF\xBEx"},
-      {"forced UTF-8 on windows-1252 bytes", "Gr\xFCn", Encoding::Utf8, "Gr" + kFffd + "n"},
+      {"UTF-16 BE does not switch on a LE mark", "\xFF\xFE\0x"s, Encoding::Utf16Be, "\uFFFEx"},
+      {"forced UTF-8 on windows-1252 bytes", "Gr\xFCn", Encoding::Utf8, "Gr" + FFFD + "n"},
   };
   for (const auto& c : cases) EXPECT_EQ(decode_as(c.bytes, c.encoding), c.text) << c.name;
 }
@@ -171,31 +167,31 @@ const std::vector<LossyCase>& malformed_utf8_cases() {
       {"invalid lead byte",
        "a\xFF"
        "b",
-       "a" + kFffd + "b"},
-      {"lone continuation bytes each count", "\x80\x80", kFffd + kFffd},
-      {"lead byte at end", "a\xE2", "a" + kFffd},
+       "a" + FFFD + "b"},
+      {"lone continuation bytes each count", "\x80\x80", FFFD + FFFD},
+      {"lead byte at end", "a\xE2", "a" + FFFD},
       {"cut three-byte sequence counts once",
        "\xE2\x82"
        "x",
-       kFffd + "x"},
+       FFFD + "x"},
       {"cut four-byte sequence counts once",
        "\xF0\x9F\x98"
        "x",
-       kFffd + "x"},
-      {"overlong two-byte form", "\xC0\xAF", kFffd + kFffd},
-      {"overlong three-byte form", "\xE0\x80\xAF", kFffd + kFffd + kFffd},
-      {"overlong four-byte form", "\xF0\x8F\xBF\xBF", kFffd + kFffd + kFffd + kFffd},
-      {"surrogate D800", "\xED\xA0\x80", kFffd + kFffd + kFffd},
-      {"last character before the surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
-      {"largest value U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
-      {"F5 is never a lead byte", "\xF5\x80", kFffd + kFffd},
+       FFFD + "x"},
+      {"overlong two-byte form", "\xC0\xAF", FFFD + FFFD},
+      {"overlong three-byte form", "\xE0\x80\xAF", FFFD + FFFD + FFFD},
+      {"overlong four-byte form", "\xF0\x8F\xBF\xBF", FFFD + FFFD + FFFD + FFFD},
+      {"surrogate D800", "\xED\xA0\x80", FFFD + FFFD + FFFD},
+      {"last character before the surrogates", "\uD7FF", "\uD7FF"},
+      {"largest value U+10FFFF is valid", "\U0010FFFF", "\U0010FFFF"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD},
+      {"F5 is never a lead byte", "\xF5\x80", FFFD + FFFD},
       {"lead byte followed by ASCII",
        "\xC3"
        "A",
-       kFffd + "A"},
-      {"lead byte followed by a lead byte", "\xC3\xC3\xA4", kFffd + "\xC3\xA4"},
-      {"four continuations after a lead", "\xF0\x9F\x98\x80\x80", "\xF0\x9F\x98\x80" + kFffd},
+       FFFD + "A"},
+      {"lead byte followed by a lead byte", "\xC3ä", FFFD + "ä"},
+      {"four continuations after a lead", "😀\x80", "😀" + FFFD},
       {"zero bytes pass through", "a\0b"s, "a\0b"s},
   };
   return cases;
@@ -210,17 +206,14 @@ TEST(DecodeAs, MalformedUtf8) {
 // The validator works on blocks of up to 64 bytes: every case at every place of a
 // longer text, with accented letters around it, must give the same answer.
 TEST(DecodeAs, MalformedUtf8AtEveryBlockPosition) {
-  const std::string before_unit =
-      "\xC3\xA4"
-      "bc\xE2\x82\xAC"
-      "d";  // 8 bytes
+  const std::string before_unit = "äbc€d";  // 8 bytes
   for (const auto& c : malformed_utf8_cases()) {
     const bool valid = c.bytes == c.text;
     for (std::size_t at = 0; at < 140; ++at) {
       std::string head;
       while (head.size() + before_unit.size() <= at) head += before_unit;
       head += std::string(at - head.size(), 'h');
-      const std::string tail = std::string(130, 't') + repeat("\xC3\x9F", 10);
+      const std::string tail = std::string(130, 't') + repeat("ß", 10);
       const std::string bytes = head + c.bytes + tail;
       ASSERT_EQ(decode_as(bytes, Encoding::Utf8), head + c.text + tail) << c.name << " at " << at;
       EXPECT_EQ(detect_encoding(bytes), valid ? Encoding::Utf8 : Encoding::Ansi) << c.name << " at " << at;
@@ -248,14 +241,14 @@ TEST(DecodeDetect, LargeTextsAcrossPieceBoundaries) {
     Eol eol;
   };
   const std::vector<Case> cases = {
-      {"two-byte letter", "\xC3\xA4", "\xC3\xA4", Encoding::Utf8, Eol::CrLf},
-      {"three-byte sign", "\xE2\x82\xAC", "\xE2\x82\xAC", Encoding::Utf8, Eol::CrLf},
-      {"four-byte emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", Encoding::Utf8, Eol::CrLf},
+      {"two-byte letter", "ä", "ä", Encoding::Utf8, Eol::CrLf},
+      {"three-byte sign", "€", "€", Encoding::Utf8, Eol::CrLf},
+      {"four-byte emoji", "😀", "😀", Encoding::Utf8, Eol::CrLf},
       {"CR LF pair", "\r\n", "\n", Encoding::Utf8, Eol::CrLf},
       {"lone CR", "\r", "\n", Encoding::Utf8, Eol::Cr},
       {"CR LF pair and an LF", "\r\n\n", "\n\n", Encoding::Utf8, Eol::CrLf},
-      {"cut sequence in the middle", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A", Encoding::Ansi, Eol::CrLf},
-      {"invalid byte", "\xFF", "\xC3\xBF", Encoding::Ansi, Eol::CrLf},
+      {"cut sequence in the middle", "\xE2\x82", "â‚", Encoding::Ansi, Eol::CrLf},
+      {"invalid byte", "\xFF", "ÿ", Encoding::Ansi, Eol::CrLf},
   };
   for (const auto& c : cases) {
     for (const std::size_t total : {std::size_t{32768}, std::size_t{65536}}) {
@@ -278,9 +271,9 @@ TEST(DecodeDetect, LargeTextsAcrossPieceBoundaries) {
 TEST(DetectEncoding, CutSequenceAtTheEndOfLongTexts) {
   for (const std::string cut : {"\xC3", "\xE2", "\xE2\x82", "\xF0\x9F", "\xF0\x9F\x98"}) {
     for (std::size_t size = 0; size < 140; ++size) {
-      const std::string head = repeat("\xC3\xBC", size / 2) + std::string(size % 2, 'u');
+      const std::string head = repeat("ü", size / 2) + std::string(size % 2, 'u');
       EXPECT_EQ(detect_encoding(head + cut), Encoding::Utf8) << size;
-      EXPECT_EQ(decode_detect(head + cut).text, head + kFffd) << size;
+      EXPECT_EQ(decode_detect(head + cut).text, head + FFFD) << size;
       EXPECT_EQ(detect_encoding(head + cut + "x"), Encoding::Ansi) << size;
     }
   }
@@ -288,16 +281,16 @@ TEST(DetectEncoding, CutSequenceAtTheEndOfLongTexts) {
 
 const std::vector<LossyCase>& malformed_utf16_cases() {
   static const std::vector<LossyCase> cases = {
-      {"pair", "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
-      {"lone trail surrogate", "\x00\xDCx\0"s, kFffd + "x"},
-      {"lead surrogate before a letter", "\x3D\xD8x\0"s, kFffd + "x"},
-      {"two lead surrogates then a trail", "\x3D\xD8\x3D\xD8\x00\xDE"s, kFffd + "\xF0\x9F\x98\x80"},
-      {"lead surrogate at the end", "x\0\x3D\xD8"s, "x" + kFffd},
-      {"odd trailing byte", "x\0y"s, "x" + kFffd},
-      {"lead surrogate and a cut partner are one error", "x\0\x3D\xD8\xDE"s, "x" + kFffd},
-      {"single byte", "x", kFffd},
-      {"U+FFFF is a character", "\xFF\xFF"s, "\xEF\xBF\xBF"},
-      {"two- and three-byte forms", "\xE4\0\xAC\x20"s, "\xC3\xA4\xE2\x82\xAC"},
+      {"pair", "\x3D\xD8\x00\xDE"s, "😀"},
+      {"lone trail surrogate", "\x00\xDCx\0"s, FFFD + "x"},
+      {"lead surrogate before a letter", "\x3D\xD8x\0"s, FFFD + "x"},
+      {"two lead surrogates then a trail", "\x3D\xD8\x3D\xD8\x00\xDE"s, FFFD + "😀"},
+      {"lead surrogate at the end", "x\0\x3D\xD8"s, "x" + FFFD},
+      {"odd trailing byte", "x\0y"s, "x" + FFFD},
+      {"lead surrogate and a cut partner are one error", "x\0\x3D\xD8\xDE"s, "x" + FFFD},
+      {"single byte", "x", FFFD},
+      {"U+FFFF is a character", "\xFF\xFF"s, "\uFFFF"},
+      {"two- and three-byte forms", "\xE4\0\xAC\x20"s, "ä€"},
   };
   return cases;
 }
@@ -322,14 +315,13 @@ TEST(DecodeAs, MalformedUtf16AtEveryBlockPosition) {
       std::string head_le, head_text;
       for (std::size_t k = 0; k < at; ++k) {
         head_le += k % 3 == 0 ? "\xE4\0"s : "a\0"s;
-        head_text += k % 3 == 0 ? "\xC3\xA4" : "a";
+        head_text += k % 3 == 0 ? "ä" : "a";
       }
       // A trailing odd byte only makes sense at the very end.
       const bool tail_fits = c.bytes.size() % 2 == 0;
       // z, U+00F6, then U+4E00 and U+0100, whose low bytes are zero.
       const std::string tail_le = tail_fits ? repeat("z\0\xF6\0"s, 4) + repeat("\0\x4E\0\x01"s, 12) : "";
-      const std::string tail_text =
-          tail_fits ? repeat("z\xC3\xB6", 4) + repeat("\xE4\xB8\x80\xC4\x80", 12) : "";
+      const std::string tail_text = tail_fits ? repeat("zö", 4) + repeat("一Ā", 12) : "";
       const std::string le = head_le + c.bytes + tail_le;
       EXPECT_EQ(decode_as(le, Encoding::Utf16Le), head_text + c.text + tail_text) << c.name << " at " << at;
       EXPECT_EQ(decode_as(swap_pairs(le), Encoding::Utf16Be), head_text + c.text + tail_text)
@@ -343,7 +335,7 @@ TEST(DecodeAs, MalformedUtf16AtEveryBlockPosition) {
 TEST(DecodeAs, NonAsciiAtEveryBlockPosition) {
   for (std::size_t at = 0; at < 70; ++at) {
     const std::string ascii_before(at, 'a'), ascii_after(69 - at, 'b');
-    const std::string expected = ascii_before + "\xC3\xA4" + ascii_after;
+    const std::string expected = ascii_before + "ä" + ascii_after;
     EXPECT_EQ(decode_as(ascii_before + "\xE4" + ascii_after, Encoding::Ansi), expected) << at;
     EXPECT_EQ(decode_detect(expected).encoding, Encoding::Utf8) << at;
     EXPECT_EQ(decode_detect(ascii_before + "\xFF" + ascii_after).encoding, Encoding::Ansi) << at;

@@ -28,21 +28,17 @@ TEST(EncodeForSave, Bytes) {
       {"UTF-8 keeps LF", "a\nb", Eol::Lf, Encoding::Utf8, "a\nb"},
       {"UTF-8 with CRLF", "a\nb\n", Eol::CrLf, Encoding::Utf8, "a\r\nb\r\n"},
       {"UTF-8 with CR", "a\nb\n", Eol::Cr, Encoding::Utf8, "a\rb\r"},
-      {"UTF-8 mark first", "\xC3\xA4\n", Eol::CrLf, Encoding::Utf8Bom, "\xEF\xBB\xBF\xC3\xA4\r\n"},
-      {"empty text with mark", "", Eol::CrLf, Encoding::Utf8Bom, "\xEF\xBB\xBF"},
+      {"UTF-8 mark first", "ä\n", Eol::CrLf, Encoding::Utf8Bom, "\uFEFFä\r\n"},
+      {"empty text with mark", "", Eol::CrLf, Encoding::Utf8Bom, "\uFEFF"},
       {"empty text in UTF-16 is its mark", "", Eol::Lf, Encoding::Utf16Le, "\xFF\xFE"},
       {"UTF-16 BE with CR", "x\ny", Eol::Cr, Encoding::Utf16Be, "\xFE\xFF\0x\0\r\0y"s},
       {"UTF-16 LE with CRLF", "x\n", Eol::CrLf, Encoding::Utf16Le, "\xFF\xFEx\0\r\0\n\0"s},
-      {"UTF-16 LE of two- and three-byte forms", "\xC3\xA4\xE2\x82\xAC", Eol::Lf, Encoding::Utf16Le,
-       "\xFF\xFE\xE4\0\xAC\x20"s},
-      {"UTF-16 BE surrogate pair, high first", "\xF0\x9F\x98\x80", Eol::Lf, Encoding::Utf16Be,
-       "\xFE\xFF\xD8\x3D\xDE\x00"s},
-      {"UTF-16 LE surrogate pair", "\xF0\x9F\x98\x80", Eol::Lf, Encoding::Utf16Le,
-       "\xFF\xFE\x3D\xD8\x00\xDE"s},
-      {"windows-1252 euro sign", "\xE2\x82\xAC", Eol::Lf, Encoding::Ansi, "\x80"},
-      {"windows-1252 Latin-1 letters and CRLF", "Gr\xC3\xBCn\n\xC3\xBF", Eol::CrLf, Encoding::Ansi,
-       "Gr\xFCn\r\n\xFF"},
-      {"windows-1252 C1 control that it holds", "\xC2\x81", Eol::Lf, Encoding::Ansi, "\x81"},
+      {"UTF-16 LE of two- and three-byte forms", "ä€", Eol::Lf, Encoding::Utf16Le, "\xFF\xFE\xE4\0\xAC\x20"s},
+      {"UTF-16 BE surrogate pair, high first", "😀", Eol::Lf, Encoding::Utf16Be, "\xFE\xFF\xD8\x3D\xDE\x00"s},
+      {"UTF-16 LE surrogate pair", "😀", Eol::Lf, Encoding::Utf16Le, "\xFF\xFE\x3D\xD8\x00\xDE"s},
+      {"windows-1252 euro sign", "€", Eol::Lf, Encoding::Ansi, "\x80"},
+      {"windows-1252 Latin-1 letters and CRLF", "Grün\nÿ", Eol::CrLf, Encoding::Ansi, "Gr\xFCn\r\n\xFF"},
+      {"windows-1252 C1 control that it holds", "\u0081", Eol::Lf, Encoding::Ansi, "\x81"},
       {"an existing CR stays", "a\r\n", Eol::CrLf, Encoding::Utf8, "a\r\r\n"},
   };
   for (const auto& c : cases) {
@@ -59,7 +55,7 @@ struct RefusalCase {
 };
 
 TEST(EncodeForSave, Windows1252Refusal) {
-  const std::string omega = "\xCE\xA9", alpha = "\xCE\xB1";
+  const std::string omega = "Ω", alpha = "α";
   std::string twenty, first_twelve;
   for (int k = 0; k < 20; ++k) {
     const std::string greek{static_cast<char>(0xCE), static_cast<char>(0x91 + k)};
@@ -71,12 +67,9 @@ TEST(EncodeForSave, Windows1252Refusal) {
       {"runs of equal neighbours count once", omega + omega + " " + omega + alpha + omega,
        omega + alpha + omega},
       {"only the first 12", twenty, first_twelve},
-      {"C1 control it does not hold", "\xC2\x80", "\xC2\x80"},
-      {"emoji",
-       "a\xF0\x9F\x98\x80"
-       "b\n",
-       "\xF0\x9F\x98\x80"},
-      {"a replacement character from a bad read", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      {"C1 control it does not hold", "\u0080", "\u0080"},
+      {"emoji", "a😀b\n", "😀"},
+      {"a replacement character from a bad read", "�", "�"},
   };
   for (const auto& c : cases) {
     for (const Eol eol : {Eol::Lf, Eol::CrLf, Eol::Cr}) {
@@ -98,16 +91,13 @@ TEST(EncodeForSave, Windows1252RoundTripOfEveryByte) {
 
 // A text decoded from UTF-8 or UTF-16 comes back byte for byte when saved the same way.
 TEST(EncodeForSave, DecodedFilesRoundTrip) {
-  const std::string mixed =
-      "Stra\xC3\x9F"
-      "e \xE2\x80\x9E"
-      "a\xE2\x80\x9C \xF0\x9F\x98\x80 \xE2\x82\xAC";
+  const std::string mixed = "Straße „a“ 😀 €";
   struct Case {
     const char* name;
     std::string bytes;
   };
   std::string le = "\xFF\xFE", be = "\xFE\xFF";
-  const std::u16string units = u"Stra\u00DFe \u201Ea\u201C \U0001F600\r\n";
+  const std::u16string units = u"Straße „a“ 😀\r\n";
   for (const char16_t u : units) {
     le += std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
     be += std::string{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
@@ -115,7 +105,7 @@ TEST(EncodeForSave, DecodedFilesRoundTrip) {
   const std::vector<Case> cases = {
       {"UTF-8 with LF", mixed + "\nline\n"},
       {"UTF-8 with CRLF", mixed + "\r\nline\r\n"},
-      {"UTF-8 with mark and CR", "\xEF\xBB\xBF" + mixed + "\rline\r"},
+      {"UTF-8 with mark and CR", "\uFEFF" + mixed + "\rline\r"},
       {"UTF-16 LE", le},
       {"UTF-16 BE", be},
       {"windows-1252", "Gr\xFCn \x80 \x9D\r\n"},
@@ -129,17 +119,15 @@ TEST(EncodeForSave, DecodedFilesRoundTrip) {
 }
 
 TEST(NextUnmappableChar, WalksTheText) {
-  const std::string text =
-      "a\xCE\xA9"
-      "b\xC3\xA4\xE2\x82\xAC\xE2\x80\x8B";
+  const std::string text = "aΩbä€\u200B";
   std::size_t cursor = 0;
-  EXPECT_EQ(next_unmappable_char(text, cursor), U'\u03A9');
+  EXPECT_EQ(next_unmappable_char(text, cursor), U'Ω');
   EXPECT_EQ(cursor, 3u);
   EXPECT_EQ(next_unmappable_char(text, cursor), U'\u200B');
   EXPECT_EQ(cursor, text.size());
   EXPECT_EQ(next_unmappable_char(text, cursor), std::nullopt);
   std::size_t none = 0;
-  EXPECT_EQ(next_unmappable_char("plain \xC3\xA4", none), std::nullopt);
+  EXPECT_EQ(next_unmappable_char("plain ä", none), std::nullopt);
 }
 
 TEST(LfToCrlf, EveryLfGetsACr) {

@@ -21,7 +21,7 @@ TEST(ChangedRange, SmallestChangeOnCharacterBoundaries) {
       {"replace", "abcd", "aXYd", {1, 2, 2}},
       {"repeated letters prefer the prefix", "aaaa", "aaaaa", {4, 0, 1}},
       {"same texts", "same", "same", {4, 0, 0}},
-      {"differ inside a two-byte character", "x\xC3\xA9y", "x\xC3\xA8y", {1, 2, 2}},
+      {"differ inside a two-byte character", "xéy", "xèy", {1, 2, 2}},
   };
   for (const Case& c : cases) {
     const TextChange got = changed_range(c.a, c.b);

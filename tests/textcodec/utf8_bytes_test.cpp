@@ -52,7 +52,7 @@ TEST(Utf8Bytes, LeadBytesAnnounceTheirLength) {
 }
 
 TEST(Utf8Bytes, NeighbouringCharacterStartsStepOverWholeCharacters) {
-  const std::string_view text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";  // a é € 😀 z
+  const std::string_view text = "aé€😀z";  // a é € 😀 z
   struct Case {
     std::size_t at, previous, next;
   };

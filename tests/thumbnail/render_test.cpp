@@ -83,17 +83,14 @@ TEST(RenderThumbnail, SameTextSamePage) {
   const Case cases[] = {
       {"only 26 lines, the last without its break", thirty, twenty_six},
       {"a tab is four spaces", "\tx\n\t\ty", "    x\n        y"},
-      {"a cut character is one replacement glyph", "abc\xC3", "abc\xEF\xBF\xBD"},
+      {"a cut character is one replacement glyph", "abc\xC3", "abc�"},
       {"CR LF and LF", "one\r\ntwo\r\n", "one\ntwo\n"},
       {"UTF-16 is decoded",
        std::string("\xFF\xFE"
                    "h\0i\0",
                    6),
        "hi"},
-      {"white space draws nothing",
-       "a \xC2\xA0\xE3\x80\x80"
-       "b",
-       "a   b"},
+      {"white space draws nothing", "a \u00A0\u3000b", "a   b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(page(c.text).pixels, page(c.same_as).pixels) << c.what;

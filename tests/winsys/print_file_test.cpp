@@ -25,12 +25,10 @@ TEST(PrintFile, NameFromDisplayName) {
 }
 
 TEST(PrintFile, BytesAreUtf8WithMarkAndCrLf) {
-  EXPECT_EQ(print_file_bytes(""), "\xEF\xBB\xBF");
-  EXPECT_EQ(print_file_bytes("a\nb\xC3\xA4\n"),
-            "\xEF\xBB\xBF"
-            "a\r\nb\xC3\xA4\r\n");
+  EXPECT_EQ(print_file_bytes(""), "\uFEFF");
+  EXPECT_EQ(print_file_bytes("a\nbä\n"), "\uFEFFa\r\nbä\r\n");
   EXPECT_EQ(print_file_bytes("x\r\ny"),
-            "\xEF\xBB\xBF"
+            "\uFEFF"
             "x\r\r\ny");
 }
 

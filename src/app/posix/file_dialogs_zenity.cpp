@@ -17,8 +17,8 @@ namespace {
 
 // The titles the system's own dialogs carry on Windows; without one the desktop names
 // the window after the helper program.
-constexpr TextPair kOpenTitle{"\u00d6ffnen", "Open"};
-constexpr TextPair kSaveTitle{"Speichern unter", "Save as"};
+constexpr TextPair OPEN_TITLE{"Öffnen", "Open"};
+constexpr TextPair SAVE_TITLE{"Speichern unter", "Save as"};
 
 struct ChildOutput {
   bool started = false;
@@ -108,7 +108,7 @@ bool ran(const ChildOutput& child) { return child.started && child.exit_code != 
 class ZenityDialogs final : public FileDialogs {
  public:
   std::vector<Path> choose_files_to_open(const OpenDialogRequest& request) override {
-    const std::string title(kOpenTitle.get());
+    const std::string title(OPEN_TITLE.get());
     std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + title, "--multiple",
                                      "--separator=\n"};
     if (request.start_folder) argv.push_back("--filename=" + folder_text(*request.start_folder));
@@ -126,7 +126,7 @@ class ZenityDialogs final : public FileDialogs {
   std::optional<Path> choose_file_to_save(const SaveDialogRequest& request) override {
     const std::string start =
         (request.start_folder ? folder_text(*request.start_folder) : std::string()) + request.default_name;
-    const std::string title(kSaveTitle.get());
+    const std::string title(SAVE_TITLE.get());
     std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + title, "--save",
                                      "--confirm-overwrite"};
     if (!start.empty()) argv.push_back("--filename=" + start);

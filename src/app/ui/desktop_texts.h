@@ -10,17 +10,17 @@
 namespace qn::desktop_text {
 
 // The tab context menu's entry that shows the file in the file manager.
-extern const TextPair kShowInFileManager;
+extern const TextPair SHOW_IN_FILE_MANAGER;
 // The hover text of the main menu's default-editor entry.
-extern const TextPair kDefaultEditorHover;
+extern const TextPair DEFAULT_EDITOR_HOVER;
 // The language submenu's entry that follows the system's language.
-extern const TextPair kSameAsSystem;
+extern const TextPair SAME_AS_SYSTEM;
 
 // Status messages about what a desktop helper did; none where the platform leaves the
 // outcome to the shell or its settings page, as Windows does.
-extern const std::optional<TextPair> kFileManagerFailed;
-extern const std::optional<TextPair> kAddressNotOpened;
-extern const std::optional<TextPair> kDefaultEditorSet;
-extern const std::optional<TextPair> kDefaultEditorFailed;
+extern const std::optional<TextPair> FILE_MANAGER_FAILED;
+extern const std::optional<TextPair> ADDRESS_NOT_OPENED;
+extern const std::optional<TextPair> DEFAULT_EDITOR_SET;
+extern const std::optional<TextPair> DEFAULT_EDITOR_FAILED;
 
 }  // namespace qn::desktop_text

@@ -33,10 +33,10 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kSiteHost = "quillnote.app";
-constexpr std::string_view kSiteUrl = "https://quillnote.app/";
+constexpr std::string_view SITE_HOST = "quillnote.app";
+constexpr std::string_view SITE_URL = "https://quillnote.app/";
 
-constexpr ImGuiWindowFlags kDialogFlags =
+constexpr ImGuiWindowFlags DIALOG_FLAGS =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoNavInputs;  // the dialogs' keys are their own
@@ -83,7 +83,7 @@ void dialog_window(const char* id, float width, bool& backdrop_drawn, const std:
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowContentSize(ImVec2(width, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 16.0f));
-  if (ImGui::Begin(id, nullptr, kDialogFlags)) {
+  if (ImGui::Begin(id, nullptr, DIALOG_FLAGS)) {
     gui::bring_current_window_to_front();
     gui::focus_current_window_when_it_appears();
     rows();
@@ -98,7 +98,7 @@ void gap(float points) {
 }
 
 void body_text(std::string_view text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, kTextColor);
+  ImGui::PushStyleColor(ImGuiCol_Text, TEXT_COLOR);
   ImGui::PushTextWrapPos(0.0f);
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
   ImGui::PopTextWrapPos();
@@ -167,16 +167,14 @@ bool confirmation(App& app, FileDialogs& dialogs, bool& backdrop_drawn) {
   ConfirmAnswer answer = ConfirmAnswer::None;
   const gui::DialogFocus focus = dialog_focus("##quillnote-confirm", close ? 3 : 2);
   dialog_window("##quillnote-confirm", 420.0f, backdrop_drawn, [&] {
-    gui::rich_label(dialog_heading(close ? tr("\xC3\x84nderungen speichern?", "Save changes?")
-                                         : tr("Neu laden?", "Reload?")));
+    gui::rich_label(
+        dialog_heading(close ? tr("Änderungen speichern?", "Save changes?") : tr("Neu laden?", "Reload?")));
     gap(6.0f);
     const std::string_view what =
-        close ? tr("wurde ge\xC3\xA4ndert. Vor dem Schlie\xC3\x9F"
-                   "en speichern?",
-                   "has changed. Save before closing?")
-              : tr("hat ungespeicherte \xC3\x84nderungen. Diese gehen beim Neu laden verloren.",
+        close ? tr("wurde geändert. Vor dem Schließen speichern?", "has changed. Save before closing?")
+              : tr("hat ungespeicherte Änderungen. Diese gehen beim Neu laden verloren.",
                    "has unsaved changes. They will be lost when reloading.");
-    body_text("\xC2\xAB" + display_name(app.tabs[*index]) + "\xC2\xBB " + std::string(what));
+    body_text("«" + display_name(app.tabs[*index]) + "» " + std::string(what));
     gap(12.0f);
     std::vector<DialogButton> buttons = {secondary_button(tr("Abbrechen", "Cancel"))};
     if (close) {
@@ -290,7 +288,7 @@ void go_to_line_dialog(App& app, bool& backdrop_drawn) {
     std::array<char, 32> buffer{};
     const std::string shown = digits_of(*app.goto_line).substr(0, buffer.size() - 1);
     std::memcpy(buffer.data(), shown.data(), shown.size());
-    const std::string hint = "1 \xE2\x80\x93 " + std::to_string(line_count);
+    const std::string hint = "1 – " + std::to_string(line_count);
     const ImGuiID field = ImGui::GetID("##goto-line");
     const bool field_focused = focus.focused == 0;
     if (field_focused && gui::active_item_id() != field) ImGui::SetKeyboardFocusHere();
@@ -332,35 +330,17 @@ struct ShortcutRow {
   TextPair action;
 };
 
-constexpr std::array<ShortcutRow, 10> kShortcutRows = {{
-    {"Strg+N / O / S",
-     {"Neu / \xC3\x96"
-      "ffnen / Speichern",
-      "New / Open / Save"}},
+constexpr std::array<ShortcutRow, 10> SHORTCUT_ROWS = {{
+    {"Strg+N / O / S", {"Neu / Öffnen / Speichern", "New / Open / Save"}},
     {"Strg+Umschalt+S", {"Speichern unter", "Save as"}},
-    {"Strg+W / Strg+Tab",
-     {"Tab schlie\xC3\x9F"
-      "en / wechseln",
-      "Close / switch tab"}},
-    {"Strg+Umschalt+T",
-     {"Geschlossenen Tab wieder \xC3\xB6"
-      "ffnen",
-      "Reopen closed tab"}},
+    {"Strg+W / Strg+Tab", {"Tab schließen / wechseln", "Close / switch tab"}},
+    {"Strg+Umschalt+T", {"Geschlossenen Tab wieder öffnen", "Reopen closed tab"}},
     {"Strg+F / H / G", {"Suchen / Ersetzen / Gehe zu Zeile", "Find / Replace / Go to line"}},
-    {"F3 / Umschalt+F3",
-     {"Weitersuchen / zur\xC3\xBC"
-      "ck",
-      "Find next / previous"}},
+    {"F3 / Umschalt+F3", {"Weitersuchen / zurück", "Find next / previous"}},
     {"Strg+D", {"Zeile duplizieren", "Duplicate line"}},
-    {"Strg+Z / Y",
-     {"R\xC3\xBC"
-      "ckg\xC3\xA4ngig / Wiederholen",
-      "Undo / Redo"}},
+    {"Strg+Z / Y", {"Rückgängig / Wiederholen", "Undo / Redo"}},
     {"Alt+Z", {"Zeilenumbruch", "Word wrap"}},
-    {"Strg+Mausrad",
-     {"Schriftgr\xC3\xB6\xC3\x9F"
-      "e",
-      "Font size"}},
+    {"Strg+Mausrad", {"Schriftgröße", "Font size"}},
 }};
 
 // Places the next item of `width` in the middle of the content width.
@@ -384,22 +364,22 @@ void about_box(App& app, bool& backdrop_drawn) {
     gui::rich_label(title);
     const gui::RichText tagline = gui::plain_rich_text(
         std::string(tr("Schneller, schlanker Texteditor", "Fast, lean text editor")),
-        gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, kSecondaryTextColor);
+        gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, SECONDARY_TEXT_COLOR);
     centre_next(gui::rich_text_size(tagline).x);
     gui::rich_label(tagline);
     gap(12.0f);
 
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 2.5f));
     if (ImGui::BeginTable("##shortcuts", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-      for (const ShortcutRow& row : kShortcutRows) {
+      for (const ShortcutRow& row : SHORTCUT_ROWS) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         gui::rich_label(gui::plain_rich_text(
-            shortcut_key_text(row.key), gui::FontStyle{gui::FontFamily::Strong, 12.5f, false}, kTextColor));
+            shortcut_key_text(row.key), gui::FontStyle{gui::FontFamily::Strong, 12.5f, false}, TEXT_COLOR));
         ImGui::TableNextColumn();
         gui::rich_label(gui::plain_rich_text(std::string(row.action.get()),
                                              gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
-                                             kSecondaryTextColor));
+                                             SECONDARY_TEXT_COLOR));
       }
       ImGui::EndTable();
     }
@@ -407,30 +387,26 @@ void about_box(App& app, bool& backdrop_drawn) {
     gap(10.0f);
     ImGui::PushTextWrapPos(0.0f);
     gui::rich_label(gui::plain_rich_text(
-        std::string(tr("Offene Tabs \xE2\x80\x93 auch ungespeicherte \xE2\x80\x93 sind beim n\xC3\xA4"
-                       "chsten Start "
+        std::string(tr("Offene Tabs – auch ungespeicherte – sind beim nächsten Start "
                        "wieder da.",
-                       "Open tabs \xE2\x80\x93 even unsaved ones \xE2\x80\x93 are back on the next start.")),
-        gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, kSecondaryTextColor));
+                       "Open tabs – even unsaved ones – are back on the next start.")),
+        gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false}, SECONDARY_TEXT_COLOR));
     ImGui::PopTextWrapPos();
     gap(8.0f);
     gui::RightToLeftRow row = gui::begin_right_to_left_row();
-    const DialogButton close_button =
-        primary_button(tr("Schlie\xC3\x9F"
-                          "en",
-                          "Close"));
+    const DialogButton close_button = primary_button(tr("Schließen", "Close"));
     const ImVec2 size = button_size(close_button);
     ImGui::SetCursorScreenPos(ImVec2(row.take(size.x), row.y));
     close = add_button(close_button);
     close = gui::focus_slot(focus, 1, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || close;
     const gui::FontStyle link_style{gui::FontFamily::Proportional, 14.0f, false};
-    const float link_width = ImGui::CalcTextSize(kSiteHost.data(), kSiteHost.data() + kSiteHost.size()).x;
+    const float link_width = ImGui::CalcTextSize(SITE_HOST.data(), SITE_HOST.data() + SITE_HOST.size()).x;
     const float link_height = ImGui::GetTextLineHeight();
     ImGui::SetCursorScreenPos(ImVec2(row.take(link_width), row.y + (size.y - link_height) * 0.5f));
-    const bool link = gui::hyperlink(kSiteHost, kSiteUrl, link_style, kAmber);
+    const bool link = gui::hyperlink(SITE_HOST, SITE_URL, link_style, AMBER);
     if (gui::focus_slot(focus, 0, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) || link) {
-      if (!gui::open_url(kSiteUrl) && desktop_text::kAddressNotOpened)
-        set_status(app, std::string(desktop_text::kAddressNotOpened->get()), ui_frame_time());
+      if (!gui::open_url(SITE_URL) && desktop_text::ADDRESS_NOT_OPENED)
+        set_status(app, std::string(desktop_text::ADDRESS_NOT_OPENED->get()), ui_frame_time());
     }
   });
   if (escape_key()) close = true;

@@ -13,7 +13,7 @@ struct LookColor {
   friend constexpr bool operator==(const LookColor&, const LookColor&) = default;
 };
 
-inline constexpr LookColor kTransparent{0, 0, 0, 0};
+inline constexpr LookColor TRANSPARENT_COLOR{0, 0, 0, 0};
 
 struct LookSize {
   float x = 0.0f, y = 0.0f;
@@ -23,7 +23,7 @@ struct LookSize {
 
 struct LookStroke {
   float width = 0.0f;
-  LookColor color = kTransparent;
+  LookColor color = TRANSPARENT_COLOR;
   friend constexpr bool operator==(const LookStroke&, const LookStroke&) = default;
 };
 
@@ -70,16 +70,16 @@ struct Look {
   LookStroke text_cursor;
 };
 
-inline constexpr LookColor kLookText{35, 38, 43};
-inline constexpr LookColor kLookIdleFill{232, 234, 238};
-inline constexpr LookColor kLookPressedFill{222, 224, 229};
+inline constexpr LookColor LOOK_TEXT{35, 38, 43};
+inline constexpr LookColor LOOK_IDLE_FILL{232, 234, 238};
+inline constexpr LookColor LOOK_PRESSED_FILL{222, 224, 229};
 
 inline constexpr Look LIGHT_LOOK{
-    .inactive = {{1.0f, {222, 224, 229}}, {1.0f, kLookText}, {}, {}},
-    .idle = {{0.0f, kTransparent}, {1.0f, kLookText}, kLookIdleFill, kTransparent},
-    .hovered = {{1.0f, {205, 208, 214}}, {1.5f, kLookText}, kLookIdleFill, kLookIdleFill},
-    .pressed = {{1.0f, {190, 194, 201}}, {1.5f, kLookText}, kLookPressedFill, kLookPressedFill},
-    .open = {{}, {}, kLookIdleFill, kLookIdleFill},
+    .inactive = {{1.0f, {222, 224, 229}}, {1.0f, LOOK_TEXT}, {}, {}},
+    .idle = {{0.0f, TRANSPARENT_COLOR}, {1.0f, LOOK_TEXT}, LOOK_IDLE_FILL, TRANSPARENT_COLOR},
+    .hovered = {{1.0f, {205, 208, 214}}, {1.5f, LOOK_TEXT}, LOOK_IDLE_FILL, LOOK_IDLE_FILL},
+    .pressed = {{1.0f, {190, 194, 201}}, {1.5f, LOOK_TEXT}, LOOK_PRESSED_FILL, LOOK_PRESSED_FILL},
+    .open = {{}, {}, LOOK_IDLE_FILL, LOOK_IDLE_FILL},
     .window_outline = {1.0f, {222, 224, 229}},
     .window_fill = {255, 255, 255},
     .panel_fill = {247, 248, 250},
@@ -88,7 +88,7 @@ inline constexpr Look LIGHT_LOOK{
     .link = {176, 132, 20},
     .faint_background = {237, 238, 242},
     .text_edit_background = {255, 255, 255},
-    .text_cursor = {2.0f, kLookText},
+    .text_cursor = {2.0f, LOOK_TEXT},
 };
 
 }  // namespace qn

@@ -24,35 +24,35 @@
 namespace qn {
 namespace {
 
-constexpr TextPair kNew{"Neu", "New"};
-constexpr TextPair kOpen{"\u00d6ffnen \u2026", "Open \u2026"};
-constexpr TextPair kRecent{"Zuletzt ge\u00f6ffnet", "Recent files"};
-constexpr TextPair kSave{"Speichern", "Save"};
-constexpr TextPair kSaveAs{"Speichern unter \u2026", "Save as \u2026"};
-constexpr TextPair kSaveAll{"Alle speichern", "Save all"};
-constexpr TextPair kPrint{"Drucken", "Print"};
-constexpr TextPair kFind{"Suchen \u2026", "Find \u2026"};
-constexpr TextPair kReplace{"Ersetzen \u2026", "Replace \u2026"};
-constexpr TextPair kGotoLine{"Gehe zu Zeile \u2026", "Go to line \u2026"};
-constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
-constexpr TextPair kLineNumbers{"Zeilennummern", "Line numbers"};
-constexpr TextPair kLanguage{"Sprache", "Language"};
-constexpr TextPair kIsDefault{"Quillnote ist Standard-Editor", "Quillnote is the default editor"};
-constexpr TextPair kSetDefault{"Als Standard-Editor festlegen \u2026", "Set as default editor \u2026"};
-constexpr TextPair kAbout{"\u00dcber Quillnote", "About Quillnote"};
-constexpr TextPair kNoFiles{"Noch keine Dateien", "No files yet"};
+constexpr TextPair NEW{"Neu", "New"};
+constexpr TextPair OPEN{"Öffnen …", "Open …"};
+constexpr TextPair RECENT{"Zuletzt geöffnet", "Recent files"};
+constexpr TextPair SAVE{"Speichern", "Save"};
+constexpr TextPair SAVE_AS{"Speichern unter …", "Save as …"};
+constexpr TextPair SAVE_ALL{"Alle speichern", "Save all"};
+constexpr TextPair PRINT{"Drucken", "Print"};
+constexpr TextPair FIND{"Suchen …", "Find …"};
+constexpr TextPair REPLACE{"Ersetzen …", "Replace …"};
+constexpr TextPair GOTO_LINE{"Gehe zu Zeile …", "Go to line …"};
+constexpr TextPair WRAP{"Zeilenumbruch", "Word wrap"};
+constexpr TextPair LINE_NUMBERS{"Zeilennummern", "Line numbers"};
+constexpr TextPair LANGUAGE{"Sprache", "Language"};
+constexpr TextPair IS_DEFAULT{"Quillnote ist Standard-Editor", "Quillnote is the default editor"};
+constexpr TextPair SET_DEFAULT{"Als Standard-Editor festlegen …", "Set as default editor …"};
+constexpr TextPair ABOUT{"Über Quillnote", "About Quillnote"};
+constexpr TextPair NO_FILES{"Noch keine Dateien", "No files yet"};
 
 // Menu entries are the toolkit's own menu items, which stay hoverable while a submenu is
 // open; the glyph is drawn into room that blanks before the label leave.
 std::string glyph_room(const char* glyph, const TextPair& label, const char* id) {
-  const ImVec2 icon_size = gui::rich_text_size(icon_text(glyph, "", kTextColor));
+  const ImVec2 icon_size = gui::rich_text_size(icon_text(glyph, "", TEXT_COLOR));
   const float blank = std::max(1.0f, ImGui::CalcTextSize(" ").x);
   const int blanks = static_cast<int>(std::ceil((icon_size.x + 7.0f) / blank));
   return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(label.get()) + "###menu-" + id;
 }
 
 void draw_glyph(ImDrawList* draw, ImVec2 at, const char* glyph) {
-  gui::draw_rich_text(draw, at, icon_text(glyph, "", kTextColor), ImGui::GetTextLineHeight());
+  gui::draw_rich_text(draw, at, icon_text(glyph, "", TEXT_COLOR), ImGui::GetTextLineHeight());
 }
 
 bool command(const char* glyph, const TextPair& label, const char* id) {
@@ -81,7 +81,8 @@ void check_entry(const TextPair& label, const char* id, bool& flag) {
 
 void recent_files_menu(App& app) {
   if (app.settings.recent.empty()) {
-    gui::rich_label(gui::plain_rich_text(std::string(kNoFiles.get()), gui::FontStyle{}, kSecondaryTextColor));
+    gui::rich_label(
+        gui::plain_rich_text(std::string(NO_FILES.get()), gui::FontStyle{}, SECONDARY_TEXT_COLOR));
     return;
   }
   std::optional<Path> chosen;
@@ -105,7 +106,7 @@ void ui_language_menu(App& app) {
   // Radio buttons are as high as menu entries by themselves: the look's own spacing.
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
                       ImVec2(ImGui::GetStyle().ItemSpacing.x, LIGHT_LOOK.item_spacing.y));
-  if (ImGui::RadioButton(std::string(desktop_text::kSameAsSystem.get()).c_str(), !lang))
+  if (ImGui::RadioButton(std::string(desktop_text::SAME_AS_SYSTEM.get()).c_str(), !lang))
     chosen = std::optional<Lang>();
   if (ImGui::RadioButton("Deutsch", lang == Lang::De)) chosen = Lang::De;
   if (ImGui::RadioButton("English", lang == Lang::En)) chosen = Lang::En;
@@ -122,7 +123,7 @@ void make_default_editor_from_menu(App& app) {
   if (!made) return;
   if (*made) app.is_default_editor = true;
   const std::optional<TextPair>& said =
-      *made ? desktop_text::kDefaultEditorSet : desktop_text::kDefaultEditorFailed;
+      *made ? desktop_text::DEFAULT_EDITOR_SET : desktop_text::DEFAULT_EDITOR_FAILED;
   if (said) set_status(app, std::string(said->get()), ui_frame_time());
 }
 
@@ -135,35 +136,35 @@ void choose_ui_language(App& app, std::optional<Lang> lang) {
 }
 
 void main_menu_ui(App& app, FileDialogs& dialogs) {
-  if (command("\uE8A5", kNew, "new")) new_tab(app);
-  if (command("\uE8E5", kOpen, "open")) open_dialog(app, dialogs);
-  if (submenu("\uE81C", kRecent, "recent")) {
+  if (command("\uE8A5", NEW, "new")) new_tab(app);
+  if (command("\uE8E5", OPEN, "open")) open_dialog(app, dialogs);
+  if (submenu("\uE81C", RECENT, "recent")) {
     recent_files_menu(app);
     ImGui::EndMenu();
   }
-  if (command("\uE74E", kSave, "save")) save_tab(app, app.active, false, dialogs);
-  if (command("\uE792", kSaveAs, "save-as")) save_tab(app, app.active, true, dialogs);
-  if (command("\uEA35", kSaveAll, "save-all")) save_all_tabs(app, dialogs);
-  if (command("\uE749", kPrint, "print")) print_active_tab(app, ui_frame_time());
+  if (command("\uE74E", SAVE, "save")) save_tab(app, app.active, false, dialogs);
+  if (command("\uE792", SAVE_AS, "save-as")) save_tab(app, app.active, true, dialogs);
+  if (command("\uEA35", SAVE_ALL, "save-all")) save_all_tabs(app, dialogs);
+  if (command("\uE749", PRINT, "print")) print_active_tab(app, ui_frame_time());
   menu_separator();
-  if (command("\uE721", kFind, "find")) open_find_bar(app, false);
-  if (command("\uE8AB", kReplace, "replace")) open_find_bar(app, true);
-  if (command("\uE8FD", kGotoLine, "goto")) app.goto_line = std::string();
+  if (command("\uE721", FIND, "find")) open_find_bar(app, false);
+  if (command("\uE8AB", REPLACE, "replace")) open_find_bar(app, true);
+  if (command("\uE8FD", GOTO_LINE, "goto")) app.goto_line = std::string();
   menu_separator();
-  check_entry(kWrap, "wrap", app.settings.wrap);
-  check_entry(kLineNumbers, "line-numbers", app.settings.line_numbers);
-  if (submenu("\uF2B7", kLanguage, "language")) {
+  check_entry(WRAP, "wrap", app.settings.wrap);
+  check_entry(LINE_NUMBERS, "line-numbers", app.settings.line_numbers);
+  if (submenu("\uF2B7", LANGUAGE, "language")) {
     ui_language_menu(app);
     ImGui::EndMenu();
   }
   menu_separator();
   if (default_editor_settable()) {
     const bool is_default = app.is_default_editor;
-    if (command(is_default ? "\uE73E" : "\uE734", is_default ? kIsDefault : kSetDefault, "default-editor"))
+    if (command(is_default ? "\uE73E" : "\uE734", is_default ? IS_DEFAULT : SET_DEFAULT, "default-editor"))
       make_default_editor_from_menu(app);
-    item_hover_text(desktop_text::kDefaultEditorHover.get());
+    item_hover_text(desktop_text::DEFAULT_EDITOR_HOVER.get());
   }
-  if (command("\uE946", kAbout, "about")) app.about_open = true;
+  if (command("\uE946", ABOUT, "about")) app.about_open = true;
 }
 
 }  // namespace qn

@@ -16,24 +16,24 @@
 namespace qn {
 namespace {
 
-constexpr TextPair kFindHint{"Suchen", "Find"};
-constexpr TextPair kPrevious{"Vorheriger Treffer (Umschalt+F3)", "Previous match (Shift+F3)"};
-constexpr TextPair kNext{"N\u00e4chster Treffer (F3 / Enter)", "Next match (F3 / Enter)"};
-constexpr TextPair kMatchCase{"Gro\u00df-/Kleinschreibung beachten", "Match case"};
-constexpr TextPair kWholeWord{"Nur ganze W\u00f6rter", "Whole words only"};
-constexpr TextPair kRegex{"Regul\u00e4rer Ausdruck", "Regular expression"};
-constexpr TextPair kOneMatch{"1 Treffer", "1 match"};
-constexpr TextPair kMatches{"Treffer", "matches"};
-constexpr TextPair kNoMatches{"Keine Treffer", "No matches"};
-constexpr TextPair kNotWord{"Nicht", "Not"};
-constexpr TextPair kClose{"Schlie\u00dfen (Esc)", "Close (Esc)"};
-constexpr TextPair kReplaceHint{"Ersetzen durch", "Replace with"};
-constexpr TextPair kReplace{"Ersetzen", "Replace"};
-constexpr TextPair kReplaceHover{"Treffer ersetzen und weitersuchen", "Replace match and find next"};
-constexpr TextPair kReplaceAll{"Alle ersetzen", "Replace all"};
-constexpr TextPair kGroups{"$1, $2 \u2026 = Gruppen", "$1, $2 \u2026 = groups"};
+constexpr TextPair FIND_HINT{"Suchen", "Find"};
+constexpr TextPair PREVIOUS{"Vorheriger Treffer (Umschalt+F3)", "Previous match (Shift+F3)"};
+constexpr TextPair NEXT{"Nächster Treffer (F3 / Enter)", "Next match (F3 / Enter)"};
+constexpr TextPair MATCH_CASE{"Groß-/Kleinschreibung beachten", "Match case"};
+constexpr TextPair WHOLE_WORD{"Nur ganze Wörter", "Whole words only"};
+constexpr TextPair REGEX{"Regulärer Ausdruck", "Regular expression"};
+constexpr TextPair ONE_MATCH{"1 Treffer", "1 match"};
+constexpr TextPair MATCHES{"Treffer", "matches"};
+constexpr TextPair NO_MATCHES{"Keine Treffer", "No matches"};
+constexpr TextPair NOT_WORD{"Nicht", "Not"};
+constexpr TextPair CLOSE{"Schließen (Esc)", "Close (Esc)"};
+constexpr TextPair REPLACE_HINT{"Ersetzen durch", "Replace with"};
+constexpr TextPair REPLACE{"Ersetzen", "Replace"};
+constexpr TextPair REPLACE_HOVER{"Treffer ersetzen und weitersuchen", "Replace match and find next"};
+constexpr TextPair REPLACE_ALL{"Alle ersetzen", "Replace all"};
+constexpr TextPair GROUPS{"$1, $2 … = Gruppen", "$1, $2 … = groups"};
 
-const ImU32 kToggleOff = LIGHT_LOOK.idle.fill.u32();
+const ImU32 TOGGLE_OFF = LIGHT_LOOK.idle.fill.u32();
 
 void request_repaint() {
   if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.0);
@@ -76,7 +76,7 @@ FieldResult search_field(const char* id, std::string& text, std::string_view hin
 }
 
 bool glyph_button(const char* id, const char* glyph, ImVec2 min_size, std::string_view hover, bool framed) {
-  const gui::RichText text = icon_text(glyph, "", kTextColor);
+  const gui::RichText text = icon_text(glyph, "", TEXT_COLOR);
   const bool clicked = framed ? gui::rich_button(id, text, min_size) : flat_rich_button(id, text, min_size);
   item_hover_text(hover);
   return clicked;
@@ -84,8 +84,8 @@ bool glyph_button(const char* id, const char* glyph, ImVec2 min_size, std::strin
 
 void option_toggle(const char* id, bool& flag, const char* label, std::string_view hover) {
   const gui::RichText text =
-      gui::plain_rich_text(label, gui::FontStyle{gui::FontFamily::Strong, 13.0f, false}, kTextColor);
-  if (filled_rich_button(id, text, ImVec2(30.0f, 26.0f), flag ? kAccentFill : kToggleOff)) flag = !flag;
+      gui::plain_rich_text(label, gui::FontStyle{gui::FontFamily::Strong, 13.0f, false}, TEXT_COLOR);
+  if (filled_rich_button(id, text, ImVec2(30.0f, 26.0f), flag ? ACCENT_FILL : TOGGLE_OFF)) flag = !flag;
   item_hover_text(hover);
 }
 
@@ -114,7 +114,7 @@ struct SearchRow {
 
 void leading_glyph(const SearchRow& row, const char* glyph) {
   const gui::RichText text = gui::plain_rich_text(
-      glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false}, kSecondaryTextColor);
+      glyph, gui::FontStyle{gui::FontFamily::Icons, ImGui::GetFontSize(), false}, SECONDARY_TEXT_COLOR);
   row.first(gui::rich_text_size(text).y);
   gui::rich_label(text);
 }
@@ -128,8 +128,7 @@ FieldResult row_field(const SearchRow& row, const char* id, std::string& text, s
 }
 
 void close_search_button(App& app) {
-  if (glyph_button("##find-close", "\uE711", ImVec2(26.0f, 26.0f), kClose.get(), false))
-    close_search_bar(app);
+  if (glyph_button("##find-close", "\uE711", ImVec2(26.0f, 26.0f), CLOSE.get(), false)) close_search_bar(app);
 }
 
 void find_bar_ui(App& app, float field_width, const MatchCount& count) {
@@ -138,26 +137,26 @@ void find_bar_ui(App& app, float field_width, const MatchCount& count) {
   leading_glyph(row, "\uE721");
   const bool focus = find.focus_query;
   find.focus_query = false;
-  const FieldResult query = row_field(row, "##find-query", find.query, kFindHint.get(), field_width, focus);
+  const FieldResult query = row_field(row, "##find-query", find.query, FIND_HINT.get(), field_width, focus);
   if (query.changed) find.message.clear();
   if (query.enter) find_match(app, !ImGui::GetIO().KeyShift, request_repaint);
   row.next(ROW_HEIGHT);
-  if (glyph_button("##find-previous", "\uE74A", ImVec2(28.0f, 26.0f), kPrevious.get(), true))
+  if (glyph_button("##find-previous", "\uE74A", ImVec2(28.0f, 26.0f), PREVIOUS.get(), true))
     find_match(app, false, request_repaint);
   row.next(ROW_HEIGHT);
-  if (glyph_button("##find-next", "\uE74B", ImVec2(28.0f, 26.0f), kNext.get(), true))
+  if (glyph_button("##find-next", "\uE74B", ImVec2(28.0f, 26.0f), NEXT.get(), true))
     find_match(app, true, request_repaint);
   row.next(ROW_HEIGHT, 6.0f);
-  option_toggle("##opt-case", app.settings.match_case, "Aa", kMatchCase.get());
+  option_toggle("##opt-case", app.settings.match_case, "Aa", MATCH_CASE.get());
   row.next(ROW_HEIGHT);
-  option_toggle("##opt-word", app.settings.whole_word, "ab", kWholeWord.get());
+  option_toggle("##opt-word", app.settings.whole_word, "ab", WHOLE_WORD.get());
   row.next(ROW_HEIGHT);
-  option_toggle("##opt-regex", app.settings.regex, ".*", kRegex.get());
+  option_toggle("##opt-regex", app.settings.regex, ".*", REGEX.get());
   const SearchLabel label = search_status_label(find, count);
   if (!label.text.empty()) {
     const gui::RichText text =
         gui::plain_rich_text(label.text, gui::FontStyle{gui::FontFamily::Proportional, 12.5f, false},
-                             label.error ? kErrorRed : kSecondaryTextColor);
+                             label.error ? ERROR_RED : SECONDARY_TEXT_COLOR);
     row.next(gui::rich_text_size(text).y, 8.0f);
     gui::rich_label(text);
   }
@@ -175,17 +174,17 @@ void replace_bar_ui(App& app, float field_width) {
   const SearchRow row;
   leading_glyph(row, "\uE8AB");
   const FieldResult field =
-      row_field(row, "##replace-with", find.replacement, kReplaceHint.get(), field_width, false);
+      row_field(row, "##replace-with", find.replacement, REPLACE_HINT.get(), field_width, false);
   if (field.enter) replace_one(app, request_repaint);
   row.next(ROW_HEIGHT);
-  if (replace_button(kReplace.get())) replace_one(app, request_repaint);
-  item_hover_text(kReplaceHover.get());
+  if (replace_button(REPLACE.get())) replace_one(app, request_repaint);
+  item_hover_text(REPLACE_HOVER.get());
   row.next(ROW_HEIGHT);
-  if (replace_button(kReplaceAll.get())) replace_all(app, ui_frame_time());
+  if (replace_button(REPLACE_ALL.get())) replace_all(app, ui_frame_time());
   if (app.settings.regex) {
     const gui::RichText hint = gui::plain_rich_text(
-        std::string(kGroups.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false},
-        kSecondaryTextColor);
+        std::string(GROUPS.get()), gui::FontStyle{gui::FontFamily::Proportional, 12.0f, false},
+        SECONDARY_TEXT_COLOR);
     row.next(gui::rich_text_size(hint).y);
     gui::rich_label(hint);
   }
@@ -197,7 +196,7 @@ void replace_bar_ui(App& app, float field_width) {
 float search_field_width(float available) { return std::min(available * 0.35f, 260.0f); }
 
 SearchLabel search_status_label(const FindState& find, const MatchCount& count) {
-  if (!find.message.empty()) return {find.message, find.message.starts_with(kNotWord.get())};
+  if (!find.message.empty()) return {find.message, find.message.starts_with(NOT_WORD.get())};
   switch (count.kind) {
     case MatchCount::Kind::PatternError:
       return {count.error, true};
@@ -206,10 +205,10 @@ SearchLabel search_status_label(const FindState& find, const MatchCount& count) 
     case MatchCount::Kind::Count:
       break;
   }
-  if (count.count == 1) return {std::string(kOneMatch.get()), false};
-  if (count.count >= 2) return {std::to_string(count.count) + " " + std::string(kMatches.get()), false};
+  if (count.count == 1) return {std::string(ONE_MATCH.get()), false};
+  if (count.count >= 2) return {std::to_string(count.count) + " " + std::string(MATCHES.get()), false};
   if (find.query.empty()) return {};
-  return {std::string(kNoMatches.get()), true};
+  return {std::string(NO_MATCHES.get()), true};
 }
 
 void close_search_bar(App& app) {

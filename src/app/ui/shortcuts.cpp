@@ -57,37 +57,37 @@ double frame_time() {
 
 void handle_shortcuts(App& app, FileDialogs& dialogs) {
   if (dialog_pending(app)) return;
-  constexpr bool ctrl = true;
+  constexpr bool CTRL_HELD = true;
 
-  if (chord(GLFW_KEY_S, ctrl, true)) {
+  if (chord(GLFW_KEY_S, CTRL_HELD, true)) {
     save_tab(app, app.active, true, dialogs);
-  } else if (chord(GLFW_KEY_S, ctrl, false, true)) {
+  } else if (chord(GLFW_KEY_S, CTRL_HELD, false, true)) {
     save_all_tabs(app, dialogs);
-  } else if (chord(GLFW_KEY_S, ctrl)) {
+  } else if (chord(GLFW_KEY_S, CTRL_HELD)) {
     save_tab(app, app.active, false, dialogs);
   }
 
-  if (chord(GLFW_KEY_T, ctrl, true)) {
+  if (chord(GLFW_KEY_T, CTRL_HELD, true)) {
     reopen_closed_tab(app);
-  } else if (any_chord({{GLFW_KEY_N, ctrl}, {GLFW_KEY_T, ctrl}})) {
+  } else if (any_chord({{GLFW_KEY_N, CTRL_HELD}, {GLFW_KEY_T, CTRL_HELD}})) {
     new_tab(app);
   }
 
-  if (chord(GLFW_KEY_O, ctrl)) open_dialog(app, dialogs);
-  if (any_chord({{GLFW_KEY_W, ctrl}, {GLFW_KEY_F4, ctrl}})) close_tab_or_ask(app, app.active);
+  if (chord(GLFW_KEY_O, CTRL_HELD)) open_dialog(app, dialogs);
+  if (any_chord({{GLFW_KEY_W, CTRL_HELD}, {GLFW_KEY_F4, CTRL_HELD}})) close_tab_or_ask(app, app.active);
 
   const std::size_t count = app.tabs.size();
-  if (any_chord({{GLFW_KEY_TAB, ctrl, true}, {GLFW_KEY_PAGE_UP, ctrl}})) {
+  if (any_chord({{GLFW_KEY_TAB, CTRL_HELD, true}, {GLFW_KEY_PAGE_UP, CTRL_HELD}})) {
     activate_tab(app, (app.active + count - 1) % count);
-  } else if (any_chord({{GLFW_KEY_TAB, ctrl}, {GLFW_KEY_PAGE_DOWN, ctrl}})) {
+  } else if (any_chord({{GLFW_KEY_TAB, CTRL_HELD}, {GLFW_KEY_PAGE_DOWN, CTRL_HELD}})) {
     activate_tab(app, (app.active + 1) % count);
   }
 
-  if (chord(GLFW_KEY_F, ctrl)) open_find_bar(app, false);
-  if (chord(GLFW_KEY_H, ctrl)) open_find_bar(app, true);
-  if (chord(GLFW_KEY_G, ctrl)) app.goto_line = std::string();
-  if (chord(GLFW_KEY_P, ctrl)) print_active_tab(app, frame_time());
-  if (chord(GLFW_KEY_D, ctrl)) duplicate_lines(app);
+  if (chord(GLFW_KEY_F, CTRL_HELD)) open_find_bar(app, false);
+  if (chord(GLFW_KEY_H, CTRL_HELD)) open_find_bar(app, true);
+  if (chord(GLFW_KEY_G, CTRL_HELD)) app.goto_line = std::string();
+  if (chord(GLFW_KEY_P, CTRL_HELD)) print_active_tab(app, frame_time());
+  if (chord(GLFW_KEY_D, CTRL_HELD)) duplicate_lines(app);
   if (chord(GLFW_KEY_Z, false, false, true)) app.settings.wrap = !app.settings.wrap;
 
   if (chord(GLFW_KEY_F3, false, true)) {
@@ -104,13 +104,15 @@ void handle_shortcuts(App& app, FileDialogs& dialogs) {
 
   // Plus is the keypad's or the main keyboard's: the runner delivers the layout's plus
   // key (and its equals key, on which US keyboards carry the plus) as the equals key.
-  if (any_chord({{GLFW_KEY_KP_ADD, ctrl}, {GLFW_KEY_EQUAL, ctrl}, {GLFW_KEY_KP_ADD, ctrl, true}})) {
+  if (any_chord(
+          {{GLFW_KEY_KP_ADD, CTRL_HELD}, {GLFW_KEY_EQUAL, CTRL_HELD}, {GLFW_KEY_KP_ADD, CTRL_HELD, true}})) {
     set_font_size(app, app.settings.font_size + 1.0f);
   }
-  if (any_chord({{GLFW_KEY_MINUS, ctrl}, {GLFW_KEY_KP_SUBTRACT, ctrl}})) {
+  if (any_chord({{GLFW_KEY_MINUS, CTRL_HELD}, {GLFW_KEY_KP_SUBTRACT, CTRL_HELD}})) {
     set_font_size(app, app.settings.font_size - 1.0f);
   }
-  if (any_chord({{GLFW_KEY_0, ctrl}, {GLFW_KEY_KP_0, ctrl}})) app.settings.font_size = DEFAULT_FONT_SIZE;
+  if (any_chord({{GLFW_KEY_0, CTRL_HELD}, {GLFW_KEY_KP_0, CTRL_HELD}}))
+    app.settings.font_size = DEFAULT_FONT_SIZE;
 }
 
 }  // namespace qn

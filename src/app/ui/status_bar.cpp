@@ -32,23 +32,22 @@ namespace {
 constexpr float ROW_HEIGHT = LIGHT_LOOK.interact_min_height;
 const gui::FontStyle SMALL{gui::FontFamily::Proportional, 12.0f, false};
 
-constexpr TextPair kLarger{"Gr\u00f6\u00dfer (Strg++)", "Larger (Ctrl++)"};
-constexpr TextPair kSmaller{"Kleiner (Strg+-)", "Smaller (Ctrl+-)"};
-constexpr TextPair kZoomHover{"Schriftgr\u00f6\u00dfe \u2013 Klick setzt auf 100 % (Strg+0)",
-                              "Font size \u2013 click resets to 100% (Ctrl+0)"};
-constexpr TextPair kLineEnding{"Zeilenende", "Line ending"};
-constexpr TextPair kEncoding{"Zeichenkodierung", "Character encoding"};
-constexpr TextPair kHighlighting{"Hervorhebung", "Highlighting"};
-constexpr TextPair kEolHeading{"Zeilenende beim Speichern", "Line ending when saving"};
-constexpr TextPair kSaveAs{"Speichern als", "Save as"};
-constexpr TextPair kReopenAs{"Datei neu laden als", "Reopen file as"};
-constexpr TextPair kLine{"Z", "Ln"};
-constexpr TextPair kColumn{"Sp", "Col"};
-constexpr TextPair kSelected{"ausgew\u00e4hlt", "selected"};
-constexpr TextPair kLines{"Zeilen", "lines"};
-constexpr TextPair kNotSaved{"Noch nicht gespeichert", "Not saved yet"};
-constexpr TextPair kLargeFile{"\u00b7 gro\u00dfe Datei: ohne Hervorhebung",
-                              "\u00b7 large file: no highlighting"};
+constexpr TextPair LARGER{"Größer (Strg++)", "Larger (Ctrl++)"};
+constexpr TextPair SMALLER{"Kleiner (Strg+-)", "Smaller (Ctrl+-)"};
+constexpr TextPair ZOOM_HOVER{"Schriftgröße – Klick setzt auf 100 % (Strg+0)",
+                              "Font size – click resets to 100% (Ctrl+0)"};
+constexpr TextPair LINE_ENDING{"Zeilenende", "Line ending"};
+constexpr TextPair ENCODING{"Zeichenkodierung", "Character encoding"};
+constexpr TextPair HIGHLIGHTING{"Hervorhebung", "Highlighting"};
+constexpr TextPair EOL_HEADING{"Zeilenende beim Speichern", "Line ending when saving"};
+constexpr TextPair SAVE_AS{"Speichern als", "Save as"};
+constexpr TextPair REOPEN_AS{"Datei neu laden als", "Reopen file as"};
+constexpr TextPair LINE{"Z", "Ln"};
+constexpr TextPair COLUMN{"Sp", "Col"};
+constexpr TextPair SELECTED{"ausgewählt", "selected"};
+constexpr TextPair LINES_WORD{"Zeilen", "lines"};
+constexpr TextPair NOT_SAVED{"Noch nicht gespeichert", "Not saved yet"};
+constexpr TextPair LARGE_FILE{"· große Datei: ohne Hervorhebung", "· large file: no highlighting"};
 
 constexpr std::array<Eol, 3> EOL_ORDER{Eol::CrLf, Eol::Lf, Eol::Cr};
 constexpr std::array<Encoding, 5> ENCODING_ORDER{Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16Le,
@@ -74,7 +73,7 @@ void separator(BarRow& bar) {
 }
 
 bool glyph_button(BarRow& bar, const char* id, const char* glyph, ImVec2 min_size, std::string_view hover) {
-  const gui::RichText text = icon_text(glyph, "", kTextColor);
+  const gui::RichText text = icon_text(glyph, "", TEXT_COLOR);
   bar.place(rich_button_size(text, min_size));
   const bool clicked = flat_rich_button(id, text, min_size);
   item_hover_text(hover);
@@ -84,7 +83,7 @@ bool glyph_button(BarRow& bar, const char* id, const char* glyph, ImVec2 min_siz
 // A button that opens the popup `id` above itself; true while the popup is open.
 bool menu_button(BarRow& bar, const char* id, std::string_view label, std::string_view hover,
                  float min_width) {
-  const gui::RichText text = small_text(label, kTextColor);
+  const gui::RichText text = small_text(label, TEXT_COLOR);
   const ImVec2 min_size(0.0f, ROW_HEIGHT);
   bar.place(rich_button_size(text, min_size));
   // While its popup is open the button keeps the look's open fill.
@@ -101,10 +100,10 @@ bool menu_button(BarRow& bar, const char* id, std::string_view label, std::strin
   return ImGui::BeginPopup(id);
 }
 
-void popup_heading(std::string_view text) { gui::rich_label(small_text(text, kSecondaryTextColor)); }
+void popup_heading(std::string_view text) { gui::rich_label(small_text(text, SECONDARY_TEXT_COLOR)); }
 
 void line_ending_popup(Eol shown, std::vector<Tab>& tabs, std::size_t active) {
-  popup_heading(kEolHeading.get());
+  popup_heading(EOL_HEADING.get());
   for (Eol eol : EOL_ORDER) {
     if (ImGui::RadioButton(std::string(eol_menu_label(eol)).c_str(), eol == shown)) {
       if (tabs[active].eol != eol) change_tab_eol(tabs[active], eol);
@@ -126,7 +125,7 @@ void reopen_as_entries(bool enabled, App& app, std::size_t index) {
 }
 
 void encoding_popup(Encoding shown, App& app, std::size_t active, bool has_path, bool modified) {
-  popup_heading(kSaveAs.get());
+  popup_heading(SAVE_AS.get());
   for (Encoding encoding : ENCODING_ORDER) {
     if (ImGui::RadioButton(std::string(encoding_menu_label(encoding)).c_str(), encoding == shown)) {
       if (app.tabs[active].encoding != encoding) change_tab_encoding(app.tabs[active], encoding);
@@ -135,7 +134,7 @@ void encoding_popup(Encoding shown, App& app, std::size_t active, bool has_path,
   }
   if (!has_path) return;
   ImGui::Separator();
-  popup_heading(kReopenAs.get());
+  popup_heading(REOPEN_AS.get());
   reopen_as_entries(!modified, app, active);
 }
 
@@ -152,17 +151,17 @@ void status_info_label(const std::vector<Tab>& tabs, const std::string& status_t
                        float width) {
   const Tab& tab = tabs[active];
   std::string first;
-  ImU32 color = kSecondaryTextColor;
+  ImU32 color = SECONDARY_TEXT_COLOR;
   if (!status_text.empty()) {
     first = status_text;
-    color = kAmber;
+    color = AMBER;
   } else if (!tab.path) {
-    first = kNotSaved.get();
+    first = NOT_SAVED.get();
   } else {
     first = path_to_text_lossy(*tab.path);
   }
   const bool note = shows_large_file_note(tab);
-  const gui::RichText note_text = small_text(kLargeFile.get(), kSecondaryTextColor);
+  const gui::RichText note_text = small_text(LARGE_FILE.get(), SECONDARY_TEXT_COLOR);
   const float note_width = note ? gui::rich_text_size(note_text).x + 6.0f : 0.0f;
   gui::elided_label(first, std::max(0.0f, width - note_width), SMALL, color);
   if (note) {
@@ -179,22 +178,22 @@ void status_bar_ui(App& app) {
   const float row_top = bar.row.y;
 
   float& font_size = app.settings.font_size;
-  if (glyph_button(bar, "##zoom-larger", "\uE8A3", ImVec2(24.0f, ROW_HEIGHT), kLarger.get()))
+  if (glyph_button(bar, "##zoom-larger", "\uE8A3", ImVec2(24.0f, ROW_HEIGHT), LARGER.get()))
     font_size = std::min(font_size + 1.0f, MAX_FONT_SIZE);
   {
-    const gui::RichText text = small_text(zoom_percent_text(font_size), kSecondaryTextColor);
+    const gui::RichText text = small_text(zoom_percent_text(font_size), SECONDARY_TEXT_COLOR);
     const ImVec2 min_size(44.0f, ROW_HEIGHT);
     bar.place(rich_button_size(text, min_size));
     if (flat_rich_button("##zoom-reset", text, min_size)) font_size = DEFAULT_FONT_SIZE;
-    item_hover_text(kZoomHover.get());
+    item_hover_text(ZOOM_HOVER.get());
   }
-  if (glyph_button(bar, "##zoom-smaller", "\uE71F", ImVec2(24.0f, ROW_HEIGHT), kSmaller.get()))
+  if (glyph_button(bar, "##zoom-smaller", "\uE71F", ImVec2(24.0f, ROW_HEIGHT), SMALLER.get()))
     font_size = std::max(font_size - 1.0f, MIN_FONT_SIZE);
   separator(bar);
 
   const Eol shown_eol = tab.eol;
   if (const PopupLook look;
-      menu_button(bar, "##status-eol", eol_short_name(shown_eol), kLineEnding.get(), 0.0f)) {
+      menu_button(bar, "##status-eol", eol_short_name(shown_eol), LINE_ENDING.get(), 0.0f)) {
     line_ending_popup(shown_eol, app.tabs, active);
     ImGui::EndPopup();
   }
@@ -202,13 +201,13 @@ void status_bar_ui(App& app) {
   const bool has_path = tab.path.has_value();
   const bool modified = tab.modified;
   if (const PopupLook look;
-      menu_button(bar, "##status-encoding", encoding_short_name(shown_encoding), kEncoding.get(), 230.0f)) {
+      menu_button(bar, "##status-encoding", encoding_short_name(shown_encoding), ENCODING.get(), 230.0f)) {
     encoding_popup(shown_encoding, app, active, has_path, modified);
     ImGui::EndPopup();
   }
   const Syntax shown_syntax = app.tabs[active].syntax;
   if (const PopupLook look;
-      menu_button(bar, "##status-syntax", syntax_short_name(shown_syntax), kHighlighting.get(), 240.0f)) {
+      menu_button(bar, "##status-syntax", syntax_short_name(shown_syntax), HIGHLIGHTING.get(), 240.0f)) {
     syntax_popup(shown_syntax, app, active);
     ImGui::EndPopup();
   }
@@ -220,10 +219,10 @@ void status_bar_ui(App& app) {
   const std::uint64_t selected =
       current.cursor > current.anchor ? current.cursor - current.anchor : current.anchor - current.cursor;
   {
-    const gui::RichText text = small_text(position_text(position, selected), kTextColor);
+    const gui::RichText text = small_text(position_text(position, selected), TEXT_COLOR);
     bar.place(gui::rich_text_size(text));
     gui::rich_label(text);
-    item_hover_text(std::to_string(tab_line_count(current)) + " " + std::string(kLines.get()));
+    item_hover_text(std::to_string(tab_line_count(current)) + " " + std::string(LINES_WORD.get()));
   }
 
   const float left = gui::current_window_rects().work.min.x;
@@ -304,9 +303,9 @@ CursorPosition tab_cursor_position(Tab& tab) {
 std::uint64_t tab_line_count(Tab& tab) { return cached_line_count(tab); }
 
 std::string position_text(CursorPosition position, std::uint64_t selected) {
-  std::string text = std::string(kLine.get()) + " " + std::to_string(position.line) + ", " +
-                     std::string(kColumn.get()) + " " + std::to_string(position.column);
-  if (selected != 0) text += "  (" + std::to_string(selected) + " " + std::string(kSelected.get()) + ")";
+  std::string text = std::string(LINE.get()) + " " + std::to_string(position.line) + ", " +
+                     std::string(COLUMN.get()) + " " + std::to_string(position.column);
+  if (selected != 0) text += "  (" + std::to_string(selected) + " " + std::string(SELECTED.get()) + ")";
   return text;
 }
 

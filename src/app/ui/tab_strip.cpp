@@ -32,13 +32,13 @@ constexpr float PAD_Y = 6.0f;
 constexpr float ROW_HEIGHT = CLOSE_SIZE;  // the tallest item of a header
 constexpr float HEADER_HEIGHT = ROW_HEIGHT + 2.0f * PAD_Y;
 
-constexpr TextPair kNewTab{"Neuer Tab (Strg+N)", "New tab (Ctrl+N)"};
-constexpr TextPair kCloseTab{"Tab schlie\u00dfen (Strg+W)", "Close tab (Ctrl+W)"};
-constexpr TextPair kClose{"Schlie\u00dfen", "Close"};
-constexpr TextPair kCloseOthers{"Andere schlie\u00dfen", "Close others"};
-constexpr TextPair kCloseRight{"Alle rechts davon schlie\u00dfen", "Close all to the right"};
-constexpr TextPair kCopyPath{"Pfad kopieren", "Copy path"};
-constexpr TextPair kReload{"Neu laden", "Reload"};
+constexpr TextPair NEW_TAB{"Neuer Tab (Strg+N)", "New tab (Ctrl+N)"};
+constexpr TextPair CLOSE_TAB{"Tab schließen (Strg+W)", "Close tab (Ctrl+W)"};
+constexpr TextPair CLOSE{"Schließen", "Close"};
+constexpr TextPair CLOSE_OTHERS{"Andere schließen", "Close others"};
+constexpr TextPair CLOSE_RIGHT{"Alle rechts davon schließen", "Close all to the right"};
+constexpr TextPair COPY_PATH{"Pfad kopieren", "Copy path"};
+constexpr TextPair RELOAD{"Neu laden", "Reload"};
 
 const gui::FontStyle TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
 
@@ -77,7 +77,7 @@ TabRect close_glyph(ImU32 color) {
   if (ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered()) {
     draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_ButtonHovered),
                         ImGui::GetStyle().FrameRounding);
-    ImGui::SetTooltip("%s", std::string(kCloseTab.get()).c_str());
+    ImGui::SetTooltip("%s", std::string(CLOSE_TAB.get()).c_str());
   }
   const ImVec2 size = gui::rich_text_size(glyph);
   gui::draw_rich_text(draw, ImVec2(min.x + (CLOSE_SIZE - size.x) * 0.5f, min.y), glyph, CLOSE_SIZE);
@@ -89,7 +89,7 @@ TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 co
   float x = origin.x;
   const float top = origin.y;
   const gui::RichText doc = gui::plain_rich_text(
-      "\uE7C3", gui::FontStyle{gui::FontFamily::Icons, 13.0f, false}, active ? kAmber : kSecondaryTextColor);
+      "\uE7C3", gui::FontStyle{gui::FontFamily::Icons, 13.0f, false}, active ? AMBER : SECONDARY_TEXT_COLOR);
   const ImVec2 doc_size = gui::rich_text_size(doc);
   place(x, top, doc_size.x, doc_size.y);
   gui::rich_label(doc);
@@ -106,7 +106,7 @@ TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 co
     place(x, top, 8.0f, 8.0f);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(8.0f, 8.0f));
-    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4.0f, at.y + 4.0f), 3.5f, kAmber);
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4.0f, at.y + 4.0f), 3.5f, AMBER);
     x += 6.0f;
   }
   place(x, top, CLOSE_SIZE, CLOSE_SIZE);
@@ -118,18 +118,18 @@ void tab_context_menu(std::optional<TabContextAction>& action, std::size_t index
     // Glyph entries draw their own label over an unlabelled entry.
     const std::string label = (glyph != nullptr ? std::string() : std::string(text.get())) + "##" + id;
     const bool clicked = glyph != nullptr
-                             ? rich_menu_entry(label.c_str(), icon_text(glyph, text.get(), kTextColor))
+                             ? rich_menu_entry(label.c_str(), icon_text(glyph, text.get(), TEXT_COLOR))
                              : ImGui::Selectable(label.c_str());
     if (clicked) action = TabContextAction{index, id};
   };
-  entry("\uE711", kClose, "close");
-  entry(nullptr, kCloseOthers, "others");
-  entry(nullptr, kCloseRight, "right");
+  entry("\uE711", CLOSE, "close");
+  entry(nullptr, CLOSE_OTHERS, "others");
+  entry(nullptr, CLOSE_RIGHT, "right");
   if (!has_path) return;
   menu_separator();
-  entry("\uE8C8", kCopyPath, "copy");
-  entry("\uE838", desktop_text::kShowInFileManager, "explorer");
-  entry("\uE72C", kReload, "reload");
+  entry("\uE8C8", COPY_PATH, "copy");
+  entry("\uE838", desktop_text::SHOW_IN_FILE_MANAGER, "explorer");
+  entry("\uE72C", RELOAD, "reload");
 }
 
 // A newly active header is scrolled into view, and again in the frames after until it
@@ -162,7 +162,7 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
     const std::string name = display_name(tab);
     const std::optional<Path> path = tab.path;
     const bool is_active = i == active;
-    const ImU32 color = is_active ? kTextColor : kSecondaryTextColor;
+    const ImU32 color = is_active ? TEXT_COLOR : SECONDARY_TEXT_COLOR;
 
     gui::PaintBehind behind(draw);
     const TabRect close = tab_header(ImVec2(x + PAD_LEFT, top + PAD_Y), is_active, name, color, tab.modified);
@@ -170,12 +170,12 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
     const ImVec2 max(close.right + PAD_RIGHT, top + HEADER_HEIGHT);
     behind.to_back();
     if (is_active)
-      gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, kWhite);
+      gui::add_rounded_rect_filled(draw, min, max, gui::CornerRadii{8.0f, 8.0f, 0.0f, 0.0f}, WHITE);
     behind.to_front();
     response.tab_rects.push_back(to_tab_rect(min, max));
     if (is_active) reveal_active_header(memo, tab.id, gui::ScreenRect{min, max});
     if (is_active)
-      draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), kAccentOutline,
+      draw->AddLine(ImVec2(min.x + 6.0f, min.y + 0.5f), ImVec2(max.x - 6.0f, min.y + 0.5f), ACCENT_OUTLINE,
                     2.5f);
 
     ImGui::SetCursorScreenPos(min);
@@ -213,11 +213,11 @@ void tab_strip_ui(const std::vector<Tab>& tabs, std::size_t active, std::optiona
   }
 
   // The new-tab button.
-  const gui::RichText plus = icon_text("\uE710", "", kTextColor);
+  const gui::RichText plus = icon_text("\uE710", "", TEXT_COLOR);
   const ImVec2 plus_size = rich_button_size(plus, ImVec2(28.0f, 28.0f));
   ImGui::SetCursorScreenPos(ImVec2(x, top + (HEADER_HEIGHT - plus_size.y) * 0.5f));
   if (flat_rich_button("##new-tab", plus, ImVec2(28.0f, 28.0f))) response.new_tab_requested = true;
-  item_hover_text(kNewTab.get());
+  item_hover_text(NEW_TAB.get());
   x += plus_size.x + 2.0f;
 
   // The free area: a double click there opens a new tab as well.
@@ -265,12 +265,12 @@ void tab_bar_panel(const std::vector<Tab>& tabs, std::size_t active, std::option
   const float y = bottom - 0.5f;
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->PushClipRect(panel.outer.min, panel.outer.max, false);
-  draw->AddLine(ImVec2(left - 8.0f, y), ImVec2(right + 8.0f, y), kLineColor, 1.0f);
+  draw->AddLine(ImVec2(left - 8.0f, y), ImVec2(right + 8.0f, y), LINE_COLOR, 1.0f);
   if (active < response.tab_rects.size()) {
     const TabRect& header = response.tab_rects[active];
     const float gap_left = std::max(header.left + 1.0f, start.x);
     const float gap_right = std::min(header.right - 1.0f, right);
-    if (gap_right > gap_left) draw->AddLine(ImVec2(gap_left, y), ImVec2(gap_right, y), kWhite, 1.0f);
+    if (gap_right > gap_left) draw->AddLine(ImVec2(gap_left, y), ImVec2(gap_right, y), WHITE, 1.0f);
   }
   draw->PopClipRect();
 }

@@ -28,8 +28,8 @@ void context_command(App& app, const TabContextAction& command) {
   } else if (action == "copy") {
     if (path) ImGui::SetClipboardText(path_to_text_lossy(*path).c_str());
   } else if (action == "explorer") {
-    if (path && !show_in_file_manager(*path) && desktop_text::kFileManagerFailed)
-      set_status(app, std::string(desktop_text::kFileManagerFailed->get()), frame_time());
+    if (path && !show_in_file_manager(*path) && desktop_text::FILE_MANAGER_FAILED)
+      set_status(app, std::string(desktop_text::FILE_MANAGER_FAILED->get()), frame_time());
   } else if (action == "reload") {
     reload_tab_or_ask(app, index);
   }

@@ -31,24 +31,22 @@ namespace {
 
 constexpr float ROW_HEIGHT = 30.0f;
 
-constexpr TextPair kMenu{"Men\u00fc", "Menu"};
-constexpr TextPair kNew{"Neu (Strg+N)", "New (Ctrl+N)"};
-constexpr TextPair kOpen{"\u00d6ffnen (Strg+O) \u2013 mehrere m\u00f6glich",
-                         "Open (Ctrl+O) \u2013 several at once"};
-constexpr TextPair kSave{"Speichern (Strg+S)\nSpeichern unter: Strg+Umschalt+S",
-                         "Save (Ctrl+S)\nSave as: Ctrl+Shift+S"};
-constexpr TextPair kSaveAll{"Alle speichern (Strg+Alt+S)", "Save all (Ctrl+Alt+S)"};
-constexpr TextPair kPrint{"Drucken auf dem Standarddrucker (Strg+P)",
-                          "Print on the default printer (Ctrl+P)"};
-constexpr TextPair kUndo{"R\u00fcckg\u00e4ngig (Strg+Z)", "Undo (Ctrl+Z)"};
-constexpr TextPair kRedo{"Wiederholen (Strg+Y)", "Redo (Ctrl+Y)"};
-constexpr TextPair kFind{"Suchen", "Find"};
-constexpr TextPair kFindHover{"Suchen (Strg+F), weitersuchen mit F3", "Find (Ctrl+F), find next with F3"};
-constexpr TextPair kReplace{"Ersetzen", "Replace"};
-constexpr TextPair kReplaceHover{"Ersetzen (Strg+H)", "Replace (Ctrl+H)"};
-constexpr TextPair kGotoLine{"Gehe zu Zeile (Strg+G)", "Go to line (Ctrl+G)"};
-constexpr TextPair kWrap{"Zeilenumbruch", "Word wrap"};
-constexpr TextPair kWrapHover{"Lange Zeilen am Fensterrand umbrechen (Alt+Z)",
+constexpr TextPair MENU{"Menü", "Menu"};
+constexpr TextPair NEW{"Neu (Strg+N)", "New (Ctrl+N)"};
+constexpr TextPair OPEN{"Öffnen (Strg+O) – mehrere möglich", "Open (Ctrl+O) – several at once"};
+constexpr TextPair SAVE{"Speichern (Strg+S)\nSpeichern unter: Strg+Umschalt+S",
+                        "Save (Ctrl+S)\nSave as: Ctrl+Shift+S"};
+constexpr TextPair SAVE_ALL{"Alle speichern (Strg+Alt+S)", "Save all (Ctrl+Alt+S)"};
+constexpr TextPair PRINT{"Drucken auf dem Standarddrucker (Strg+P)", "Print on the default printer (Ctrl+P)"};
+constexpr TextPair UNDO{"Rückgängig (Strg+Z)", "Undo (Ctrl+Z)"};
+constexpr TextPair REDO{"Wiederholen (Strg+Y)", "Redo (Ctrl+Y)"};
+constexpr TextPair FIND{"Suchen", "Find"};
+constexpr TextPair FIND_HOVER{"Suchen (Strg+F), weitersuchen mit F3", "Find (Ctrl+F), find next with F3"};
+constexpr TextPair REPLACE{"Ersetzen", "Replace"};
+constexpr TextPair REPLACE_HOVER{"Ersetzen (Strg+H)", "Replace (Ctrl+H)"};
+constexpr TextPair GOTO_LINE{"Gehe zu Zeile (Strg+G)", "Go to line (Ctrl+G)"};
+constexpr TextPair WRAP{"Zeilenumbruch", "Word wrap"};
+constexpr TextPair WRAP_HOVER{"Lange Zeilen am Fensterrand umbrechen (Alt+Z)",
                               "Wrap long lines at the window edge (Alt+Z)"};
 
 // Row items are centred on the 30-point row.
@@ -75,7 +73,7 @@ bool command_button(const char* glyph, std::string_view hover, bool enabled) {
 bool selectable_button(const char* id, const char* glyph, std::string_view label, bool selected,
                        std::string_view hover) {
   next_in_row(ROW_HEIGHT);
-  const gui::RichText text = icon_text(glyph, label, kTextColor);
+  const gui::RichText text = icon_text(glyph, label, TEXT_COLOR);
   const ImVec2 min_size(32.0f, 30.0f);
   const bool clicked = selected
                            ? filled_rich_button(id, text, min_size, LIGHT_LOOK.selection_fill.u32(),
@@ -111,12 +109,12 @@ void menu_button(App& app, FileDialogs& dialogs) {
     gui::draw_outline(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
                       state.outline, ImGui::GetStyle().FrameRounding);
   } else {
-    const gui::RichText glyph = icon_text("\uE700", "", kTextColor);
+    const gui::RichText glyph = icon_text("\uE700", "", TEXT_COLOR);
     clicked = open ? filled_rich_button("##main-menu-button", glyph, ImVec2(36.0f, 30.0f), open_fill)
                    : gui::rich_button("##main-menu-button", glyph, ImVec2(36.0f, 30.0f));
   }
   const float below = ImGui::GetItemRectMax().y;
-  item_hover_text(kMenu.get());
+  item_hover_text(MENU.get());
   const bool was_open = ImGui::IsPopupOpen("##main-menu");
   if (clicked || (by_key && !was_open)) ImGui::OpenPopup("##main-menu");
   if (by_key && !was_open) gui::show_keyboard_nav_mark();
@@ -132,7 +130,7 @@ void menu_button(App& app, FileDialogs& dialogs) {
 }
 
 void wrap_toggle(bool& wrap, bool compact) {
-  const gui::RichText text = icon_text("\uE751", compact ? "" : kWrap.get(), kTextColor);
+  const gui::RichText text = icon_text("\uE751", compact ? "" : WRAP.get(), TEXT_COLOR);
   const ImVec2 min_size(32.0f, 30.0f);
   const ImVec2 size = rich_button_size(text, min_size);
   const float right = gui::current_window_rects().work.max.x;
@@ -141,10 +139,10 @@ void wrap_toggle(bool& wrap, bool compact) {
   ImGui::SetCursorScreenPos(
       ImVec2(std::max(cursor.x, right - size.x), cursor.y + (ROW_HEIGHT - size.y) * 0.5f));
   // Its frame is always shown; the fill tells whether wrapping is on, hovered or not.
-  if (filled_rich_button("##wrap", text, min_size, wrap ? kAccentFill : IM_COL32(0, 0, 0, 0),
-                         gui::WidgetStroke{1.0f, kLineColor}))
+  if (filled_rich_button("##wrap", text, min_size, wrap ? ACCENT_FILL : IM_COL32(0, 0, 0, 0),
+                         gui::WidgetStroke{1.0f, LINE_COLOR}))
     wrap = !wrap;
-  item_hover_text(kWrapHover.get());
+  item_hover_text(WRAP_HOVER.get());
 }
 
 }  // namespace
@@ -169,27 +167,27 @@ void toolbar_ui(App& app, FileDialogs& dialogs) {
 
   const std::size_t modified = static_cast<std::size_t>(
       std::count_if(app.tabs.begin(), app.tabs.end(), [](const Tab& tab) { return tab.modified; }));
-  if (command_button("\uE8A5", kNew.get(), true)) new_tab(app);
-  if (command_button("\uE8E5", kOpen.get(), true)) open_dialog(app, dialogs);
-  if (command_button("\uE74E", kSave.get(), true)) save_tab(app, app.active, false, dialogs);
-  if (command_button("\uEA35", kSaveAll.get(), modified >= 2)) save_all_tabs(app, dialogs);
-  if (command_button("\uE749", kPrint.get(), true)) print_active_tab(app, ui_frame_time());
+  if (command_button("\uE8A5", NEW.get(), true)) new_tab(app);
+  if (command_button("\uE8E5", OPEN.get(), true)) open_dialog(app, dialogs);
+  if (command_button("\uE74E", SAVE.get(), true)) save_tab(app, app.active, false, dialogs);
+  if (command_button("\uEA35", SAVE_ALL.get(), modified >= 2)) save_all_tabs(app, dialogs);
+  if (command_button("\uE749", PRINT.get(), true)) print_active_tab(app, ui_frame_time());
   separator();
-  if (command_button("\uE7A7", kUndo.get(), can_undo_redo(app, false))) undo_redo(app, false);
-  if (command_button("\uE7A6", kRedo.get(), can_undo_redo(app, true))) undo_redo(app, true);
+  if (command_button("\uE7A7", UNDO.get(), can_undo_redo(app, false))) undo_redo(app, false);
+  if (command_button("\uE7A6", REDO.get(), can_undo_redo(app, true))) undo_redo(app, true);
   separator();
 
   ImGui::SameLine();
   const bool compact = toolbar_is_compact(ImGui::GetContentRegionAvail().x);
   const bool find_selected = app.find.open && !app.find.replace_mode;
   const bool replace_selected = app.find.open && app.find.replace_mode;
-  if (selectable_button("##toggle-find", "\uE721", compact ? "" : kFind.get(), find_selected,
-                        kFindHover.get()))
+  if (selectable_button("##toggle-find", "\uE721", compact ? "" : FIND.get(), find_selected,
+                        FIND_HOVER.get()))
     toggle_find_bar(app, false);
-  if (selectable_button("##toggle-replace", "\uE8AB", compact ? "" : kReplace.get(), replace_selected,
-                        kReplaceHover.get()))
+  if (selectable_button("##toggle-replace", "\uE8AB", compact ? "" : REPLACE.get(), replace_selected,
+                        REPLACE_HOVER.get()))
     toggle_find_bar(app, true);
-  if (command_button("\uE8FD", kGotoLine.get(), true)) app.goto_line = std::string();
+  if (command_button("\uE8FD", GOTO_LINE.get(), true)) app.goto_line = std::string();
   wrap_toggle(app.settings.wrap, compact);
   ImGui::PopStyleVar();
 }

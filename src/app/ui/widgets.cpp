@@ -95,7 +95,7 @@ gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 co
 
 bool icon_button(std::string_view glyph, std::string_view hover_text) {
   const std::string id = "##icon" + std::string(glyph) + std::string(hover_text);
-  const bool clicked = gui::rich_button(id.c_str(), icon_text(glyph, "", kTextColor), ImVec2(32.0f, 30.0f));
+  const bool clicked = gui::rich_button(id.c_str(), icon_text(glyph, "", TEXT_COLOR), ImVec2(32.0f, 30.0f));
   if (!hover_text.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(hover_text).c_str());
   return clicked;
 }
@@ -106,20 +106,20 @@ void toolbar_separator() {
   if (!bounds) return;
   const ImVec2 line_min(bounds->min.x + 4.0f, bounds->min.y);
   ImGui::GetWindowDrawList()->AddRectFilled(line_min, ImVec2(line_min.x + 1.0f, line_min.y + size.y),
-                                            kLineColor);
+                                            LINE_COLOR);
 }
 
 gui::RichText dialog_heading(std::string_view text) {
   return gui::plain_rich_text(std::string(text), gui::FontStyle{gui::FontFamily::Strong, 17.0f, false},
-                              kTextColor);
+                              TEXT_COLOR);
 }
 
 DialogButton primary_button(std::string_view text) {
-  return DialogButton{std::string(text), kAccentFill, kAccentOutline, ImVec2(96.0f, 30.0f)};
+  return DialogButton{std::string(text), ACCENT_FILL, ACCENT_OUTLINE, ImVec2(96.0f, 30.0f)};
 }
 
 DialogButton secondary_button(std::string_view text) {
-  return DialogButton{std::string(text), kWhite, kLineColor, ImVec2(96.0f, 30.0f)};
+  return DialogButton{std::string(text), WHITE, LINE_COLOR, ImVec2(96.0f, 30.0f)};
 }
 
 ImVec2 button_size(const DialogButton& button) {
@@ -148,7 +148,7 @@ bool add_button(const DialogButton& button) {
                 1.0f);
   const ImVec2 label = ImGui::CalcTextSize(button.text.c_str());
   const ImVec2 origin(bounds->min.x + (size.x - label.x) * 0.5f, bounds->min.y + (size.y - label.y) * 0.5f);
-  draw->AddText(origin, kTextColor, button.text.c_str());
+  draw->AddText(origin, TEXT_COLOR, button.text.c_str());
   return state.pressed;
 }
 

@@ -11,17 +11,17 @@
 
 namespace qn {
 
-inline constexpr ImU32 kTextColor = IM_COL32(35, 38, 43, 255);
-inline constexpr ImU32 kSecondaryTextColor = IM_COL32(107, 112, 121, 255);
-inline constexpr ImU32 kPanelFill = IM_COL32(247, 248, 250, 255);
-inline constexpr ImU32 kLineColor = IM_COL32(222, 224, 229, 255);
-inline constexpr ImU32 kAccentFill = IM_COL32(247, 229, 164, 255);
-inline constexpr ImU32 kAccentOutline = IM_COL32(224, 184, 74, 255);
-inline constexpr ImU32 kAmber = IM_COL32(176, 132, 20, 255);
-inline constexpr ImU32 kErrorRed = IM_COL32(198, 40, 40, 255);
-inline constexpr ImU32 kBannerFill = IM_COL32(255, 243, 224, 255);
-inline constexpr ImU32 kWarningOrange = IM_COL32(230, 81, 0, 255);
-inline constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+inline constexpr ImU32 TEXT_COLOR = IM_COL32(35, 38, 43, 255);
+inline constexpr ImU32 SECONDARY_TEXT_COLOR = IM_COL32(107, 112, 121, 255);
+inline constexpr ImU32 PANEL_FILL = IM_COL32(247, 248, 250, 255);
+inline constexpr ImU32 LINE_COLOR = IM_COL32(222, 224, 229, 255);
+inline constexpr ImU32 ACCENT_FILL = IM_COL32(247, 229, 164, 255);
+inline constexpr ImU32 ACCENT_OUTLINE = IM_COL32(224, 184, 74, 255);
+inline constexpr ImU32 AMBER = IM_COL32(176, 132, 20, 255);
+inline constexpr ImU32 ERROR_RED = IM_COL32(198, 40, 40, 255);
+inline constexpr ImU32 BANNER_FILL = IM_COL32(255, 243, 224, 255);
+inline constexpr ImU32 WARNING_ORANGE = IM_COL32(230, 81, 0, 255);
+inline constexpr ImU32 WHITE = IM_COL32(255, 255, 255, 255);
 
 // A glyph of the icon font at 15 points, followed (when the label is not empty) by the
 // label 7 points after it at 14 points, both in `color`, centred on the row.
@@ -40,8 +40,8 @@ gui::RichText dialog_heading(std::string_view text);
 // minimum size or measure it for a right-to-left row before adding it.
 struct DialogButton {
   std::string text;
-  ImU32 fill = kWhite;
-  ImU32 outline = kLineColor;
+  ImU32 fill = WHITE;
+  ImU32 outline = LINE_COLOR;
   ImVec2 min_size{96.0f, 30.0f};
 };
 

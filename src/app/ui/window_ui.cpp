@@ -31,7 +31,7 @@ namespace {
 // stay above them (popups, dialogs) is brought there by its own code. A panel that
 // appears takes no focus: it would take it from a field that asked for the keyboard
 // in the same frame (the first frame, or the frame that opens the find bar).
-constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+constexpr ImGuiWindowFlags PANEL_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
                                          ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBackground |
                                          ImGuiWindowFlags_NoFocusOnAppearing;
@@ -70,14 +70,14 @@ void central_panel(App& app, const PanelArea& area) {
   // last pixel row and column would stay unpainted. The fill behind every window spans
   // the exact area, as the edge panels' fills do.
   ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(area.x, area.top),
-                                                ImVec2(area.x + area.width, area.bottom), kWhite);
+                                                ImVec2(area.x + area.width, area.bottom), WHITE);
   ImGui::SetNextWindowPos(ImVec2(area.x, area.top));
   ImGui::SetNextWindowSize(ImVec2(area.width, std::max(0.0f, area.bottom - area.top)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, kWhite);
-  const ImGuiWindowFlags flags = kPanelFlags & ~ImGuiWindowFlags_NoBackground;
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, WHITE);
+  const ImGuiWindowFlags flags = PANEL_FLAGS & ~ImGuiWindowFlags_NoBackground;
   if (ImGui::Begin("##quillnote-central", nullptr, flags)) editor_area(app);
   ImGui::End();
   ImGui::PopStyleColor();
@@ -97,7 +97,7 @@ void edge_panel(PanelArea& area, const char* id, PanelEdge edge, const PanelFram
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
   float height = known.value;
-  if (ImGui::Begin(id, nullptr, kPanelFlags)) {
+  if (ImGui::Begin(id, nullptr, PANEL_FLAGS)) {
     body();
     const std::optional<float> bottom = gui::laid_out_bottom();
     height = bottom ? std::ceil(*bottom - gui::current_window_rects().outer.min.y + frame.margin_y) : 0.0f;
@@ -136,7 +136,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
 
   PanelArea area{root.x, root.y, root.width, root.y + root.height};
 
-  edge_panel(area, TOOLBAR_PANEL_ID, PanelEdge::Top, PanelFrame{10.0f, 7.0f, kPanelFill, 0, true},
+  edge_panel(area, TOOLBAR_PANEL_ID, PanelEdge::Top, PanelFrame{10.0f, 7.0f, PANEL_FILL, 0, true},
              [&] { toolbar_ui(app, dialogs); });
 
   // The tab bar, with the live reordering of a dragged tab and the strip's report.
@@ -144,7 +144,7 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
   const std::optional<float> pointer_x =
       ImGui::IsMousePosValid(&io.MousePos) ? std::optional<float>(io.MousePos.x) : std::nullopt;
   TabStripResponse strip;
-  edge_panel(area, "##quillnote-tabs", PanelEdge::Top, PanelFrame{8.0f, 0.0f, kPanelFill, 0, false},
+  edge_panel(area, "##quillnote-tabs", PanelEdge::Top, PanelFrame{8.0f, 0.0f, PANEL_FILL, 0, false},
              [&] { tab_bar_panel(app.tabs, app.active, app.tab_drag, strip); });
   if (drag_tab(app, pointer_x, ImGui::IsAnyMouseDown(), strip.tab_rects)) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -157,16 +157,16 @@ void update_ui(App& app, const gui::UiRegion& root, FileDialogs& dialogs) {
     // Frames keep coming until the count from its thread is in.
     if (match_count_pending(app))
       if (gui::FrameContext* frame = gui::current_frame()) frame->request_repaint_after(0.016);
-    edge_panel(area, "##quillnote-find", PanelEdge::Top, PanelFrame{12.0f, 6.0f, kWhite, kLineColor, true},
+    edge_panel(area, "##quillnote-find", PanelEdge::Top, PanelFrame{12.0f, 6.0f, WHITE, LINE_COLOR, true},
                [&] { search_panel(app, count); });
   }
-  edge_panel(area, "##quillnote-status", PanelEdge::Bottom, PanelFrame{10.0f, 2.0f, kPanelFill, 0, true},
+  edge_panel(area, "##quillnote-status", PanelEdge::Bottom, PanelFrame{10.0f, 2.0f, PANEL_FILL, 0, true},
              [&] { status_bar_panel(app); });
 
   if (active_tab(app).disk_state != DiskState::Unchanged) {
     const DiskState state = active_tab(app).disk_state;
     BannerAnswer answer = BannerAnswer::None;
-    edge_panel(area, "##quillnote-banner", PanelEdge::Top, PanelFrame{12.0f, 6.0f, kBannerFill, 0, true},
+    edge_panel(area, "##quillnote-banner", PanelEdge::Top, PanelFrame{12.0f, 6.0f, BANNER_FILL, 0, true},
                [&] { answer = change_banner(state); });
     apply_banner_answer(app, answer);
   }

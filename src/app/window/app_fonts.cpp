@@ -9,14 +9,14 @@
 namespace qn {
 namespace {
 
-constexpr std::array<std::string_view, 2> kUi{"SegUIVar.ttf", "segoeui.ttf"};
-constexpr std::array<std::string_view, 2> kMono{"CascadiaMono.ttf", "consola.ttf"};
-constexpr std::array<std::string_view, 2> kMonoItalic{"CascadiaMonoItalic.ttf", "consolai.ttf"};
-constexpr std::array<std::string_view, 1> kStrong{"segoeuib.ttf"};
-constexpr std::array<std::string_view, 2> kIcons{"SegoeIcons.ttf", "segmdl2.ttf"};
-constexpr std::array<std::string_view, 1> kSymbols{"seguisym.ttf"};
-constexpr std::array<std::string_view, 3> kCjk{"msyh.ttc", "YuGothR.ttc", "malgun.ttf"};
-constexpr std::array<std::string_view, 1> kEmoji{"seguiemj.ttf"};
+constexpr std::array<std::string_view, 2> UI{"SegUIVar.ttf", "segoeui.ttf"};
+constexpr std::array<std::string_view, 2> MONO{"CascadiaMono.ttf", "consola.ttf"};
+constexpr std::array<std::string_view, 2> MONO_ITALIC{"CascadiaMonoItalic.ttf", "consolai.ttf"};
+constexpr std::array<std::string_view, 1> STRONG{"segoeuib.ttf"};
+constexpr std::array<std::string_view, 2> ICONS{"SegoeIcons.ttf", "segmdl2.ttf"};
+constexpr std::array<std::string_view, 1> SYMBOLS{"seguisym.ttf"};
+constexpr std::array<std::string_view, 3> CJK{"msyh.ttc", "YuGothR.ttc", "malgun.ttf"};
+constexpr std::array<std::string_view, 1> EMOJI{"seguiemj.ttf"};
 
 }  // namespace
 
@@ -29,17 +29,17 @@ std::optional<std::string> read_first_font(const Path& folder, std::span<const s
 
 gui::FontSources collect_font_sources(const Path& fonts_folder) {
   gui::FontSources sources;
-  if (auto ui = read_first_font(fonts_folder, kUi)) sources.proportional.push_back(std::move(*ui));
+  if (auto ui = read_first_font(fonts_folder, UI)) sources.proportional.push_back(std::move(*ui));
   // strong and icons fall back to the interface font, never to the three fallbacks.
   const std::vector<std::string> interface_fonts = sources.proportional;
-  if (auto mono = read_first_font(fonts_folder, kMono)) sources.monospace.push_back(std::move(*mono));
-  if (auto italic = read_first_font(fonts_folder, kMonoItalic))
+  if (auto mono = read_first_font(fonts_folder, MONO)) sources.monospace.push_back(std::move(*mono));
+  if (auto italic = read_first_font(fonts_folder, MONO_ITALIC))
     sources.monospace_italic.push_back(std::move(*italic));
   sources.strong = interface_fonts;
-  if (auto strong = read_first_font(fonts_folder, kStrong))
+  if (auto strong = read_first_font(fonts_folder, STRONG))
     sources.strong.insert(sources.strong.begin(), *strong);
   sources.icons = interface_fonts;
-  if (auto icons = read_first_font(fonts_folder, kIcons)) {
+  if (auto icons = read_first_font(fonts_folder, ICONS)) {
     sources.icons.insert(sources.icons.begin(), *icons);
   } else {
     // The desktop's icon font where it has one; the interface font's symbols after it,
@@ -51,8 +51,8 @@ gui::FontSources collect_font_sources(const Path& fonts_folder) {
     const auto stand_ins = icon_substitutes();
     sources.icon_substitutes.insert(sources.icon_substitutes.end(), stand_ins.begin(), stand_ins.end());
   }
-  for (const auto& fallback : {read_first_font(fonts_folder, kSymbols), read_first_font(fonts_folder, kCjk),
-                               read_first_font(fonts_folder, kEmoji)}) {
+  for (const auto& fallback : {read_first_font(fonts_folder, SYMBOLS), read_first_font(fonts_folder, CJK),
+                               read_first_font(fonts_folder, EMOJI)}) {
     if (!fallback) continue;
     sources.proportional.push_back(*fallback);
     sources.monospace.push_back(*fallback);

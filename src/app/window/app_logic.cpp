@@ -15,10 +15,7 @@
 namespace qn {
 namespace {
 
-constexpr TextPair kChangedOutside{
-    "au\xC3\x9F"
-    "erhalb ge\xC3\xA4ndert \xE2\x80\x93 neu geladen",
-    "changed outside \xE2\x80\x93 reloaded"};
+constexpr TextPair CHANGED_OUTSIDE{"außerhalb geändert – neu geladen", "changed outside – reloaded"};
 
 void apply_first_frame_zoom(gui::FrameContext& frame) {
   const auto text = env_var_text("QUILLNOTE_PPP");
@@ -59,7 +56,7 @@ void poll_files_on_disk(App& app, double now) {
   for (const Due& due : to_reload) {
     const std::string name = display_name(app.tabs[due.index]);
     if (reload_tab(app, due.index, std::nullopt))
-      set_status(app, name + ": " + std::string(kChangedOutside.get()), now);
+      set_status(app, name + ": " + std::string(CHANGED_OUTSIDE.get()), now);
     else
       app.tabs[due.index].disk_stamp = due.seen;
   }
@@ -85,7 +82,7 @@ std::string window_title_for(const App& app) {
   const Tab& tab = active_tab(app);
   std::string name = display_name(tab);
   if (tab.path) name += " (" + path_to_text_lossy(tab.path->parent_path()) + ")";
-  return (tab.modified ? "\xE2\x80\xA2 " : "") + name + " \xE2\x80\x93 Quillnote";
+  return (tab.modified ? "• " : "") + name + " – Quillnote";
 }
 
 void update_logic(App& app, gui::FrameContext& frame) {

@@ -10,7 +10,7 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kConfigXml = R"(<?xml version="1.0" encoding="utf-8"?>
+constexpr std::string_view CONFIG_XML = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Konfiguration des Futterautomaten für Quilly -->
 <configuration>
   <appSettings>
@@ -28,7 +28,7 @@ constexpr std::string_view kConfigXml = R"(<?xml version="1.0" encoding="utf-8"?
 </configuration>
 )";
 
-constexpr std::string_view kCustomersCsv = R"(CustomerId,Name,City,Zip,Revenue,LastOrder
+constexpr std::string_view CUSTOMERS_CSV = R"(CustomerId,Name,City,Zip,Revenue,LastOrder
 10021,Northwind Traders,Seattle,98101,12840.50,2024-03-14
 10022,"Miller, Anne",Boston,02108,3120.00,2024-02-29
 10023,Quilly Pet Supplies,Portland,97201,8455.75,2024-03-02
@@ -38,7 +38,7 @@ constexpr std::string_view kCustomersCsv = R"(CustomerId,Name,City,Zip,Revenue,L
 10027,Golden Gate Tools,San Francisco,94103,14302.95,2024-03-11
 )";
 
-constexpr std::string_view kKundenCsv = R"(Kundennummer;Name;Ort;PLZ;Umsatz CHF;Letzte Bestellung
+constexpr std::string_view KUNDEN_CSV = R"(Kundennummer;Name;Ort;PLZ;Umsatz CHF;Letzte Bestellung
 10021;Bergblick Handels AG;Zürich;8001;12'840.50;2024-03-14
 10022;"Meier; Anna";Bern;3011;3'120.00;2024-02-29
 10023;Quilly Tierbedarf GmbH;Basel;4051;8'455.75;2024-03-02
@@ -48,7 +48,7 @@ constexpr std::string_view kKundenCsv = R"(Kundennummer;Name;Ort;PLZ;Umsatz CHF;
 10027;Rheintal Werkzeuge;St. Gallen;9000;14'302.95;2024-03-11
 )";
 
-constexpr std::string_view kBackupCmd = R"(@echo off
+constexpr std::string_view BACKUP_CMD = R"(@echo off
 setlocal EnableDelayedExpansion
 rem Spiegelt den Ordner Dokumente auf die Netzwerkfreigabe
 set "QUELLE=%USERPROFILE%\Documents"
@@ -72,7 +72,7 @@ echo Sicherung fehlgeschlagen, Fehlercode !errorlevel!
 exit /b 1
 )";
 
-constexpr std::string_view kNotesTxt = R"(Shopping list
+constexpr std::string_view NOTES_TXT = R"(Shopping list
 =============
 - Coffee beans
 - Oat milk
@@ -80,7 +80,7 @@ constexpr std::string_view kNotesTxt = R"(Shopping list
 - Treats for Quilly
 )";
 
-constexpr std::string_view kNotizenTxt = R"(Einkaufsliste
+constexpr std::string_view NOTIZEN_TXT = R"(Einkaufsliste
 =============
 - Kaffeebohnen
 - Hafermilch
@@ -106,10 +106,10 @@ void select_tab(App& app, std::size_t index) {
 
 std::vector<DemoDocument> demo_documents(bool german) {
   return {
-      {"config.xml", std::string(kConfigXml)},
-      {german ? "kunden.csv" : "customers.csv", std::string(german ? kKundenCsv : kCustomersCsv)},
-      {"backup.cmd", std::string(kBackupCmd)},
-      {german ? "notizen.txt" : "notes.txt", std::string(german ? kNotizenTxt : kNotesTxt)},
+      {"config.xml", std::string(CONFIG_XML)},
+      {german ? "kunden.csv" : "customers.csv", std::string(german ? KUNDEN_CSV : CUSTOMERS_CSV)},
+      {"backup.cmd", std::string(BACKUP_CMD)},
+      {german ? "notizen.txt" : "notes.txt", std::string(german ? NOTIZEN_TXT : NOTES_TXT)},
   };
 }
 

@@ -24,7 +24,7 @@ struct Equivalent {
 // points. Emoji come from Symbola, an outline font: Debian's colour emoji font (which
 // fontconfig's "emoji" family prefers) holds only bitmaps, which the atlas's FreeType
 // builder cannot scale.
-constexpr Equivalent kEquivalents[] = {
+constexpr Equivalent EQUIVALENTS[] = {
     {"seguivar.ttf", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"segoeui.ttf", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"segoeuib.ttf", "DejaVu Sans:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
@@ -41,8 +41,8 @@ constexpr Equivalent kEquivalents[] = {
     {"seguiemj.ttf", "Symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"},
 };
 // fc-match answers from its cache; a first run that builds the cache takes longer.
-constexpr double kFcMatchPatience = 20.0;
-constexpr std::string_view kMaterialIconsFile =
+constexpr double FC_MATCH_PATIENCE = 20.0;
+constexpr std::string_view MATERIAL_ICONS_FILE =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 std::string lower(std::string_view text) {
@@ -57,7 +57,7 @@ const std::optional<std::vector<std::string>>& known_families() {
   static const std::optional<std::vector<std::string>> families = [] {
     std::optional<std::vector<std::string>> names;
     const std::optional<std::string> output =
-        helper_output({"fc-list", "--format=%{family}\n"}, kFcMatchPatience);
+        helper_output({"fc-list", "--format=%{family}\n"}, FC_MATCH_PATIENCE);
     if (!output) return names;
     names.emplace();
     // One line per font; a font with several names lists them separated by commas.
@@ -83,7 +83,7 @@ std::optional<Path> fontconfig_file(std::string_view pattern) {
     if (!listed) return std::nullopt;
   }
   const std::optional<std::string> output =
-      helper_output({"fc-match", "--format=%{family}\n%{file}", std::string(pattern)}, kFcMatchPatience);
+      helper_output({"fc-match", "--format=%{family}\n%{file}", std::string(pattern)}, FC_MATCH_PATIENCE);
   if (!output) return std::nullopt;
   const std::size_t newline = output->find('\n');
   if (newline == std::string::npos) return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<std::string> read_font_file(const Path& folder, std::string_view f
   if (auto bytes = read_whole(folder / path_from_text(file_name))) return bytes;
   if (env_var_exists("WINDIR")) return std::nullopt;
   const std::string name = lower(file_name);
-  for (const Equivalent& equivalent : kEquivalents) {
+  for (const Equivalent& equivalent : EQUIVALENTS) {
     if (equivalent.windows_name != name) continue;
     if (auto bytes = read_whole(path_from_text(equivalent.debian_path))) return bytes;
     if (const std::optional<Path> found = fontconfig_file(equivalent.pattern)) return read_whole(*found);
@@ -116,7 +116,7 @@ std::optional<std::string> read_font_file(const Path& folder, std::string_view f
 
 std::optional<std::string> read_local_icon_font() {
   if (env_var_exists("WINDIR")) return std::nullopt;
-  if (auto bytes = read_whole(path_from_text(kMaterialIconsFile))) return bytes;
+  if (auto bytes = read_whole(path_from_text(MATERIAL_ICONS_FILE))) return bytes;
   if (const std::optional<Path> found = fontconfig_file("Material Icons")) return read_whole(*found);
   return std::nullopt;
 }

@@ -17,10 +17,10 @@ struct SessionEndWatch {
   std::function<void()> save_now;
 };
 
-constexpr wchar_t kWatchProperty[] = L"QuillnoteSessionEnd";
+constexpr wchar_t WATCH_PROPERTY[] = L"QuillnoteSessionEnd";
 
 SessionEndWatch* watch_of(HWND hwnd) {
-  return hwnd != nullptr ? static_cast<SessionEndWatch*>(GetPropW(hwnd, kWatchProperty)) : nullptr;
+  return hwnd != nullptr ? static_cast<SessionEndWatch*>(GetPropW(hwnd, WATCH_PROPERTY)) : nullptr;
 }
 
 SessionEndWatch* watch_of(GLFWwindow* window) { return watch_of(glfwGetWin32Window(window)); }
@@ -50,7 +50,7 @@ void watch_session_end(GLFWwindow* window, SessionEndHandlers handlers) {
   const HWND hwnd = glfwGetWin32Window(window);
   if (hwnd == nullptr || watch_of(hwnd) != nullptr) return;
   auto* watch = new SessionEndWatch{nullptr, false, std::move(handlers.save_now)};
-  if (!SetPropW(hwnd, kWatchProperty, watch)) {
+  if (!SetPropW(hwnd, WATCH_PROPERTY, watch)) {
     delete watch;
     return;
   }
@@ -68,7 +68,7 @@ void stop_watching_session_end(GLFWwindow* window) {
   SessionEndWatch* watch = watch_of(hwnd);
   if (watch == nullptr) return;
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch->previous));
-  RemovePropW(hwnd, kWatchProperty);
+  RemovePropW(hwnd, WATCH_PROPERTY);
   delete watch;
 }
 

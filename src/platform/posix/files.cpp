@@ -17,16 +17,16 @@ namespace qn {
 namespace {
 
 // Seconds between 1601-01-01 and 1970-01-01: stamps count like Windows FILETIMEs.
-constexpr std::uint64_t kUnixToFiletimeSeconds = 11644473600ULL;
+constexpr std::uint64_t UNIX_TO_FILETIME_SECONDS = 11644473600ULL;
 
 OsError last_error() { return OsError{errno}; }
 
 // What a file that is not a regular one is instead.
 OsError not_regular_file_error(mode_t mode) {
   if (S_ISDIR(mode)) return OsError{EISDIR};
-  if (S_ISFIFO(mode)) return kIsNamedPipe;
-  if (S_ISSOCK(mode)) return kIsSocket;
-  return kIsDevice;
+  if (S_ISFIFO(mode)) return IS_NAMED_PIPE;
+  if (S_ISSOCK(mode)) return IS_SOCKET;
+  return IS_DEVICE;
 }
 
 Status sync_parent_folder(const Path& path) {
@@ -49,7 +49,7 @@ Result<FileInfo> read_file_info(const Path& path) {
   FileInfo info;
   info.is_directory = S_ISDIR(st.st_mode);
   info.stamp.size = static_cast<std::uint64_t>(st.st_size);
-  const auto seconds = static_cast<std::uint64_t>(st.st_mtim.tv_sec) + kUnixToFiletimeSeconds;
+  const auto seconds = static_cast<std::uint64_t>(st.st_mtim.tv_sec) + UNIX_TO_FILETIME_SECONDS;
   info.stamp.last_write = seconds * 10'000'000ULL + static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
   return info;
 }

@@ -10,10 +10,10 @@
 namespace qn {
 namespace {
 
-constexpr mode_t kOwnerOnly = S_IRWXU;
+constexpr mode_t OWNER_ONLY = S_IRWXU;
 
 Status make_folder(const Path& path) {
-  if (::mkdir(path.c_str(), kOwnerOnly) == 0 || errno == EEXIST) return {};
+  if (::mkdir(path.c_str(), OWNER_ONLY) == 0 || errno == EEXIST) return {};
   return OsError{errno};
 }
 

@@ -28,9 +28,9 @@ struct Handle {
   bool valid() const { return h != INVALID_HANDLE_VALUE; }
 };
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // One ReadFile/WriteFile call moves at most a DWORD's worth; stay well below it.
-constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+constexpr std::size_t MAX_CHUNK = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ Result<FileInfo> read_file_info(const Path& path) {
   if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     // A link: these are the link's own attributes; open it to get its target's.
     Handle file(
-        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return last_error();
     BY_HANDLE_FILE_INFORMATION target{};
     if (!GetFileInformationByHandle(file.h, &target)) return last_error();
@@ -57,7 +57,7 @@ Result<FileInfo> read_file_info(const Path& path) {
 }
 
 Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, ReadRoom room) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return last_error();
   // A pipe or a device (CON, a serial port) would be read without end or wait.
@@ -65,9 +65,9 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, R
     case FILE_TYPE_DISK:
       break;
     case FILE_TYPE_PIPE:
-      return kIsNamedPipe;
+      return IS_NAMED_PIPE;
     default:
-      return kIsDevice;
+      return IS_DEVICE;
   }
   LARGE_INTEGER size{};
   const std::uint64_t claimed = GetFileSizeEx(file.h, &size) && size.QuadPart > 0 ? size.QuadPart : 0;
@@ -77,7 +77,7 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, R
   bytes.resize(static_cast<std::size_t>(claimed) + 1);
   return read_to_end(std::move(bytes), max_bytes, [&file](char* data, std::size_t room) {
     DWORD n = 0;
-    if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, kMaxChunk)), &n, nullptr))
+    if (!ReadFile(file.h, data, static_cast<DWORD>(std::min(room, MAX_CHUNK)), &n, nullptr))
       return Result<std::size_t>(last_error());
     return Result<std::size_t>(std::size_t{n});
   });
@@ -124,7 +124,7 @@ class Win32FileLayer final : public FileLayer {
   Result<std::size_t> write_at(OpenFile file, std::uint64_t offset, std::string_view bytes) override {
     const HANDLE h = handle_of(file);
     if (Status moved = move_to(h, offset); !moved) return moved.error;
-    const DWORD want = static_cast<DWORD>(std::min(bytes.size(), kMaxChunk));
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size(), MAX_CHUNK));
     DWORD n = 0;
     if (!WriteFile(h, bytes.data(), want, &n, nullptr)) return last_error();
     if (n == 0 && want > 0) return OsError{ERROR_WRITE_FAULT};  // accepting nothing would loop forever

@@ -87,9 +87,9 @@ std::uint64_t unix_time_nanoseconds() {
   FILETIME ft{};
   GetSystemTimePreciseAsFileTime(&ft);
   const std::uint64_t ticks = (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-  constexpr std::uint64_t kUnixEpochTicks = 116444736000000000ULL;
-  if (ticks < kUnixEpochTicks) return 0;
-  return (ticks - kUnixEpochTicks) * 100;
+  constexpr std::uint64_t UNIX_EPOCH_TICKS = 116444736000000000ULL;
+  if (ticks < UNIX_EPOCH_TICKS) return 0;
+  return (ticks - UNIX_EPOCH_TICKS) * 100;
 }
 
 void allow_foreground_for(std::uint32_t pid) { AllowSetForegroundWindow(static_cast<DWORD>(pid)); }

@@ -51,11 +51,11 @@ std::vector<DWORD> listener_processes(std::uint16_t port) {
     }
   }
   if (auto table = listener_table(AF_INET6); !table.empty()) {
-    static const unsigned char kAny[16] = {};
+    static const unsigned char ANY[16] = {};
     const auto* rows = reinterpret_cast<const MIB_TCP6TABLE_OWNER_PID*>(table.data());
     for (DWORD i = 0; i < rows->dwNumEntries; ++i) {
       const MIB_TCP6ROW_OWNER_PID& row = rows->table[i];
-      const bool address = std::memcmp(row.ucLocalAddr, kAny, sizeof kAny) == 0;
+      const bool address = std::memcmp(row.ucLocalAddr, ANY, sizeof ANY) == 0;
       if (address && static_cast<u_short>(row.dwLocalPort) == wire_port) pids.push_back(row.dwOwningPid);
     }
   }

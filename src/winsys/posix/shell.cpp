@@ -13,20 +13,20 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view kDesktopEntry = "quillnote.desktop";
+constexpr std::string_view DESKTOP_ENTRY = "quillnote.desktop";
 
 // xdg-open hands the target on and returns, or fails fast when nothing can open it; a
 // handler that runs in its own process keeps it busy, which counts as opened.
-constexpr double kOpenerPatience = 2.0;
+constexpr double OPENER_PATIENCE = 2.0;
 // lp and xdg-mime finish quickly; the limit only guards against a hung helper.
-constexpr double kQuickHelperPatience = 10.0;
-constexpr int kFileManagerReplyMs = 3000;
+constexpr double QUICK_HELPER_PATIENCE = 10.0;
+constexpr int FILE_MANAGER_REPLY_MS = 3000;
 
 bool succeeded(const HelperRun& run) { return run.started && run.exit_status && *run.exit_status == 0; }
 
 // file:// address of an absolute path, every byte outside the unreserved set escaped.
 std::string file_uri(const Path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : path.native()) {
     const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -35,8 +35,8 @@ std::string file_uri(const Path& path) {
       uri += static_cast<char>(c);
     } else {
       uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 0xF];
+      uri += HEX_DIGITS[c >> 4];
+      uri += HEX_DIGITS[c & 0xF];
     }
   }
   return uri;
@@ -73,7 +73,7 @@ std::vector<std::string> xdg_data_folders() {
 bool desktop_entry_installed() {
   for (const std::string& folder : xdg_data_folders()) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(folder + "/applications/" + std::string(kDesktopEntry), error))
+    if (std::filesystem::is_regular_file(folder + "/applications/" + std::string(DESKTOP_ENTRY), error))
       return true;
   }
   return false;
@@ -83,7 +83,7 @@ bool desktop_entry_installed() {
 
 bool shell_open(std::string_view target, std::optional<std::string_view> parameters, int) {
   if (parameters && !parameters->empty()) return false;
-  return helper_did_not_fail(run_helper({"xdg-open", std::string(target)}, kOpenerPatience));
+  return helper_did_not_fail(run_helper({"xdg-open", std::string(target)}, OPENER_PATIENCE));
 }
 
 void open_default_apps_settings() {
@@ -95,32 +95,32 @@ bool desktop_default_editor_is_quillnote() {
   // says; and the start is spared the query.
   if (!default_editor_settable()) return false;
   const std::optional<std::string> answer =
-      helper_output({"xdg-mime", "query", "default", "text/plain"}, kQuickHelperPatience);
+      helper_output({"xdg-mime", "query", "default", "text/plain"}, QUICK_HELPER_PATIENCE);
   if (!answer) return false;
   std::string_view entry = *answer;
   while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r' || entry.back() == ' '))
     entry.remove_suffix(1);
-  return entry == kDesktopEntry;
+  return entry == DESKTOP_ENTRY;
 }
 
 bool default_editor_settable() { return program_on_path("xdg-mime") && desktop_entry_installed(); }
 
 std::optional<bool> make_default_editor() {
   return succeeded(
-      run_helper({"xdg-mime", "default", std::string(kDesktopEntry), "text/plain"}, kQuickHelperPatience));
+      run_helper({"xdg-mime", "default", std::string(DESKTOP_ENTRY), "text/plain"}, QUICK_HELPER_PATIENCE));
 }
 
 bool show_in_file_manager(const Path& file) {
   if (const std::optional<std::string> bus = session_bus_address()) {
     const HelperRun shown = run_helper(
         {"dbus-send", "--bus=" + *bus, "--print-reply",
-         "--reply-timeout=" + std::to_string(kFileManagerReplyMs), "--dest=org.freedesktop.FileManager1",
+         "--reply-timeout=" + std::to_string(FILE_MANAGER_REPLY_MS), "--dest=org.freedesktop.FileManager1",
          "--type=method_call", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
          "array:string:" + file_uri(file), "string:"},
-        kQuickHelperPatience);
+        QUICK_HELPER_PATIENCE);
     if (succeeded(shown)) return true;
   }
-  return helper_did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, kOpenerPatience));
+  return helper_did_not_fail(run_helper({"xdg-open", file.parent_path().native()}, OPENER_PATIENCE));
 }
 
 std::optional<Path> print_file_folder() {
@@ -130,7 +130,7 @@ std::optional<Path> print_file_folder() {
 }
 
 bool start_print_job(const Path& file) {
-  return succeeded(run_helper({"lp", file.native()}, kQuickHelperPatience));
+  return succeeded(run_helper({"lp", file.native()}, QUICK_HELPER_PATIENCE));
 }
 
 }  // namespace qn

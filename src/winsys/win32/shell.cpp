@@ -26,7 +26,7 @@ void open_default_apps_settings() {
   const bool user = !machine && read_registry_string(RegistryRoot::CurrentUser,
                                                      "Software\\RegisteredApplications", "Quillnote")
                                     .has_value();
-  (void)shell_open(default_apps_address(machine, user), std::nullopt, kShowNormal);
+  (void)shell_open(default_apps_address(machine, user), std::nullopt, SHOW_NORMAL);
 }
 
 bool desktop_default_editor_is_quillnote() { return false; }
@@ -39,13 +39,13 @@ std::optional<bool> make_default_editor() {
 }
 
 bool show_in_file_manager(const Path& file) {
-  return shell_open("explorer.exe", "/select,\"" + path_to_text_lossy(file) + "\"", kShowNormal);
+  return shell_open("explorer.exe", "/select,\"" + path_to_text_lossy(file) + "\"", SHOW_NORMAL);
 }
 
 std::optional<Path> print_file_folder() { return user_temp_dir(); }
 
 bool start_print_job(const Path& file) {
-  return shell_open("notepad.exe", "/p \"" + path_to_text_lossy(file) + "\"", kShowHidden);
+  return shell_open("notepad.exe", "/p \"" + path_to_text_lossy(file) + "\"", SHOW_HIDDEN);
 }
 
 }  // namespace qn

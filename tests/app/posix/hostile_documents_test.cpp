@@ -95,7 +95,7 @@ TEST_F(HostileDocuments, NamesThatAreNotUtf8Open) {
   ASSERT_TRUE(app.tabs[0].path);
   EXPECT_EQ(*app.tabs[0].path, latin1) << "the bytes reach the open call unchanged";
   EXPECT_EQ(app.tabs[0].text, "bonjour");
-  EXPECT_EQ(display_name(app.tabs[0]), "caf\xEF\xBF\xBD.txt") << "and become text only for display";
+  EXPECT_EQ(display_name(app.tabs[0]), "caf�.txt") << "and become text only for display";
 }
 
 // Files of this user's own: the config folder and everything the editor writes there.

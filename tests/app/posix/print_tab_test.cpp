@@ -39,11 +39,11 @@ TEST(PrintActiveTab, WritesThePrintFileAndReportsTheStart) {
   App app = app_with_one_tab("new 2", "line\nzwei\n");
   print_active_tab(app, 100.0);
   const Path file = dir.path() / "local" / "Quillnote" / "Quillnote-new 2.txt";
-  EXPECT_EQ(testing::read_all(file), "\xEF\xBB\xBFline\r\nzwei\r\n");
+  EXPECT_EQ(testing::read_all(file), "\uFEFFline\r\nzwei\r\n");
   EXPECT_EQ(mode_of(file), 0600u);
   EXPECT_EQ(mode_of(file.parent_path()), 0700u);
   EXPECT_EQ(lp.log_after_run(), file.native() + "\n");
-  EXPECT_EQ(app.status_text, "Printing on the default printer \xE2\x80\xA6");
+  EXPECT_EQ(app.status_text, "Printing on the default printer …");
   EXPECT_DOUBLE_EQ(app.status_expiry, 105.0);
   EXPECT_FALSE(app.message);
 }

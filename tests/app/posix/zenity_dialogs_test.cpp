@@ -74,7 +74,7 @@ TEST_F(ZenityDialogs, DialogsCarryTheirOwnTitleInTheUserLanguage) {
   };
   const Case cases[] = {
       {Lang::En, false, "--title=Open"},
-      {Lang::De, false, "--title=\u00d6ffnen"},
+      {Lang::De, false, "--title=Öffnen"},
       {Lang::En, true, "--title=Save as"},
       {Lang::De, true, "--title=Speichern unter"},
   };

@@ -21,10 +21,10 @@ namespace {
 
 using namespace qn::gui;
 
-constexpr int kFramesBeforeShot = 4;  // fonts are rasterised after the first frame
-constexpr float kGlyphSize = 64.0f;   // points
-constexpr float kCell = 110.0f;       // points between the cells' left edges
-constexpr float kTop = 30.0f;
+constexpr int FRAMES_BEFORE_SHOT = 4;  // fonts are rasterised after the first frame
+constexpr float GLYPH_SIZE = 64.0f;    // points
+constexpr float CELL = 110.0f;         // points between the cells' left edges
+constexpr float TOP = 30.0f;
 
 struct Cell {
   const char* name;
@@ -32,12 +32,12 @@ struct Cell {
   bool emoji_font_only;  // the interface font (DejaVu Sans on Linux) lacks it
 };
 
-constexpr Cell kCells[] = {
-    {"U+1F600 grinning face", "\xF0\x9F\x98\x80", false},
-    {"U+1F980 crab", "\xF0\x9F\xA6\x80", true},
-    {"U+10FFFD, in no font", "\xF4\x8F\xBF\xBD", false},
+constexpr Cell CELLS[] = {
+    {"U+1F600 grinning face", "😀", false},
+    {"U+1F980 crab", "🦀", true},
+    {"U+10FFFD, in no font", "\U0010FFFD", false},
 };
-constexpr std::size_t kFallbackCell = 2;
+constexpr std::size_t FALLBACK_CELL = 2;
 
 class EmojiApp final : public GuiApp {
  public:
@@ -48,10 +48,10 @@ class EmojiApp final : public GuiApp {
 
   void update_ui(const UiRegion& root) override {
     ImDrawList* draw = ImGui::GetForegroundDrawList();
-    for (std::size_t i = 0; i < std::size(kCells); ++i) {
-      const ImVec2 pos(root.x + 20.0f + kCell * static_cast<float>(i), root.y + kTop);
+    for (std::size_t i = 0; i < std::size(CELLS); ++i) {
+      const ImVec2 pos(root.x + 20.0f + CELL * static_cast<float>(i), root.y + TOP);
       draw_rich_text(draw, pos,
-                     plain_rich_text(kCells[i].utf8, FontStyle{FontFamily::Proportional, kGlyphSize, false},
+                     plain_rich_text(CELLS[i].utf8, FontStyle{FontFamily::Proportional, GLYPH_SIZE, false},
                                      IM_COL32(35, 38, 43, 255)));
     }
   }
@@ -68,9 +68,9 @@ struct Ink {
 
 Ink ink_of(const qn::testing::Picture& picture, std::size_t cell, float scale) {
   Ink ink;
-  const int x0 = static_cast<int>((20.0f + kCell * static_cast<float>(cell)) * scale);
-  const int y0 = static_cast<int>((kTop - 10.0f) * scale);
-  const int side = static_cast<int>((kCell - 10.0f) * scale);
+  const int x0 = static_cast<int>((20.0f + CELL * static_cast<float>(cell)) * scale);
+  const int y0 = static_cast<int>((TOP - 10.0f) * scale);
+  const int side = static_cast<int>((CELL - 10.0f) * scale);
   for (int y = y0; y < y0 + side && y < picture.height; ++y) {
     for (int x = x0; x < x0 + side && x < picture.width; ++x) {
       const std::uint32_t rgb = picture.rgb(x, y);
@@ -98,23 +98,23 @@ double difference(const Ink& a, const Ink& b) {
 
 bool check(const qn::testing::Picture& picture, float scale, bool want_colour) {
   std::vector<Ink> inks;
-  for (std::size_t i = 0; i < std::size(kCells); ++i) inks.push_back(ink_of(picture, i, scale));
-  const Ink& fallback = inks[kFallbackCell];
+  for (std::size_t i = 0; i < std::size(CELLS); ++i) inks.push_back(ink_of(picture, i, scale));
+  const Ink& fallback = inks[FALLBACK_CELL];
   bool ok = fallback.count > 0;
   if (!ok) std::fprintf(stderr, "the fallback glyph left no ink\n");
-  for (std::size_t i = 0; i < std::size(kCells); ++i) {
-    if (i == kFallbackCell) continue;
+  for (std::size_t i = 0; i < std::size(CELLS); ++i) {
+    if (i == FALLBACK_CELL) continue;
     const double differs = difference(inks[i], fallback);
-    std::printf("%s: %d inked pixels%s, %.0f %% differ from the fallback glyph\n", kCells[i].name,
+    std::printf("%s: %d inked pixels%s, %.0f %% differ from the fallback glyph\n", CELLS[i].name,
                 inks[i].count, inks[i].coloured ? " (coloured)" : "", differs * 100.0);
     // Glyphs of one outline font drawn alike would differ nowhere; 30 % is far from
     // both that and from noise of anti-aliasing.
     if (inks[i].count < 200 || differs < 0.3) {
-      std::fprintf(stderr, "%s is drawn as the fallback glyph (or not at all)\n", kCells[i].name);
+      std::fprintf(stderr, "%s is drawn as the fallback glyph (or not at all)\n", CELLS[i].name);
       ok = false;
     }
-    if (want_colour && kCells[i].emoji_font_only && !inks[i].coloured) {
-      std::fprintf(stderr, "%s is drawn without its colours\n", kCells[i].name);
+    if (want_colour && CELLS[i].emoji_font_only && !inks[i].coloured) {
+      std::fprintf(stderr, "%s is drawn without its colours\n", CELLS[i].name);
       ok = false;
     }
   }
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   bool passed = false;
   RunHooks hooks;
   hooks.after_render = [&](int width, int height) {
-    if (++frames < kFramesBeforeShot) return true;
+    if (++frames < FRAMES_BEFORE_SHOT) return true;
     const qn::testing::Picture picture = qn::testing::read_framebuffer(width, height);
     if (!qn::testing::write_png(output, picture))
       std::fprintf(stderr, "could not write %s\n", output.c_str());

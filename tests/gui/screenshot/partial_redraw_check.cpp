@@ -28,7 +28,7 @@ using namespace qn;
 using namespace qn::gui;
 using Kind = InputEvent::Kind;
 
-constexpr int kSettleFrames = 4;  // frames after a step before the next one comes
+constexpr int SETTLE_FRAMES = 4;  // frames after a step before the next one comes
 
 InputEvent key(int code, bool down) { return InputEvent{Kind::Key, code, down}; }
 
@@ -141,7 +141,7 @@ class ScriptedEditor final : public GuiApp {
   bool keep_ui_memory() const override { return false; }
   void filter_raw_input(FrameContext& frame, RawInput& input) override {
     editor_->filter_raw_input(frame, input);
-    if (!input.events.empty() || ++check_.frames_since_step < kSettleFrames) return;
+    if (!input.events.empty() || ++check_.frames_since_step < SETTLE_FRAMES) return;
     if (check_.next_step >= check_.steps.size()) return;
     const Step& step = check_.steps[check_.next_step++];
     check_.frames_since_step = 0;
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
       glfwGetWindowSize(window, &w, &h);
       glfwSetWindowSize(window, w + 40, h + 30);
     }
-    const bool done = check.next_step >= check.steps.size() && check.frames_since_step >= kSettleFrames;
+    const bool done = check.next_step >= check.steps.size() && check.frames_since_step >= SETTLE_FRAMES;
     return !done && check.frames < 2000;
   };
   const std::optional<std::string> failure = run_native(

@@ -25,7 +25,7 @@ namespace {
 using namespace qn;
 using namespace qn::gui;
 
-constexpr int kFramesBeforeShot = 4;  // fonts are rasterised after the first frame
+constexpr int FRAMES_BEFORE_SHOT = 4;  // fonts are rasterised after the first frame
 
 // One editor record per pane, each holding one opened file.
 struct Pane {
@@ -65,21 +65,21 @@ class ScreenshotApp final : public GuiApp {
  private:
   // A header strip with the file name, then the editor's text area below it.
   static void draw_pane(Pane& pane, std::size_t index, float width, float height) {
-    constexpr float kHeader = 30.0f;
+    constexpr float HEADER_HEIGHT = 30.0f;
     ImGui::BeginGroup();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + kHeader),
+    add_rounded_rect_filled(draw, origin, ImVec2(origin.x + width, origin.y + HEADER_HEIGHT),
                             CornerRadii{8, 8, 0, 0}, IM_COL32(232, 234, 238, 255));
     draw_rich_text(
         draw, ImVec2(origin.x + 12.0f, origin.y),
         plain_rich_text(pane.title, FontStyle{FontFamily::Strong, 14.0f, false}, IM_COL32(35, 38, 43, 255)),
-        kHeader);
-    ImGui::Dummy(ImVec2(width, kHeader));
+        HEADER_HEIGHT);
+    ImGui::Dummy(ImVec2(width, HEADER_HEIGHT));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + kHeader));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + HEADER_HEIGHT));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
-    ImGui::BeginChild(static_cast<ImGuiID>(index + 1), ImVec2(width, height - kHeader), false,
+    ImGui::BeginChild(static_cast<ImGuiID>(index + 1), ImVec2(width, height - HEADER_HEIGHT), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     editor_area(pane.app);
     ImGui::EndChild();
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   bool written = false;
   RunHooks hooks;
   hooks.after_render = [&](int width, int height) {
-    if (++frames < kFramesBeforeShot) return true;
+    if (++frames < FRAMES_BEFORE_SHOT) return true;
     written = write_screenshot(output, width, height);
     return false;
   };

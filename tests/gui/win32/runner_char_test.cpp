@@ -15,7 +15,7 @@
 namespace qn::gui {
 namespace {
 
-constexpr int kMaxFrames = 300;
+constexpr int MAX_FRAMES = 300;
 
 class CharApp final : public GuiApp {
  public:
@@ -34,7 +34,7 @@ class CharApp final : public GuiApp {
       for (WPARAM unit : {0xD83D, 0xDE00, 0xD800, 0xDF48, 0xDC00, 0x00E4})
         PostMessageW(glfwGetWin32Window(window), WM_CHAR, unit, 1);
     }
-    if (typed_.size() >= 3 || frames_ >= kMaxFrames) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (typed_.size() >= 3 || frames_ >= MAX_FRAMES) glfwSetWindowShouldClose(window, GLFW_TRUE);
   }
 
  private:
@@ -54,7 +54,7 @@ TEST(RunnerCharacters, SurrogatePairsOfWmCharArriveAsOneCodePoint) {
   const auto failure = run_native("QuillnoteRunnerCharTest", options,
                                   [&](CreationContext&) { return std::make_unique<CharApp>(typed); });
   ASSERT_FALSE(failure) << *failure;
-  EXPECT_EQ(typed, (std::vector<char32_t>{U'\U0001F600', U'\U00010348', U'\u00E4'}));
+  EXPECT_EQ(typed, (std::vector<char32_t>{U'😀', U'𐍈', U'ä'}));
 }
 
 }  // namespace

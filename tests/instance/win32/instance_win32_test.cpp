@@ -22,9 +22,9 @@ TEST(InstanceWin32, NoLocalAppDataMeansNoInstanceFileAndNoListener) {
 
 TEST(InstanceWin32, PathLinesMustBeUtf8) {
   EXPECT_FALSE(parse_hand_off_message("tok\n/a\xFF\n", "tok"));
-  const auto paths = parse_hand_off_message("tok\nC:\\d\xC3\xBC\\a.txt\n", "tok");
+  const auto paths = parse_hand_off_message("tok\nC:\\dü\\a.txt\n", "tok");
   ASSERT_TRUE(paths);
-  EXPECT_EQ(path_from_text(paths->front()), Path(L"C:\\d\u00fc\\a.txt"));
+  EXPECT_EQ(path_from_text(paths->front()), Path(L"C:\\dü\\a.txt"));
 }
 
 TEST(InstanceWin32, OwnListenerIsRecognisedByItsProcess) {

@@ -48,10 +48,10 @@ TEST(HostileFiles, OnlyRegularFilesAreReadAndNothingWaits) {
     const char* text;
   };
   const Case cases[] = {
-      {"fifo", fifo, kIsNamedPipe, "Is a named pipe (FIFO)"},
-      {"link to /dev/zero", zero, kIsDevice, "Is a device"},
-      {"/dev/urandom", "/dev/urandom", kIsDevice, "Is a device"},
-      {"unix socket", socket_file, kIsSocket, "Is a socket"},
+      {"fifo", fifo, IS_NAMED_PIPE, "Is a named pipe (FIFO)"},
+      {"link to /dev/zero", zero, IS_DEVICE, "Is a device"},
+      {"/dev/urandom", "/dev/urandom", IS_DEVICE, "Is a device"},
+      {"unix socket", socket_file, IS_SOCKET, "Is a socket"},
       {"folder", dir.path(), OsError{EISDIR}, "Is a directory (os error 21)"},
   };
   for (const Case& c : cases) {
@@ -83,8 +83,8 @@ TEST(HostileFiles, DocumentWritesRefuseWhatIsNotARegularFile) {
   };
   const Case cases[] = {
       {"fifo without a reader", lonely_fifo, OsError{ENXIO}},
-      {"fifo with a reader", read_fifo, kIsNamedPipe},
-      {"link to /dev/null", null_link, kIsDevice},
+      {"fifo with a reader", read_fifo, IS_NAMED_PIPE},
+      {"link to /dev/null", null_link, IS_DEVICE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ namespace {
 
 using testing::ScopedEnv;
 
-const std::string kReplacement = "\xEF\xBF\xBD";
+const std::string REPLACEMENT = "�";
 
 TEST(PathsWin32, LossyTextOfUtf16) {
   struct Case {
@@ -25,11 +25,11 @@ TEST(PathsWin32, LossyTextOfUtf16) {
   };
   const Case cases[] = {
       {"plain", L"C:\\a\\b.txt", "C:\\a\\b.txt", true},
-      {"umlaut", L"C:\\M\u00FCll", "C:\\M\xC3\xBCll", true},
-      {"surrogate pair", std::wstring(L"x\xD83D\xDE00y"), "x\xF0\x9F\x98\x80y", true},
-      {"lone high surrogate at end", std::wstring(L"a\xD800"), "a" + kReplacement, false},
-      {"lone low surrogate", std::wstring(L"\xDC00z"), kReplacement + "z", false},
-      {"two high surrogates", std::wstring(L"\xD800\xD800\xDC00"), kReplacement + "\xF0\x90\x80\x80", false},
+      {"umlaut", L"C:\\Müll", "C:\\Müll", true},
+      {"surrogate pair", std::wstring(L"x\xD83D\xDE00y"), "x😀y", true},
+      {"lone high surrogate at end", std::wstring(L"a\xD800"), "a" + REPLACEMENT, false},
+      {"lone low surrogate", std::wstring(L"\xDC00z"), REPLACEMENT + "z", false},
+      {"two high surrogates", std::wstring(L"\xD800\xD800\xDC00"), REPLACEMENT + "𐀀", false},
   };
   for (const Case& c : cases) {
     const Path path(c.units);
@@ -67,11 +67,11 @@ TEST(EnvironmentWin32, VariableThatIsNotValidUnicode) {
 }
 
 TEST(EnvironmentWin32, TextRoundTripsThroughTheSystem) {
-  ScopedEnv value("QN_TEST_TEXT", "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80");
+  ScopedEnv value("QN_TEST_TEXT", "Grüß\x65 😀");
   wchar_t buffer[64] = {};
   ASSERT_GT(GetEnvironmentVariableW(L"QN_TEST_TEXT", buffer, 64), 0u);
-  EXPECT_EQ(std::wstring(buffer), std::wstring(L"Gr\u00FC\u00DFe ") + L"\xD83D\xDE00");
-  EXPECT_EQ(env_var_text("QN_TEST_TEXT"), "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80");
+  EXPECT_EQ(std::wstring(buffer), std::wstring(L"Grüße ") + L"\xD83D\xDE00");
+  EXPECT_EQ(env_var_text("QN_TEST_TEXT"), "Grüß\x65 😀");
 }
 
 TEST(EnvironmentWin32, StandardFolders) {
@@ -100,7 +100,7 @@ TEST(PathsWin32, ArgumentEndingInABackslashNamesTheFile) {
 TEST(FilesWin32, DevicesAreNotReadAsFiles) {
   const auto read = read_file_bytes(Path(L"NUL"));
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), kIsDevice);
+  EXPECT_EQ(read.error(), IS_DEVICE);
 }
 
 TEST(FilesWin32, SystemErrorText) {

@@ -33,7 +33,7 @@ TEST(DesktopPosix, PrintReportsAFailingPrinter) {
 TEST(DesktopPosix, OpenPassesTheAddressAsOneArgument) {
   testing::TempDir dir;
   FakeProgram opener(dir, "xdg-open", 0);
-  EXPECT_TRUE(shell_open("https://example.org/?q=a b;c\"d", std::nullopt, kShowNormal));
+  EXPECT_TRUE(shell_open("https://example.org/?q=a b;c\"d", std::nullopt, SHOW_NORMAL));
   EXPECT_EQ(opener.log_after_run(), "https://example.org/?q=a b;c\"d\n");
 }
 
@@ -88,7 +88,7 @@ TEST(DesktopPosix, MissingOpenerFails) {
   NoSessionBus no_bus(dir);
   testing::ScopedEnv path("PATH", path_to_text_lossy(dir.path() / "bin"));
   EXPECT_FALSE(show_in_file_manager(dir.write("a.txt", "x")));
-  EXPECT_FALSE(shell_open("https://example.org/", std::nullopt, kShowNormal));
+  EXPECT_FALSE(shell_open("https://example.org/", std::nullopt, SHOW_NORMAL));
 }
 
 TEST(DesktopPosix, DefaultEditorProbeAsksXdgMime) {

@@ -7,10 +7,10 @@
 namespace qn {
 namespace {
 
-constexpr wchar_t kKey[] = L"Software\\QuillnoteTest";
+constexpr wchar_t KEY[] = L"Software\\QuillnoteTest";
 
 void write_string(const wchar_t* name, const std::wstring& value) {
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, name, REG_SZ, value.c_str(),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, KEY, name, REG_SZ, value.c_str(),
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
 }
@@ -19,9 +19,9 @@ TEST(RegistryWin32, LengthRuleAndTypes) {
   write_string(L"len511", std::wstring(511, L'a'));
   write_string(L"len512", std::wstring(512, L'b'));
   write_string(L"empty", L"");
-  write_string(L"umlaut", L"Gr\u00fc\u00dfe");
+  write_string(L"umlaut", L"Grüße");
   const DWORD number = 7;
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"dword", REG_DWORD, &number, sizeof number),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, KEY, L"dword", REG_DWORD, &number, sizeof number),
             ERROR_SUCCESS);
 
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "len511"),
@@ -31,14 +31,13 @@ TEST(RegistryWin32, LengthRuleAndTypes) {
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "empty"),
             std::string());
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "umlaut"),
-            std::string("Gr\xC3\xBC\xC3\x9F"
-                        "e"));
+            std::string("Grüße"));
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "dword"),
             std::nullopt);
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\QuillnoteTest", "missing"),
             std::nullopt);
   EXPECT_EQ(read_registry_string(RegistryRoot::CurrentUser, "Software\\NoSuchKeyHere", "x"), std::nullopt);
-  RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+  RegDeleteTreeW(HKEY_CURRENT_USER, KEY);
 }
 
 }  // namespace

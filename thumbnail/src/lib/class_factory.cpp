@@ -10,7 +10,7 @@
 namespace qn {
 
 IUnknown* ThumbnailClassFactory::find_interface(REFIID riid) {
-  if (riid == iid::class_factory) return static_cast<IClassFactory*>(this);
+  if (riid == iid::CLASS_FACTORY) return static_cast<IClassFactory*>(this);
   return nullptr;
 }
 

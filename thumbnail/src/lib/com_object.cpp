@@ -35,7 +35,7 @@ class WeakReference final : public IWeakReference {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (is_null_id(&riid) || object == nullptr) return E_POINTER;
-    if (riid == iid::unknown || riid == iid::weak_reference) {
+    if (riid == iid::UNKNOWN || riid == iid::WEAK_REFERENCE) {
       *object = static_cast<IWeakReference*>(this);
       AddRef();
       return S_OK;
@@ -76,7 +76,7 @@ class WeakReferenceSource final : public IWeakReferenceSource {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (is_null_id(&riid) || object == nullptr) return E_POINTER;
-    if (riid == iid::weak_reference_source) {
+    if (riid == iid::WEAK_REFERENCE_SOURCE) {
       *object = static_cast<IWeakReferenceSource*>(this);
       AddRef();
       return S_OK;
@@ -114,9 +114,9 @@ HRESULT ComObject::QueryInterface(REFIID riid, void** object) {
   if (is_null_id(&riid) || object == nullptr) return com_result(E_POINTER);
   *object = nullptr;
   IUnknown* answer = nullptr;
-  if (riid == iid::unknown || riid == iid::inspectable || riid == iid::agile_object) {
+  if (riid == iid::UNKNOWN || riid == iid::INSPECTABLE || riid == iid::AGILE_OBJECT) {
     answer = static_cast<IInspectable*>(this);
-  } else if (riid == iid::marshal) {
+  } else if (riid == iid::MARSHAL) {
     IUnknown* marshaler = marshaler_.load();
     if (marshaler == nullptr) {
       IUnknown* created = nullptr;
@@ -128,8 +128,8 @@ HRESULT ComObject::QueryInterface(REFIID riid, void** object) {
         created->Release();  // another thread made one first
       }
     }
-    return com_result(marshaler->QueryInterface(iid::marshal, object));
-  } else if (riid == iid::weak_reference_source) {
+    return com_result(marshaler->QueryInterface(iid::MARSHAL, object));
+  } else if (riid == iid::WEAK_REFERENCE_SOURCE) {
     auto* source = new (std::nothrow) WeakReferenceSource(this, count_);
     if (source == nullptr) return com_result(E_OUTOFMEMORY);
     *object = static_cast<IWeakReferenceSource*>(source);

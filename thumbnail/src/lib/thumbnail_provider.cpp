@@ -24,8 +24,8 @@ std::string extension_of_stream_name(const WCHAR* name) {
 }
 
 IUnknown* ThumbnailProvider::find_interface(REFIID riid) {
-  if (riid == iid::initialize_with_stream) return static_cast<IInitializeWithStream*>(this);
-  if (riid == iid::thumbnail_provider) return static_cast<IThumbnailProvider*>(this);
+  if (riid == iid::INITIALIZE_WITH_STREAM) return static_cast<IInitializeWithStream*>(this);
+  if (riid == iid::THUMBNAIL_PROVIDER) return static_cast<IThumbnailProvider*>(this);
   return nullptr;
 }
 

@@ -3,20 +3,20 @@
 
 namespace qn::desktop_text {
 
-const TextPair kShowInFileManager{"Im Dateimanager zeigen", "Show in file manager"};
-const TextPair kDefaultEditorHover{"Macht Quillnote zum Standardprogramm des Desktops f\u00fcr Textdateien",
-                                   "Makes Quillnote the desktop's default application for text files"};
-const TextPair kSameAsSystem{"Wie das System", "Same as the system"};
+const TextPair SHOW_IN_FILE_MANAGER{"Im Dateimanager zeigen", "Show in file manager"};
+const TextPair DEFAULT_EDITOR_HOVER{"Macht Quillnote zum Standardprogramm des Desktops für Textdateien",
+                                    "Makes Quillnote the desktop's default application for text files"};
+const TextPair SAME_AS_SYSTEM{"Wie das System", "Same as the system"};
 
-const std::optional<TextPair> kFileManagerFailed{TextPair{
+const std::optional<TextPair> FILE_MANAGER_FAILED{TextPair{
     "Kein Dateimanager gefunden, der die Datei zeigen kann", "No file manager found to show the file"}};
-const std::optional<TextPair> kAddressNotOpened{TextPair{
-    "Kein Programm gefunden, das die Adresse \u00f6ffnen kann", "No program found to open the address"}};
-const std::optional<TextPair> kDefaultEditorSet{
-    TextPair{"Quillnote ist jetzt Standard-Editor f\u00fcr Textdateien",
+const std::optional<TextPair> ADDRESS_NOT_OPENED{
+    TextPair{"Kein Programm gefunden, das die Adresse öffnen kann", "No program found to open the address"}};
+const std::optional<TextPair> DEFAULT_EDITOR_SET{
+    TextPair{"Quillnote ist jetzt Standard-Editor für Textdateien",
              "Quillnote is now the default editor for text files"}};
-const std::optional<TextPair> kDefaultEditorFailed{
-    TextPair{"Quillnote lie\u00df sich nicht als Standard-Editor festlegen",
+const std::optional<TextPair> DEFAULT_EDITOR_FAILED{
+    TextPair{"Quillnote ließ sich nicht als Standard-Editor festlegen",
              "Quillnote could not be made the default editor"}};
 
 }  // namespace qn::desktop_text

@@ -3,15 +3,15 @@
 
 namespace qn::desktop_text {
 
-const TextPair kShowInFileManager{"Im Explorer zeigen", "Show in Explorer"};
-const TextPair kDefaultEditorHover{
-    "\u00d6ffnet die Windows-Einstellungen: dort Quillnote f\u00fcr .txt, .log, .csv, .xml usw. w\u00e4hlen",
+const TextPair SHOW_IN_FILE_MANAGER{"Im Explorer zeigen", "Show in Explorer"};
+const TextPair DEFAULT_EDITOR_HOVER{
+    "Öffnet die Windows-Einstellungen: dort Quillnote für .txt, .log, .csv, .xml usw. wählen",
     "Opens Windows Settings: choose Quillnote there for .txt, .log, .csv, .xml etc."};
-const TextPair kSameAsSystem{"Wie Windows", "Same as Windows"};
+const TextPair SAME_AS_SYSTEM{"Wie Windows", "Same as Windows"};
 
-const std::optional<TextPair> kFileManagerFailed;
-const std::optional<TextPair> kAddressNotOpened;
-const std::optional<TextPair> kDefaultEditorSet;
-const std::optional<TextPair> kDefaultEditorFailed;
+const std::optional<TextPair> FILE_MANAGER_FAILED;
+const std::optional<TextPair> ADDRESS_NOT_OPENED;
+const std::optional<TextPair> DEFAULT_EDITOR_SET;
+const std::optional<TextPair> DEFAULT_EDITOR_FAILED;
 
 }  // namespace qn::desktop_text
