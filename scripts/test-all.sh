@@ -10,8 +10,9 @@ jobs=$(nproc)
 
 stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
-stage "Format"
+stage "Format and house rules"
 bash scripts/check-format.sh
+bash scripts/check-house-rules.sh
 
 stage "Layers"
 bash scripts/include-graph.sh --check
