@@ -32,7 +32,10 @@ constexpr FontStyle DEFAULT_FONT_STYLE{FontFamily::Proportional, 14.0f, false};
 FontKey font_key_of(const FontStyle& style);
 
 struct FontRegistry {
+  // The font files, read once: every size of every family points the atlas at these bytes
+  // rather than at a copy, so they must outlive each build that uses them.
   FontSources sources;
+  std::vector<FontSources> retired_sources;  // replaced since the last build, still in its configs
   GlyphSet glyphs = base_glyph_set();
   std::vector<ImWchar> ranges;  // referenced by the atlas's configs until the next rebuild
   std::map<FontKey, ImFont*> built;

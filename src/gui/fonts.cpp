@@ -106,7 +106,11 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
   ImFont* font = nullptr;
   auto add = [&](const std::string& bytes) {
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
+    // Handed over as owned, the atlas keeps the pointer instead of copying the file (it
+    // copies every font it does not own, once per size); then it is told at once that it
+    // does not own it, so that clearing the atlas leaves the registry's bytes alone.
+    // Building never reads the flag. The registry keeps the bytes for every rebuild.
+    config.FontDataOwnedByAtlas = true;
     config.MergeMode = font != nullptr;
     config.PixelSnapH = false;
     config.OversampleH = 1;
@@ -114,6 +118,7 @@ ImFont* add_family(ImFontAtlas& atlas, const Chain& chain, float pixels, const I
     config.FontBuilderFlags = builder_flags(chain, !svg_fonts.contains(bytes.data()));
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()),
                                                static_cast<int>(bytes.size()), pixels, &config, ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     if (font == nullptr) font = added;
   };
   if (chain.front != nullptr) {
@@ -199,6 +204,9 @@ void install_fonts(FontSources sources) {
   // The stand-ins must be in the atlas for the icons to be pointed at them.
   for (const auto& [icon, stand_in] : sources.icon_substitutes)
     add_text_glyphs(reg.glyphs, utf8_of(stand_in));
+  // The atlas's configs still point into the old bytes, and the atlas may build from them
+  // again (asked for its pixels after they were freed) until the next rebuild replaces them.
+  reg.retired_sources.push_back(std::move(reg.sources));
   reg.sources = std::move(sources);
   // Keyed by the bytes' address, which stays put while `reg.sources` holds them.
   reg.svg_fonts.clear();
@@ -256,6 +264,7 @@ bool refresh_font_atlas(float pixels_per_point) {
   keys.insert(reg.wanted.begin(), reg.wanted.end());
 
   atlas->Clear();
+  reg.retired_sources.clear();
   atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   const std::vector<char32_t> ranges = glyph_ranges(reg.glyphs);

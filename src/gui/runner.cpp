@@ -201,10 +201,21 @@ bool is_software_renderer() {
   return false;
 }
 
-bool upload_fonts_if_rebuilt(const Runner& runner, float pixels_per_point) {
+bool upload_fonts_if_rebuilt(Runner& runner, float pixels_per_point) {
   if (!refresh_font_atlas(pixels_per_point)) return false;
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  // The backend's first frame would make its objects itself, and with them ask the atlas
+  // for pixels that are freed below: made here, it never asks.
+  if (!runner.renderer_objects_made) {
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    runner.renderer_objects_made = true;
+  } else {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+  // Nothing reads the pixels once they are in the texture (the fonts keep their glyph
+  // rectangles); the next rebuild rasterises anew. Whoever asks the atlas for pixels
+  // after this gets them by a fresh build from the fonts the registry keeps.
+  ImGui::GetIO().Fonts->ClearTexData();
   if (runner.software_gl) {
     // Glyphs are rasterised at the size they are drawn, so the nearest texel is the
     // right one: one texel read instead of four, which a software renderer pays in CPU.

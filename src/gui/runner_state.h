@@ -42,9 +42,10 @@ struct Runner {
   // What the window shows now; a frame that would draw the same is not drawn again.
   std::uint64_t shown_signature = 0;
   bool shown_valid = false;
-  bool software_gl = false;  // Mesa's llvmpipe and the like: every texel fetch costs CPU
-  bool deferred = false;     // the last frame changed the picture but was not shown
-  PartialRedraw redraw;      // the window's picture offscreen, of which only damage is drawn
+  bool software_gl = false;            // Mesa's llvmpipe and the like: every texel fetch costs CPU
+  bool renderer_objects_made = false;  // the OpenGL backend's shaders and buffers
+  bool deferred = false;               // the last frame changed the picture but was not shown
+  PartialRedraw redraw;                // the window's picture offscreen, of which only damage is drawn
 };
 
 }  // namespace qn::gui
