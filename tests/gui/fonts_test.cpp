@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "gui/font_registry.h"
 #include "gui/gui_context.h"
 #include "gui/text_layout.h"
 #include "imgui.h"
@@ -148,6 +150,46 @@ TEST_F(FontsTest, FallbackChainsTakeEachGlyphFromTheFirstFontHoldingIt) {
   EXPECT_EQ(faces_of(italic), 2) << "italic face, then the fallbacks after the upright face";
   EXPECT_EQ(italic->ConfigData[0].FontBuilderFlags & (1 << 6), 0u) << "a real italic face is not slanted";
   EXPECT_NE(strong_italic->ConfigData[0].FontBuilderFlags & (1 << 6), 0u) << "no italic face: slanted";
+}
+
+TEST_F(FontsTest, EverySizeBuildsFromTheOneCopyOfEachFontFile) {
+  const std::string sans = dejavu("DejaVuSans.ttf");
+  const std::string mono = dejavu("DejaVuSansMono.ttf");
+  if (sans.empty() || mono.empty()) GTEST_SKIP() << "DejaVu fonts not installed";
+
+  FontSources sources;
+  sources.proportional = {sans};
+  sources.monospace = {mono, sans};
+  install_fonts(sources);
+  for (float size : {12.0f, 14.0f, 20.0f}) {
+    resolve_font({FontFamily::Proportional, size, false});
+    resolve_font({FontFamily::Monospace, size, false});
+  }
+  ASSERT_TRUE(refresh_font_atlas(1.0f));
+
+  const FontSources& kept = gui_.fonts.sources;
+  std::set<const void*> files;
+  for (const ImFontConfig& config : ImGui::GetIO().Fonts->ConfigData) {
+    EXPECT_FALSE(config.FontDataOwnedByAtlas) << "the atlas would free the registry's bytes";
+    files.insert(config.FontData);
+  }
+  EXPECT_EQ(files, (std::set<const void*>{kept.proportional[0].data(), kept.monospace[0].data(),
+                                          kept.monospace[1].data()}))
+      << "each size reads the registry's bytes, no copy of its own";
+
+  // Fonts replaced while the atlas still refers to the old ones: the atlas can still be
+  // built from what it has until the next rebuild (its pixels were freed after upload).
+  sources.monospace = {mono};
+  install_fonts(sources);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.ClearTexData();
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_NE(atlas.Fonts[0]->FindGlyphNoFallback('W'), nullptr);
+  ASSERT_TRUE(refresh_font_atlas(1.0f));
+  EXPECT_TRUE(gui_.fonts.retired_sources.empty()) << "released once the atlas no longer refers to them";
 }
 
 }  // namespace
