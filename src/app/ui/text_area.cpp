@@ -32,6 +32,7 @@ namespace {
 
 constexpr float ZOOM_MIN = 6.0f;
 constexpr float ZOOM_MAX = 72.0f;
+constexpr float LINE_NUMBER_SCALE = 0.86f;  // line numbers against the text
 const ImU32 SEPARATOR = IM_COL32(238, 240, 243, 255);
 const ImU32 GUTTER_FILL = IM_COL32(255, 255, 255, 255);
 const ImU32 NUMBER_CURRENT = IM_COL32(176, 132, 20, 255);
@@ -191,6 +192,16 @@ float gutter_width(float digit_width, std::uint64_t line_count, bool line_number
   return std::round(digit_width * static_cast<float>(digits) + 22.0f);
 }
 
+void prepare_fonts_for_first_frame(const App& app) {
+  const float size = app.settings.font_size;
+  for (const gui::FontStyle& style :
+       {gui::FontStyle{gui::FontFamily::Monospace, size, false},
+        gui::FontStyle{gui::FontFamily::Monospace, size, true},
+        gui::FontStyle{gui::FontFamily::Monospace, size * LINE_NUMBER_SCALE, false}})
+    (void)gui::resolve_font(style);  // asking is what matters: the font is built before the first frame
+  if (!app.tabs.empty()) gui::note_text_glyphs(active_tab(app).text);
+}
+
 std::uint64_t cached_line_count(Tab& tab) {
   if (tab.line_count_revision != tab.revision) {
     tab.line_count = count_lines(tab.text);
@@ -325,7 +336,7 @@ void paint_gutter(ImDrawList* panel, gui::ScreenRect area, float text_left, cons
     const gui::Point origin = out.galley_pos;
     const double top = std::max(out.text_clip_rect.min_y, static_cast<double>(area.min.y)) - 2.0;
     const double bottom = std::min(out.text_clip_rect.max_y, static_cast<double>(area.max.y)) + 2.0;
-    const float number_size = frame.font_size * 0.86f;
+    const float number_size = frame.font_size * LINE_NUMBER_SCALE;
     const gui::ResolvedFont f =
         gui::resolve_font(gui::FontStyle{gui::FontFamily::Monospace, number_size, false});
     ImFont* font = f.font ? f.font : ImGui::GetFont();

@@ -5,6 +5,7 @@
 #include "app/persistence_writer.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/ui/text_area.h"
 #include "app/window/app_fonts.h"
 #include "app/window/app_look.h"
 #include "app/window/default_editor.h"
@@ -69,6 +70,7 @@ App build_app(const BuildContext& context, const std::vector<Path>& files) {
   open_start_tabs(app, files,
                   context.read_files && context.read_files->valid() ? context.read_files->get()
                                                                     : std::vector<ReadDocument>{});
+  prepare_fonts_for_first_frame(app);
   // From here on the disk is written off the user-interface thread.
   if (!app.demo) app.persistence_writer = std::make_shared<PersistenceWriter>();
   return app;
