@@ -352,6 +352,31 @@ TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
 
 // Undo and redo from the toolbar hand the layout the step's range, as typing does: the
 // galley is changed in place before the next frame, which then finds it in the cache.
+TEST_F(TextAreaTest, PreparedFontsLetTheFirstLayoutServeTheSecondFrame) {
+  // Whatever the first frame asks of the atlas is built after it, and every galley is then
+  // measured again: preparing must ask for all of it (sizes, italics, the text's glyphs).
+  for (const bool prepared : {true, false}) {
+    SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+    gui::HeadlessDriver fresh{800.0f, 400.0f};
+    App start;
+    start.settings.font_size = 13.0f;
+    start.tabs.push_back(
+        testing::make_tab({.id = 9, .text = "int 漢 = 1; /* ü */\nint b;\n", .focus_request = true}));
+    start.tabs[0].syntax = Syntax::CLike;
+    if (prepared) prepare_fonts_for_first_frame(start);
+    fresh.frame([&] { editor_area(start); });
+    ASSERT_TRUE(start.tabs[0].layout_cache && start.tabs[0].layout_cache->galley);
+    const gui::Galley* first = start.tabs[0].layout_cache->galley.get();
+    const std::uint64_t measured_with = first->font_generation;
+    const std::uint64_t generation = gui::font_atlas_generation();
+    fresh.frame([&] { editor_area(start); });
+    EXPECT_EQ(gui::font_atlas_generation() == generation, prepared) << "atlas rebuilt after the first frame";
+    // A galley measured again is refilled in place, so its generation tells.
+    EXPECT_EQ(start.tabs[0].layout_cache->galley.get(), first);
+    EXPECT_EQ(first->font_generation == measured_with, prepared) << "text laid out again";
+  }
+}
+
 TEST_F(TextAreaTest, ToolbarUndoLaysOutOnlyWhatTheStepChanged) {
   app.tabs[0] = testing::make_tab({.id = 7, .text = "int a;\nint b;\n", .focus_request = true});
   app.tabs[0].syntax = Syntax::CLike;
