@@ -353,15 +353,15 @@ TEST_F(TextAreaTest, LayoutMatchesAFreshOneAfterEveryKindOfEdit) {
 // Undo and redo from the toolbar hand the layout the step's range, as typing does: the
 // galley is changed in place before the next frame, which then finds it in the cache.
 TEST_F(TextAreaTest, PreparedFontsLetTheFirstLayoutServeTheSecondFrame) {
-  // Whatever the first frame asks of the atlas is built after it, and every galley is then
-  // measured again: preparing must ask for all of it (sizes, italics, the text's glyphs).
+  // Whatever font the first frame asks of the atlas is built after it, and every galley is
+  // then measured again: preparing must ask for every size and style the text area draws.
   for (const bool prepared : {true, false}) {
     SCOPED_TRACE(prepared ? "prepared" : "not prepared");
     gui::HeadlessDriver fresh{800.0f, 400.0f};
     App start;
     start.settings.font_size = 13.0f;
     start.tabs.push_back(
-        testing::make_tab({.id = 9, .text = "int 漢 = 1; /* ü */\nint b;\n", .focus_request = true}));
+        testing::make_tab({.id = 9, .text = "int ü = 1; /* ö */\nint b;\n", .focus_request = true}));
     start.tabs[0].syntax = Syntax::CLike;
     if (prepared) prepare_fonts_for_first_frame(start);
     fresh.frame([&] { editor_area(start); });

@@ -199,7 +199,6 @@ void prepare_fonts_for_first_frame(const App& app) {
         gui::FontStyle{gui::FontFamily::Monospace, size, true},
         gui::FontStyle{gui::FontFamily::Monospace, size * LINE_NUMBER_SCALE, false}})
     (void)gui::resolve_font(style);  // asking is what matters: the font is built before the first frame
-  if (!app.tabs.empty()) gui::note_text_glyphs(active_tab(app).text);
 }
 
 std::uint64_t cached_line_count(Tab& tab) {

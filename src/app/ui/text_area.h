@@ -25,9 +25,9 @@ std::uint32_t editor_id(std::uint64_t tab_id);
 // round(digit width x digits + 22) with at least 3 digits, or 6 without line numbers.
 float gutter_width(float digit_width, std::uint64_t line_count, bool line_numbers);
 
-// Asks for the fonts and glyphs the text area draws the active tab with, so that the atlas
-// built before the first frame holds them: a rebuild after it would lay the whole text
-// out a second time, and the first layout would have measured stand-in fonts.
+// Asks for the fonts the text area draws with, so that the atlas built before the first
+// frame holds them: the first layout would otherwise measure the whole text with stand-in
+// fonts (proportional, glyph by glyph) only to be measured again after the rebuild.
 void prepare_fonts_for_first_frame(const App& app);
 
 // Lines of the tab's text, cached by revision (shared with the status bar).
