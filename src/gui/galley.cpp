@@ -159,7 +159,8 @@ Rect Galley::cursor_rect(std::string_view text, std::size_t char_index) const {
 std::size_t Galley::memory_bytes() const {
   return sizeof(Galley) + formats.capacity() * sizeof(TextFormat) + section_starts.capacity() * 4 +
          section_formats.capacity() * 2 + line_starts.capacity() * 4 + line_chars.capacity() * 4 +
-         line_widths.capacity() * 4 + line_first_row.capacity() * 4 + wrap_breaks.capacity() * 4;
+         line_widths.capacity() * 4 + line_first_row.capacity() * 4 + wrap_breaks.capacity() * 4 +
+         ascii_measure.capacity() * 4;
 }
 
 }  // namespace qn::gui

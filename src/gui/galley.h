@@ -70,6 +70,10 @@ struct Galley {
   float row_height = 0.0f;
   // The font atlas the widths were measured with (font_atlas_generation()).
   std::uint64_t font_generation = 0;
+  // Each format's size and ASCII advances as measured (ascii_measure_of): while the text
+  // is pure ASCII they are all its widths depend on, so a rebuilt atlas that measures
+  // them alike leaves the galley as it is.
+  std::vector<float> ascii_measure;
 
   // Byte offset where each line starts; line_starts[0] == 0, one entry per LF + 1.
   std::vector<std::uint32_t> line_starts;

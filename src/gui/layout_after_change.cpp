@@ -118,6 +118,7 @@ Measurer restyle(Galley& g, const LayoutJob& job) {
   g.wrap_width = job.wrap_width;
   Measurer m = measurer_of(g);
   g.row_height = m.row_height;
+  g.ascii_measure = ascii_measure_of(m);
   return m;
 }
 

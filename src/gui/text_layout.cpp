@@ -20,6 +20,7 @@ GalleyPtr layout(const LayoutJob& job) {
   set_sections(*g, job.sections);
   const Measurer m = measurer_of(*g);
   g->row_height = m.row_height;
+  g->ascii_measure = ascii_measure_of(m);
 
   // Counting the lines first lets every vector be allocated once, at its final size.
   const std::size_t expected_lines = textcodec_detail::count_lf(job.text) + 1;
@@ -59,6 +60,13 @@ GalleyPtr layout(const LayoutJob& job) {
 
 void remeasure_if_fonts_changed(const Galley& galley, std::string_view text) {
   if (galley.font_generation == font_atlas_generation() || text.size() != galley.text_size) return;
+  // Most rebuilds only add sizes or glyphs for other text (the first frame asks for the
+  // panels' fonts): an ASCII text measured alike keeps its widths, without a second
+  // layout of the whole text.
+  if (galley.line_chars.empty() && ascii_measure_of(measurer_of(galley)) == galley.ascii_measure) {
+    const_cast<Galley&>(galley).font_generation = font_atlas_generation();
+    return;
+  }
   LayoutJob job;
   job.text = text;
   job.wrap_width = galley.wrap_width;

@@ -3,6 +3,7 @@
 #include "gui/text_measure.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "textcodec/byte_scan.h"
 
@@ -96,6 +97,16 @@ std::size_t Measurer::skip_to(std::string_view text, std::size_t b, std::size_t 
 
 Measurer measurer_of(const Galley& galley) {
   return Measurer(galley.formats, galley.section_starts, galley.section_formats);
+}
+
+std::vector<float> ascii_measure_of(const Measurer& m) {
+  std::vector<float> out;
+  out.reserve(m.metrics.size() * 129);
+  for (const Metrics& metrics : m.metrics) {
+    out.push_back(metrics.size);
+    out.insert(out.end(), std::begin(metrics.ascii), std::end(metrics.ascii));
+  }
+  return out;
 }
 
 }  // namespace qn::gui

@@ -103,4 +103,7 @@ struct Measurer {
 
 Measurer measurer_of(const Galley& galley);
 
+// The size and the 128 ASCII advances of each of the measurer's formats, in format order.
+std::vector<float> ascii_measure_of(const Measurer& m);
+
 }  // namespace qn::gui

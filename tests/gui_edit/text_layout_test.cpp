@@ -142,6 +142,39 @@ TEST_F(LayoutTest, RemeasuredWhenTheAtlasChanged) {
   });
 }
 
+TEST_F(LayoutTest, AsciiTextKeepsItsLayoutWhenTheAtlasOnlyGrew) {
+  // A rebuild for another font leaves an ASCII text's advances alone: its galley stays
+  // as it is. A text with other characters is measured again, since its glyphs may have
+  // been stand-ins until the rebuild.
+  struct Case {
+    const char* text;
+    bool kept;
+    float other_size;  // a size not built yet, asked for beside the layout
+  };
+  for (const Case& c :
+       {Case{"wide line of text\n\tx", true, 27.0f}, Case{"wide line of téxt\n\tx", false, 29.0f}}) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    GalleyPtr g;
+    run([&] {
+      g = layout(plain_job(text, 60.0f));
+      (void)resolve_font({FontFamily::Proportional, c.other_size, false});  // built after this frame
+    });
+    const std::uint64_t measured_with = g->font_generation;
+    const std::uint32_t* starts = g->line_starts.data();
+    driver.frame([&] {
+      ASSERT_NE(font_atlas_generation(), measured_with);
+      remeasure_if_fonts_changed(*g, text);
+      EXPECT_EQ(g->font_generation, font_atlas_generation());
+      EXPECT_EQ(g->line_starts.data() == starts, c.kept) << "laid out again";
+      GalleyPtr fresh = layout(plain_job(text, 60.0f));
+      EXPECT_EQ(g->line_widths, fresh->line_widths);
+      EXPECT_EQ(g->wrap_breaks, fresh->wrap_breaks);
+      EXPECT_EQ(g->row_height, fresh->row_height);
+    });
+  }
+}
+
 TEST_F(LayoutTest, WrapBreaksAfterBlanksAndInsideLongWords) {
   run([] {
     const double a = advance();
