@@ -10,29 +10,109 @@
 
 namespace qn::gui {
 
-void set_sections(Galley& g, const std::vector<LayoutSection>& sections) {
-  g.section_starts.reserve(sections.size());
-  g.section_formats.reserve(sections.size());
-  for (const LayoutSection& s : sections) {
-    std::size_t index = 0;
-    while (index < g.formats.size() && !(g.formats[index] == s.format)) ++index;
-    if (index == g.formats.size()) {
-      if (g.formats.size() == 0xFFFF)
-        index = 0;  // absurdly many formats: reuse the first
-      else
-        g.formats.push_back(s.format);
-    }
-    // Neighbouring sections in one format are one section.
-    if (!g.section_formats.empty() && g.section_formats.back() == index) continue;
-    g.section_starts.push_back(static_cast<std::uint32_t>(s.begin));
-    g.section_formats.push_back(static_cast<std::uint16_t>(index));
+namespace {
+
+// The index of `format` in the galley's formats, added when new.
+std::uint16_t format_index(Galley& g, const TextFormat& format) {
+  std::size_t index = 0;
+  while (index < g.formats.size() && !(g.formats[index] == format)) ++index;
+  if (index == g.formats.size()) {
+    if (g.formats.size() == 0xFFFF)
+      index = 0;  // absurdly many formats: reuse the first
+    else
+      g.formats.push_back(format);
   }
+  return static_cast<std::uint16_t>(index);
+}
+
+void ensure_one_section(Galley& g) {
   if (g.section_starts.empty()) {
-    g.formats.push_back(TextFormat{});
+    if (g.formats.empty()) g.formats.push_back(TextFormat{});
     g.section_starts.push_back(0);
     g.section_formats.push_back(0);
   }
   g.section_starts.front() = 0;
+}
+
+}  // namespace
+
+void set_sections(Galley& g, const std::vector<LayoutSection>& sections) {
+  g.section_starts.reserve(sections.size());
+  g.section_formats.reserve(sections.size());
+  for (const LayoutSection& s : sections) {
+    const std::uint16_t index = format_index(g, s.format);
+    // Neighbouring sections in one format are one section.
+    if (!g.section_formats.empty() && g.section_formats.back() == index) continue;
+    g.section_starts.push_back(static_cast<std::uint32_t>(s.begin));
+    g.section_formats.push_back(index);
+  }
+  if (g.section_starts.empty()) g.formats.push_back(TextFormat{});
+  ensure_one_section(g);
+}
+
+void edit_sections(Galley& g, SectionsEdit edit, const std::vector<LayoutSection>& sections) {
+  const std::size_t old_size = g.text_size;
+  auto starts_before = [&](std::size_t byte) {
+    return static_cast<std::size_t>(
+        std::lower_bound(g.section_starts.begin(), g.section_starts.end(), static_cast<std::uint32_t>(byte)) -
+        g.section_starts.begin());
+  };
+  const std::size_t first = starts_before(edit.old_begin);  // first section replaced
+  // The format the text after the range keeps, and the first section starting past it.
+  const std::size_t after =
+      static_cast<std::size_t>(std::upper_bound(g.section_starts.begin(), g.section_starts.end(),
+                                                static_cast<std::uint32_t>(edit.old_end)) -
+                               g.section_starts.begin());
+  const bool has_tail = edit.old_end < old_size && after > 0;
+  const std::uint16_t tail_format = has_tail ? g.section_formats[after - 1] : 0;
+
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint16_t> formats;
+  starts.reserve(sections.size() + 1);
+  formats.reserve(sections.size() + 1);
+  bool has_last = first > 0;
+  std::uint16_t last = has_last ? g.section_formats[first - 1] : 0;
+  auto add = [&](std::size_t begin, std::uint16_t format) {
+    // Neighbouring sections in one format are one section.
+    if (has_last && last == format) return;
+    starts.push_back(static_cast<std::uint32_t>(begin));
+    formats.push_back(format);
+    last = format;
+    has_last = true;
+  };
+  for (const LayoutSection& s : sections)
+    if (s.begin < s.end) add(s.begin, format_index(g, s.format));
+  if (has_tail)
+    add(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.old_end) + edit.delta), tail_format);
+
+  // The sections after the range differ in format from the tail's, so they follow as
+  // they are, moved by the edit.
+  const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  g.section_starts.erase(at(g.section_starts, first), at(g.section_starts, after));
+  g.section_formats.erase(at(g.section_formats, first), at(g.section_formats, after));
+  g.section_starts.insert(at(g.section_starts, first), starts.begin(), starts.end());
+  g.section_formats.insert(at(g.section_formats, first), formats.begin(), formats.end());
+  if (edit.delta != 0) {
+    for (std::size_t i = first + starts.size(); i < g.section_starts.size(); ++i)
+      g.section_starts[i] =
+          static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(g.section_starts[i]) + edit.delta);
+  }
+  if (g.section_starts.empty() && !sections.empty()) {
+    g.section_starts.push_back(0);
+    g.section_formats.push_back(format_index(g, sections.front().format));
+  }
+  ensure_one_section(g);
+}
+
+std::vector<LayoutSection> layout_sections(const Galley& g) {
+  std::vector<LayoutSection> out;
+  out.reserve(g.section_starts.size());
+  for (std::size_t i = 0; i < g.section_starts.size(); ++i) {
+    const std::size_t end = i + 1 < g.section_starts.size() ? g.section_starts[i + 1] : g.text_size;
+    out.push_back({g.section_starts[i], std::max<std::size_t>(end, g.section_starts[i]),
+                   g.formats[g.section_formats[i]]});
+  }
+  return out;
 }
 
 std::size_t Galley::row_count() const { return line_count() + wrap_breaks.size(); }

@@ -120,4 +120,21 @@ struct Galley {
 // format as one; an empty list becomes one section in the default format.
 void set_sections(Galley& galley, const std::vector<LayoutSection>& sections);
 
+// Where an edit changed the sections: bytes [old_begin, old_end) of the old text became
+// [old_begin, old_end + delta) of the new one, and the rest kept its formats.
+struct SectionsEdit {
+  std::size_t old_begin = 0;
+  std::size_t old_end = 0;
+  std::ptrdiff_t delta = 0;
+};
+
+// Replaces the galley's sections of the edited range by `sections`, which cover the new
+// range, and moves the ones after it by `edit.delta`: what `set_sections` makes of the
+// whole new text, without walking it. Call it while `galley.text_size` is still the old
+// size.
+void edit_sections(Galley& galley, SectionsEdit edit, const std::vector<LayoutSection>& sections);
+
+// The galley's sections as byte ranges, the last one ending at `text_size`.
+std::vector<LayoutSection> layout_sections(const Galley& galley);
+
 }  // namespace qn::gui

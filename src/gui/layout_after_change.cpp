@@ -110,10 +110,14 @@ EditedLines edited_lines(const Galley& g, TextChange change) {
 
 // The galley takes the job's sections and text size; returns its measurer.
 Measurer restyle(Galley& g, const LayoutJob& job) {
-  g.formats.clear();
-  g.section_starts.clear();
-  g.section_formats.clear();
-  set_sections(g, job.sections);
+  if (job.sections_edit) {
+    edit_sections(g, *job.sections_edit, job.sections);
+  } else {
+    g.formats.clear();
+    g.section_starts.clear();
+    g.section_formats.clear();
+    set_sections(g, job.sections);
+  }
   g.text_size = job.text.size();
   g.wrap_width = job.wrap_width;
   Measurer m = measurer_of(g);
@@ -235,7 +239,22 @@ void splice_rows(Galley& g, const EditedLines& r, const LineScan& scan) {
 GalleyPtr layout_after_change(GalleyPtr previous, const LayoutJob& job, TextChange change) {
   if (!previous) return layout(job);
   if (change.pos <= job.text.size()) note_text_glyphs(job.text.substr(change.pos, change.inserted));
-  if (!takes_the_edit(*previous, job, change)) return layout(job);
+  if (!takes_the_edit(*previous, job, change)) {
+    if (!job.sections_edit) return layout(job);
+    // A fresh layout needs the sections of the whole text: the previous ones, edited.
+    Galley edited;
+    edited.formats = previous->formats;
+    edited.section_starts = previous->section_starts;
+    edited.section_formats = previous->section_formats;
+    edited.text_size = previous->text_size;
+    edit_sections(edited, *job.sections_edit, job.sections);
+    edited.text_size = job.text.size();
+    LayoutJob whole;
+    whole.text = job.text;
+    whole.sections = layout_sections(edited);
+    whole.wrap_width = job.wrap_width;
+    return layout(whole);
+  }
   std::shared_ptr<Galley> g = galley_to_change(std::move(previous));
   const EditedLines lines = edited_lines(*g, change);
   const Measurer m = restyle(*g, job);

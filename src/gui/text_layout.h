@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LayoutJob {
   std::string_view text;
   std::vector<LayoutSection> sections;
   float wrap_width = INFINITY;  // points; infinity: one row per line
+  // Set for a layout after an edit: `sections` then cover only the edited range, and
+  // the rest keep the previous galley's.
+  std::optional<SectionsEdit> sections_edit;
 };
 
 // The byte range of text an edit replaced.

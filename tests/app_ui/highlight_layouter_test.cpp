@@ -137,5 +137,61 @@ TEST(HighlightLayouter, EditsColourLikeAFreshLayout) {
   });
 }
 
+// A run of typed edits, each laid out from the previous galley, ends in the sections a
+// fresh layout of the same text gets: edits inside a line, across lines, ones that move
+// where a block comment ends, one that replaces most of the text (laid out afresh from
+// the edited sections) and one that empties it; wrapped and not.
+TEST(HighlightLayouter, TypedEditsKeepTheSectionsOfAFreshLayout) {
+  gui::HeadlessDriver driver;
+  driver.frame([] {
+    struct Edit {
+      const char* name;
+      std::size_t pos;  // clamped to the text
+      std::size_t removed;
+      std::string inserted;
+    };
+    std::string base;
+    for (int i = 0; i < 400; ++i)
+      base += "int value_" + std::to_string(i) + " = 0x2A; /* box */ s = \"q\"; // end\n";
+    const std::size_t line = base.find('\n') + 1;
+    const std::size_t middle = base.size() / 2 - base.size() / 2 % line;
+    const Edit edits[] = {
+        {"type a letter into a keyword", 1, 0, "x"},
+        {"type a letter back out", 1, 1, ""},
+        {"type a digit after a number", middle + 16, 0, "7"},
+        {"type inside a comment", middle + 24, 0, "q"},
+        {"delete a comment's closer", middle + 27, 2, ""},
+        {"open a comment that runs to a later closer", middle + line * 3, 0, "/*"},
+        {"close it early", middle + line * 3 + 8, 0, "*/"},
+        {"paste several lines", middle + line * 5, 0, "float f = 1.5;\n/* a\nb */ char c = 'x';\n\"s\"\n"},
+        {"delete across lines", middle + line * 2 + 10, line * 3, ""},
+        {"replace a span with a plain word", middle + line, 3, "abc"},
+        {"open a string at the end", std::string::npos, 0, "\"open"},
+        {"open a comment reaching the end", 20, 0, "/*"},
+        {"remove its opener", 20, 2, ""},
+        {"replace most of the text", 100, std::string::npos, "int y; /* z */\n"},
+        {"empty the text", 0, std::string::npos, ""},
+        {"type into the empty text", 0, 0, "/* new */ int"},
+    };
+    for (const bool wrap : {false, true}) {
+      std::string text = base;
+      std::optional<LayoutCache> cache;
+      HighlightLayouterInput in{wrap, &cache, Syntax::CLike, 14.0f, 1};
+      highlight_layouter(in, text, 300.0f);
+      for (const Edit& e : edits) {
+        const std::size_t pos = std::min(e.pos, text.size());
+        const std::size_t removed = std::min(e.removed, text.size() - pos);
+        text.replace(pos, removed, e.inserted);
+        const gui::TextChange change{pos, removed, e.inserted.size()};
+        gui::GalleyPtr edited = highlight_layouter(in, text, 300.0f, &change);
+        std::optional<LayoutCache> fresh_cache;
+        gui::GalleyPtr fresh = highlight_layouter({wrap, &fresh_cache, Syntax::CLike, 14.0f}, text, 300.0f);
+        EXPECT_EQ(sections_of(*edited), sections_of(*fresh)) << e.name << (wrap ? ", wrapped" : "");
+        EXPECT_EQ(edited->text_size, text.size()) << e.name;
+      }
+    }
+  });
+}
+
 }  // namespace
 }  // namespace qn

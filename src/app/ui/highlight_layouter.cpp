@@ -2,6 +2,7 @@
 // previous one (and its colours) for the lines an edit did not touch.
 #include "app/ui/highlight_layouter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,37 +16,43 @@ namespace {
 
 std::uint32_t to_imgui(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
-std::vector<gui::LayoutSection> sections_of(std::string_view text, const std::vector<Span>& spans,
+// The sections of bytes [from, to) of the text, from its spans.
+std::vector<gui::LayoutSection> sections_of(const std::vector<Span>& spans, std::size_t from, std::size_t to,
                                             float font_size) {
   const gui::FontStyle upright{gui::FontFamily::Monospace, font_size, false};
   const gui::FontStyle italic{gui::FontFamily::Monospace, font_size, true};
   const gui::TextFormat plain{upright, to_imgui(span_color(SpanKind::Plain, 0))};
+  auto first = std::upper_bound(spans.begin(), spans.end(), static_cast<std::uint64_t>(from),
+                                [](std::uint64_t byte, const Span& s) { return byte < s.end; });
   std::vector<gui::LayoutSection> sections;
-  sections.reserve(spans.size() * 2 + 1);
-  std::size_t cursor = 0;
-  for (const Span& s : spans) {
-    if (cursor < s.start) sections.push_back({cursor, static_cast<std::size_t>(s.start), plain});
-    gui::TextFormat format{span_is_italic(s.kind, font_size) ? italic : upright,
-                           to_imgui(span_color(s.kind, s.column))};
-    sections.push_back({static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.end), format});
-    cursor = static_cast<std::size_t>(s.end);
+  std::size_t cursor = from;
+  for (auto it = first; it != spans.end() && it->start < to; ++it) {
+    const std::size_t start = std::max(cursor, static_cast<std::size_t>(it->start));
+    const std::size_t end = std::min(to, static_cast<std::size_t>(it->end));
+    if (cursor < start) sections.push_back({cursor, start, plain});
+    gui::TextFormat format{span_is_italic(it->kind, font_size) ? italic : upright,
+                           to_imgui(span_color(it->kind, it->column))};
+    sections.push_back({start, end, format});
+    cursor = end;
   }
-  if (cursor < text.size()) sections.push_back({cursor, text.size(), plain});
-  if (sections.empty()) sections.push_back({0, 0, plain});
+  if (cursor < to) sections.push_back({cursor, to, plain});
+  if (sections.empty()) sections.push_back({from, from, plain});
   return sections;
 }
 
 // The spans of `text` after `edit`, from the cached ones of the text before it where
 // those are known; a text that comes below the colouring limit is coloured whole.
-void update_spans(LayoutCache& cache, bool spans_known, std::string_view text, Syntax syntax,
-                  gui::TextChange edit) {
+// Returns the byte range of the new text whose colours may differ from before.
+RecolouredRange update_spans(LayoutCache& cache, bool spans_known, std::string_view text, Syntax syntax,
+                             gui::TextChange edit) {
   if (text.size() > HIGHLIGHT_LIMIT) {
     cache.spans = {};
   } else if (spans_known) {
-    highlight_after_edit(cache.spans, text, syntax, ByteEdit{edit.pos, edit.removed, edit.inserted});
+    return highlight_after_edit(cache.spans, text, syntax, ByteEdit{edit.pos, edit.removed, edit.inserted});
   } else {
     cache.spans = highlight(text, syntax);
   }
+  return {0, text.size()};
 }
 
 }  // namespace
@@ -71,15 +78,21 @@ gui::GalleyPtr highlight_layouter(const HighlightLayouterInput& input, std::stri
     // Only the lines the edit touched are coloured and measured again. The text the
     // galley shows now is no revision yet: the tab counts the edit after the frame.
     const bool spans_known = cache->syntax == input.syntax && cache->text_size <= HIGHLIGHT_LIMIT;
-    update_spans(*cache, spans_known, text, input.syntax, *change);
-    job.sections = sections_of(text, cache->spans, input.font_size);
+    // Only the sections of the re-coloured range are made again; the galley moves the
+    // rest, so a keystroke does not walk the spans of the whole text.
+    const RecolouredRange range = update_spans(*cache, spans_known, text, input.syntax, *change);
+    const std::ptrdiff_t delta =
+        static_cast<std::ptrdiff_t>(change->inserted) - static_cast<std::ptrdiff_t>(change->removed);
+    job.sections = sections_of(cache->spans, range.begin, range.end, input.font_size);
+    job.sections_edit = gui::SectionsEdit{
+        range.begin, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(range.end) - delta), delta};
     galley = gui::layout_after_change(std::move(cache->galley), job, *change);
     cache->revision = 0;
   } else {
     if (!cache) cache.emplace();
     cache->galley.reset();
     cache->spans = text.size() <= HIGHLIGHT_LIMIT ? highlight(text, input.syntax) : std::vector<Span>{};
-    job.sections = sections_of(text, cache->spans, input.font_size);
+    job.sections = sections_of(cache->spans, 0, text.size(), input.font_size);
     galley = gui::layout(job);
     cache->revision = input.revision;
   }
