@@ -12,6 +12,8 @@ namespace qn::gui {
 
 namespace {
 
+constexpr std::size_t SECTION_ROOM = 256;
+
 // The index of `format` in the galley's formats, added when new.
 std::uint16_t format_index(Galley& g, const TextFormat& format) {
   std::size_t index = 0;
@@ -88,6 +90,13 @@ void edit_sections(Galley& g, SectionsEdit edit, const std::vector<LayoutSection
   // The sections after the range differ in format from the tail's, so they follow as
   // they are, moved by the edit.
   const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  // Growing by doubling would leave the galley up to twice the memory it needs; a
+  // little room spares reallocating on every keystroke that adds a section.
+  const std::size_t count = g.section_starts.size() - (after - first) + starts.size();
+  if (count > g.section_starts.capacity()) {
+    g.section_starts.reserve(count + SECTION_ROOM);
+    g.section_formats.reserve(count + SECTION_ROOM);
+  }
   g.section_starts.erase(at(g.section_starts, first), at(g.section_starts, after));
   g.section_formats.erase(at(g.section_formats, first), at(g.section_formats, after));
   g.section_starts.insert(at(g.section_starts, first), starts.begin(), starts.end());

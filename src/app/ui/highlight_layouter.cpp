@@ -24,9 +24,12 @@ std::vector<gui::LayoutSection> sections_of(const std::vector<Span>& spans, std:
   const gui::TextFormat plain{upright, to_imgui(span_color(SpanKind::Plain, 0))};
   auto first = std::upper_bound(spans.begin(), spans.end(), static_cast<std::uint64_t>(from),
                                 [](std::uint64_t byte, const Span& s) { return byte < s.end; });
+  auto last = std::lower_bound(first, spans.end(), static_cast<std::uint64_t>(to),
+                               [](const Span& s, std::uint64_t byte) { return s.start < byte; });
   std::vector<gui::LayoutSection> sections;
+  sections.reserve(static_cast<std::size_t>(last - first) * 2 + 1);
   std::size_t cursor = from;
-  for (auto it = first; it != spans.end() && it->start < to; ++it) {
+  for (auto it = first; it != last; ++it) {
     const std::size_t start = std::max(cursor, static_cast<std::size_t>(it->start));
     const std::size_t end = std::min(to, static_cast<std::size_t>(it->end));
     if (cursor < start) sections.push_back({cursor, start, plain});
