@@ -54,6 +54,14 @@ void set_sections(Galley& g, const std::vector<LayoutSection>& sections) {
 
 void edit_sections(Galley& g, SectionsEdit edit, const std::vector<LayoutSection>& sections) {
   const std::size_t old_size = g.text_size;
+  if (edit.old_begin == 0 && edit.old_end >= old_size) {
+    // All of it is new (a text coloured afresh): no copy through the splice below.
+    g.formats.clear();
+    g.section_starts.clear();
+    g.section_formats.clear();
+    set_sections(g, sections);
+    return;
+  }
   auto starts_before = [&](std::size_t byte) {
     return static_cast<std::size_t>(
         std::lower_bound(g.section_starts.begin(), g.section_starts.end(), static_cast<std::uint32_t>(byte)) -
