@@ -80,7 +80,13 @@ TEST(Runner, SleepsWhenIdleWakesOnRequestAndSavesOnTheWayOut) {
   const auto failure = run_native("QuillnoteRunnerTest", options, [&](CreationContext& context) {
     waker = context.waker;
     script = std::thread([&] {
-      std::this_thread::sleep_for(500ms);  // the settling frames are over by now
+      // The window's first frames (mapping, focus, the first expose) can run late on a
+      // loaded machine: wait until no frame has come for a while before measuring idle.
+      int seen = -1;
+      for (int tries = 0; tries < 20 && seen != log.frames; ++tries) {
+        seen = log.frames;
+        std::this_thread::sleep_for(500ms);
+      }
       frames_idle_start = log.frames;
       const int saves_before = log.saves;
       std::this_thread::sleep_for(700ms);
