@@ -23,17 +23,17 @@ struct TabFields {
   bool focus_request = false;
 };
 
-inline Tab make_tab(TabFields spec) {
+inline Tab make_tab(TabFields fields) {
   Tab tab;
-  tab.id = spec.id;
-  tab.title = std::move(spec.title);
-  tab.path = std::move(spec.path);
-  tab.text = std::move(spec.text);
-  tab.modified = spec.modified;
-  tab.saved_hash = spec.modified ? 0 : text_hash(tab.text);
-  tab.cursor = spec.cursor;
-  tab.anchor = spec.anchor;
-  tab.focus_request = spec.focus_request;
+  tab.id = fields.id;
+  tab.title = std::move(fields.title);
+  tab.path = std::move(fields.path);
+  tab.text = std::move(fields.text);
+  tab.modified = fields.modified;
+  tab.saved_hash = fields.modified ? 0 : text_hash(tab.text);
+  tab.cursor = fields.cursor;
+  tab.anchor = fields.anchor;
+  tab.focus_request = fields.focus_request;
   return tab;
 }
 
