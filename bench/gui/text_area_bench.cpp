@@ -142,11 +142,13 @@ int main(int argc, char** argv) {
     const char* file;
     qn::Syntax syntax;
     bool wrap;
+    bool drop_cr = false;  // the editor keeps CR LF texts with LF
   };
   const Input inputs[] = {{"64 MiB C, plain", "code_64m.c", qn::Syntax::CLike, false},
                           {"2 MiB C, coloured", "code_2m.c", qn::Syntax::CLike, false},
                           {"64 MiB, wrapped", "code_64m.c", qn::Syntax::CLike, true},
-                          {"2 MiB, wrapped", "code_2m.c", qn::Syntax::CLike, true}};
+                          {"2 MiB, wrapped", "code_2m.c", qn::Syntax::CLike, true},
+                          {"64 MiB German", "crlf_64m.txt", qn::Syntax::Text, false, true}};
   std::printf("%-18s %9s %9s %9s %9s %9s %9s %9s %7s\n", "input", "open ms", "layout ms", "1st key",
               "key@0 ms", "key@mid", "still ms", "undo ms", "B/B");
   for (const Input& in : inputs) {
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read %s/%s\n", dir.c_str(), in.file);
       return 1;
     }
+    if (in.drop_cr) std::erase(text, '\r');
     // The 2 MiB file is exactly at the colouring limit; keep room below it so that the
     // typed characters are coloured too.
     if (text.size() <= qn::HIGHLIGHT_LIMIT) text.resize(text.rfind('\n', qn::HIGHLIGHT_LIMIT - 4096) + 1);

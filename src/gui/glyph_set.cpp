@@ -1,9 +1,11 @@
 // Glyph set bookkeeping for the font atlas.
 #include "gui/glyph_set.h"
 
-#include <cstring>
+#include <bit>
 
+#include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn::gui {
 namespace {
@@ -52,19 +54,30 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
   const std::size_t size = utf8.size();
   bool added = false;
   std::size_t i = 0;
-  while (i < size) {
-    // Documents are mostly ASCII, which the base set always holds: skip it eight
+  while (true) {
+    // Documents are mostly ASCII, which the base set always holds: skipped sixteen
     // bytes at a time.
-    if (i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
+    while (i + 16 <= size) {
+      const unsigned high = textcodec_detail::high_bytes16(bytes + i);
+      if (high != 0) {
+        i += static_cast<std::size_t>(std::countr_zero(high));
+        break;
       }
+      i += 16;
     }
-    if (bytes[i] < 0x80) {
-      ++i;
+    while (i < size && bytes[i] < 0x80) ++i;
+    if (i >= size) break;
+    // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) are most of what is
+    // left: read in place rather than through the general decoder, and the set only
+    // written for a new one.
+    const unsigned char lead = bytes[i];
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && utf8::is_continuation(bytes[i + 1])) {
+      const std::size_t c = (lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu);
+      i += 2;
+      if (!set.code_points[c]) {
+        set.code_points[c] = true;
+        added = true;
+      }
       continue;
     }
     // An ill-formed part decodes as U+FFFD, which the base set always holds.

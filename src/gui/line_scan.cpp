@@ -28,8 +28,8 @@ void finish_line(const Measurer& m, std::string_view text, std::size_t ls, std::
   out.rows.push_back(rows);
 }
 
-// Every format draws printable ASCII at one advance: runs of it are counted, not
-// summed.
+// Every format draws printable ASCII (and often Latin-1 too) at one advance: runs of
+// it are counted, not summed.
 void scan_lines_counting_ascii(const Measurer& m, std::string_view text, std::size_t from, std::size_t to,
                                float wrap, LineScan& out) {
   const char* base = text.data();
@@ -42,8 +42,10 @@ void scan_lines_counting_ascii(const Measurer& m, std::string_view text, std::si
   double other = 0.0;
   std::size_t continuation = 0;
   while (true) {
-    const std::size_t run = textcodec_detail::printable_ascii_run(p, end);
-    plain += run;
+    std::size_t run_continuations = 0;
+    const std::size_t run = m.uniform_run(p, end, run_continuations);
+    plain += run - run_continuations;
+    continuation += run_continuations;
     p += run;
     if (p >= end) break;
     const unsigned char b = static_cast<unsigned char>(*p);

@@ -23,6 +23,9 @@ Metrics metrics_for(const FontStyle& style) {
   m.ascii_advance = m.ascii[' '];
   m.uniform_ascii = true;
   for (unsigned c = 0x20; c < 0x7F; ++c) m.uniform_ascii = m.uniform_ascii && m.ascii[c] == m.ascii_advance;
+  m.uniform_latin1 = m.uniform_ascii;
+  for (unsigned c = 0x80; c <= 0xFF; ++c)
+    m.uniform_latin1 = m.uniform_latin1 && m.advance(c) == m.ascii_advance;
   return m;
 }
 
@@ -37,11 +40,13 @@ Measurer::Measurer(const std::vector<TextFormat>& formats, const std::vector<std
     const Metrics& last = metrics.back();
     one_font = one_font && last.font == first.font && last.scale == first.scale;
     ascii_alike = ascii_alike && last.uniform_ascii && last.ascii_advance == first.ascii_advance;
+    latin1_alike = latin1_alike && ascii_alike && last.uniform_latin1;
   }
   if (metrics.empty()) {
     metrics.push_back(metrics_for(FontStyle{}));
     row_height = metrics.back().size;
     ascii_alike = metrics.back().uniform_ascii;
+    latin1_alike = metrics.back().uniform_latin1;
   }
 }
 
@@ -55,8 +60,9 @@ double Measurer::width(std::string_view text, std::size_t b, std::size_t e) cons
     const char* p = text.data() + b;
     const char* end = text.data() + e;
     while (p < end) {
-      const std::size_t run = printable_ascii_run(p, end);
-      plain += run;
+      std::size_t continuations = 0;
+      const std::size_t run = uniform_run(p, end, continuations);
+      plain += run - continuations;
       p += run;
       if (p >= end) break;
       unsigned c = 0;

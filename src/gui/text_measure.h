@@ -12,6 +12,8 @@
 #include "gui/galley.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "textcodec/byte_scan.h"
+#include "textcodec/utf8_bytes.h"
 
 namespace qn::gui {
 
@@ -23,6 +25,12 @@ inline int decode_character(const char* p, const char* end, unsigned* c) {
     *c = b;
     return 1;
   }
+  // A well-formed two-byte character, which ImGui reads the same way: the common case
+  // outside ASCII, kept out of the general decoder.
+  if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && utf8::is_continuation(p[1])) {
+    *c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(p[1]) & 0x3Fu);
+    return 2;
+  }
   const int n = ImTextCharFromUtf8(c, p, end);
   return n > 0 ? n : 1;
 }
@@ -33,7 +41,8 @@ struct Metrics {
   float size = 0.0f;
   float scale = 1.0f;
   float ascii[128] = {};
-  bool uniform_ascii = false;  // every printable ASCII glyph has the same advance
+  bool uniform_ascii = false;   // every printable ASCII glyph has the same advance
+  bool uniform_latin1 = false;  // and U+0080 to U+00FF have it too
   float ascii_advance = 0.0f;
 
   float advance(unsigned c) const {
@@ -50,6 +59,7 @@ struct Measurer {
   std::vector<Metrics> metrics;  // per format
   bool one_font = true;          // every format measures alike
   bool ascii_alike = true;       // every format draws printable ASCII at one advance
+  bool latin1_alike = true;      // and U+0080 to U+00FF at that advance too
   float row_height = 0.0f;
 
   Measurer(const std::vector<TextFormat>& formats, const std::vector<std::uint32_t>& section_starts,
@@ -90,6 +100,14 @@ struct Measurer {
       p += static_cast<std::size_t>(n);
     }
     return x;
+  }
+
+  // Length of the run at p of characters drawn at the common advance: printable ASCII,
+  // and U+0080 to U+00FF where every format draws them alike. Its continuation bytes are
+  // added to `continuations` (its characters are its bytes minus those).
+  std::size_t uniform_run(const char* p, const char* end, std::size_t& continuations) const {
+    return latin1_alike ? textcodec_detail::latin1_run(p, end, continuations)
+                        : textcodec_detail::printable_ascii_run(p, end);
   }
 
   // Width of the characters of [b, e).

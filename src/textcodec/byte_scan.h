@@ -388,6 +388,64 @@ inline std::size_t printable_ascii_run(const char* p, const char* end) {
   return static_cast<std::size_t>(p - start);
 }
 
+// Number of set bits of a 16-bit mask, in plain arithmetic: the baseline x86-64 target
+// has no popcount instruction, and the library call for it is slower than this.
+constexpr unsigned bit_count16(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return (mask + (mask >> 8)) & 0x1Fu;
+}
+
+// Length of the run at the start of [p, end) of printable ASCII and well-formed
+// characters U+0080 to U+00FF (lead byte C2 or C3, then one continuation byte): the
+// characters a monospace font draws at one advance in Western European text. The run
+// never ends inside a character; its continuation bytes are added to `continuations`.
+inline std::size_t latin1_run(const char* p, const char* end, std::size_t& continuations) {
+  const char* start = p;
+#if QN_TEXTCODEC_SSE2
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i below_lead = _mm_set1_epi8(-64);  // 0x80..0xBF are -128..-65
+  const __m128i lead_c2 = _mm_set1_epi8(static_cast<char>(0xC2));
+  const __m128i lead_c3 = _mm_set1_epi8(static_cast<char>(0xC3));
+  // One byte past the block is read too: a lead byte at its end needs its continuation.
+  while (end - p >= 17) {
+    const __m128i x = load16(reinterpret_cast<const unsigned char*>(p));
+    const unsigned other = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del))));
+    const unsigned leads = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lead_c2), _mm_cmpeq_epi8(x, lead_c3))));
+    const unsigned follow = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, below_lead))) |
+                            unsigned{utf8::is_continuation(p[16])} << 16;
+    const unsigned paired_leads = leads & (follow >> 1);
+    const unsigned paired_follow = follow & (paired_leads << 1) & 0xFFFFu;
+    const unsigned fits = (~other & 0xFFFFu) | paired_leads | paired_follow;
+    if (fits != 0xFFFFu) {
+      const unsigned stop = static_cast<unsigned>(std::countr_zero(~fits));
+      continuations += static_cast<std::size_t>(bit_count16(paired_follow & ((1u << stop) - 1u)));
+      return static_cast<std::size_t>(p - start) + stop;
+    }
+    // A pair across the block's end is taken whole.
+    const unsigned across = paired_leads >> 15;
+    continuations += static_cast<std::size_t>(bit_count16(paired_follow)) + across;
+    p += 16 + across;
+  }
+#endif
+  while (p < end) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b >= 0x20 && b < 0x7F) {
+      ++p;
+    } else if ((b == 0xC2 || b == 0xC3) && end - p >= 2 && utf8::is_continuation(p[1])) {
+      p += 2;
+      ++continuations;
+    } else {
+      break;
+    }
+  }
+  return static_cast<std::size_t>(p - start);
+}
+
 // Number of UTF-8 continuation bytes (10xxxxxx) among the `n` bytes at `p`: the bytes
 // minus this count is the number of characters.
 inline std::size_t count_continuation_bytes(const char* p, std::size_t n) {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "gui/text_measure.h"
+#include "imgui.h"
+#include "textcodec/utf8.h"
+
 namespace qn::gui {
 namespace {
 
@@ -34,6 +40,45 @@ TEST(GlyphSet, AddsOnlyNewCodePointsOfValidUtf8) {
       EXPECT_TRUE(contains(set, c.probe)) << c.name;
     }
     EXPECT_FALSE(add_text_glyphs(set, c.text)) << c.name << ": second time";
+  }
+}
+
+// Every lead byte with every following byte, and cut off after the lead: the in-place
+// reading of two-byte characters must find what the general decoders find.
+TEST(GlyphSet, TwoByteReadingAgreesWithTheDecodersForEveryBytePair) {
+  for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+    for (unsigned next = 0; next <= 0x100; ++next) {
+      std::string text = "0123456789abcdef";  // a block of ASCII before, as in a document
+      text += static_cast<char>(lead);
+      if (next <= 0xFF) text += static_cast<char>(next);
+      const std::string where = "lead " + std::to_string(lead) + " next " + std::to_string(next);
+
+      GlyphSet fast = base_glyph_set();
+      GlyphSet reference = base_glyph_set();
+      const bool added = add_text_glyphs(fast, text);
+      bool reference_added = false;
+      // ASCII is never added: the atlas always holds what of it can be drawn.
+      for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+          ++i;
+          continue;
+        }
+        const Utf8Char decoded = utf8_char_at(text, i);
+        reference_added = add_code_point(reference, decoded.ch) || reference_added;
+        i += decoded.length;
+      }
+      EXPECT_EQ(added, reference_added) << where;
+      EXPECT_TRUE(fast.code_points == reference.code_points) << where;
+
+      const char* at = text.data() + 16;
+      const char* end = text.data() + text.size();
+      unsigned measured = 0;
+      unsigned drawn = 0;
+      const int length = decode_character(at, end, &measured);
+      const int drawn_length = ImTextCharFromUtf8(&drawn, at, end);
+      EXPECT_EQ(measured, drawn) << where;
+      EXPECT_EQ(length, drawn_length > 0 ? drawn_length : 1) << where;
+    }
   }
 }
 

@@ -90,6 +90,49 @@ TEST(PrintableRun, EndsAtTheFirstByteOutsideSpaceToTilde) {
   }
 }
 
+// The run of printable ASCII and two-byte characters up to U+00FF: every byte value
+// and every pair of byte values at every position of a text longer than two blocks,
+// against a byte-by-byte reading.
+TEST(Latin1Run, AgreesWithAByteByByteReading) {
+  const auto reference = [](const std::string& text, std::size_t& continuations) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (b >= 0x20 && b < 0x7F) {
+        ++i;
+      } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size() &&
+                 (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+        i += 2;
+        ++continuations;
+      } else {
+        break;
+      }
+    }
+    return i;
+  };
+  // A background of ASCII and "ä" whose pairs also cross the block edges.
+  std::string background;
+  while (background.size() < 40) background += "abcä";
+  for (std::size_t at = 0; at + 1 < 40; ++at) {
+    for (int first = 0; first < 256; ++first) {
+      for (const int second : {-1, 0x41, 0x80, 0xA4, 0xBF, 0xC0, 0xC3}) {
+        std::string text = background.substr(0, 40);
+        text[at] = static_cast<char>(first);
+        if (second >= 0) text[at + 1] = static_cast<char>(second);
+        for (const std::size_t length : {text.size(), at + 1, at + 2}) {
+          const std::string cut = text.substr(0, length);
+          std::size_t expected_continuations = 0;
+          std::size_t continuations = 0;
+          const std::size_t expected = reference(cut, expected_continuations);
+          ASSERT_EQ(latin1_run(cut.data(), cut.data() + cut.size(), continuations), expected)
+              << first << " " << second << " at " << at << " of " << length;
+          ASSERT_EQ(continuations, expected_continuations) << first << " " << second << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(CharacterCounts, AgreeWithAByteByByteReading) {
   // Pseudo-random mixes of the probe bytes, of lengths around the block sizes and past
   // the 255 blocks a byte counter holds.
