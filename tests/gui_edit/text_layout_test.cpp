@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/headless_driver.h"
+#include "gui/text_measure.h"
 #include "imgui.h"
 
 namespace qn::gui {
@@ -89,6 +90,44 @@ TEST_F(LayoutTest, CharactersAndBytesOfMultiByteText) {
       EXPECT_EQ(g->char_of_byte(text, c.byte), c.chr) << c.chr;
     }
     EXPECT_EQ(g->byte_of_char(text, 99), text.size());
+  });
+}
+
+// Runs of Latin-1 letters are counted like ASCII when the font draws them alike; the
+// widths and character counts must be what a character-by-character walk finds,
+// whatever the bytes around the block edges, malformed ones included.
+TEST_F(LayoutTest, LatinTextMeasuresLikeACharacterWalk) {
+  run([] {
+    const std::string long_run = "0123456789abcdéfghijklmnopäqrstuvwxyzß0123456789abcdefghijklmnÖ";
+    const std::string texts[] = {
+        "Grüße aus Köln",
+        long_run,
+        long_run.substr(1) + "\n" + long_run.substr(2),
+        "abcdefghijklmno\xC3",
+        "abcdefghijklmno\xC3(abcdefghijklmnopqrstuvwxyz",
+        "stray \xA4 continuation and \xC2\x85 a C1 control in a long enough line",
+        "ä€😀中 mixed widths ÿ\x7F\t control bytes among Latin-1 letters Ä",
+    };
+    for (const std::string& text : texts) {
+      GalleyPtr g = layout(plain_job(text));
+      const Measurer m = measurer_of(*g);
+      std::size_t chars = 0;
+      std::size_t line_start = 0;
+      for (std::size_t line = 0; line < g->line_count(); ++line) {
+        const std::size_t nl = text.find('\n', line_start);
+        const std::size_t line_end = nl == std::string::npos ? text.size() : nl;
+        std::size_t walked_chars = 0;
+        const double walked =
+            m.walk(text, line_start, line_end, [&](std::size_t, std::size_t, double, double) {
+              ++walked_chars;
+              return true;
+            });
+        EXPECT_NEAR(g->line_widths[line], walked, 1e-3) << text << " line " << line;
+        chars += walked_chars + (nl == std::string::npos ? 0 : 1);
+        line_start = line_end + 1;
+      }
+      EXPECT_EQ(g->char_count, chars) << text;
+    }
   });
 }
 
