@@ -105,7 +105,7 @@ TEST_F(LayoutTest, LatinTextMeasuresLikeACharacterWalk) {
         long_run.substr(1) + "\n" + long_run.substr(2),
         "abcdefghijklmno\xC3",
         "abcdefghijklmno\xC3(abcdefghijklmnopqrstuvwxyz",
-        "stray \xA4 continuation and \xC2\x85 a C1 control in a long enough line",
+        "stray \xA4 continuation and \u0085 a C1 control in a long enough line",
         "ä€😀中 mixed widths ÿ\x7F\t control bytes among Latin-1 letters Ä",
     };
     for (const std::string& text : texts) {
