@@ -14,6 +14,7 @@
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
 #include "app/window/ui_language_choice.h"
+#include "gui/fonts.h"
 #include "gui/headless_driver.h"
 #include "start_tabs_fixture.h"
 #include "support/temp_dir.h"
@@ -202,6 +203,20 @@ TEST_F(StartTabs, FindScenarioTypesIntoTheQueryFromTheFirstFrame) {
   frame();
   EXPECT_EQ(app.find.query, "zz");
   EXPECT_EQ(app.tabs.at(2).text, script) << "the selected robocopy stays";
+}
+
+// The atlas built before the first frame holds what that frame draws: the window's
+// rows and the shown text, Cyrillic and CJK included. A font or glyph asked for only
+// during the frame would cost a second atlas and a second layout of the whole text.
+TEST_F(StartTabs, FirstFrameNeedsNoSecondFontAtlas) {
+  set_ui_language(Lang::En);
+  const Path file = files_.write("notes.txt", "Привет, 中文 ★ text\n");
+  gui::HeadlessDriver driver(1100.0f, 760.0f);
+  App app = build_app({.with_renderer = false}, {file});
+  ASSERT_EQ(active_tab(app).text, "Привет, 中文 ★ text\n");
+  testing::FakeDialogs dialogs;
+  driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, dialogs); });
+  EXPECT_FALSE(gui::refresh_font_atlas(1.0f)) << "the first frame asked for a font or glyph the atlas lacked";
 }
 
 TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {

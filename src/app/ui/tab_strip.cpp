@@ -40,8 +40,6 @@ constexpr TextPair CLOSE_RIGHT{"Alle rechts davon schließen", "Close all to the
 constexpr TextPair COPY_PATH{"Pfad kopieren", "Copy path"};
 constexpr TextPair RELOAD{"Neu laden", "Reload"};
 
-const gui::FontStyle TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
-
 // Between frames: whether the strip was wider than its area, so that room is kept for
 // the horizontal scroll bar, and which tab was active, so that a newly active header
 // is scrolled into view.
@@ -63,7 +61,7 @@ void place(float& x, float row_top, float width, float height) {
 }
 
 void tab_title_label(const std::string& name, ImU32 color) {
-  gui::elided_label(name, TITLE_MAX, TITLE_FONT, color);
+  gui::elided_label(name, TITLE_MAX, TAB_TITLE_FONT, color);
 }
 
 // The close glyph: drawn and measured only, for the header's own area decides clicks.
@@ -88,15 +86,15 @@ TabRect close_glyph(ImU32 color) {
 TabRect tab_header(ImVec2 origin, bool active, const std::string& name, ImU32 color, bool modified) {
   float x = origin.x;
   const float top = origin.y;
-  const gui::RichText doc = gui::plain_rich_text(
-      "\uE7C3", gui::FontStyle{gui::FontFamily::Icons, 13.0f, false}, active ? AMBER : SECONDARY_TEXT_COLOR);
+  const gui::RichText doc =
+      gui::plain_rich_text("\uE7C3", TAB_GLYPH_FONT, active ? AMBER : SECONDARY_TEXT_COLOR);
   const ImVec2 doc_size = gui::rich_text_size(doc);
   place(x, top, doc_size.x, doc_size.y);
   gui::rich_label(doc);
   x += 6.0f;
   {
     // The title in a group of its own, so its width limit touches nothing else.
-    ImGui::SetCursorScreenPos(ImVec2(x, top + (ROW_HEIGHT - TITLE_FONT.size) * 0.5f));
+    ImGui::SetCursorScreenPos(ImVec2(x, top + (ROW_HEIGHT - TAB_TITLE_FONT.size) * 0.5f));
     ImGui::BeginGroup();
     tab_title_label(name, color);
     ImGui::EndGroup();

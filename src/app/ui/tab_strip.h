@@ -9,8 +9,13 @@
 
 #include "app/tab.h"
 #include "app/ui/tab_strip_response.h"
+#include "gui/fonts.h"
 
 namespace qn {
+
+// The tab's title and its document glyph.
+inline constexpr gui::FontStyle TAB_TITLE_FONT{gui::FontFamily::Proportional, 13.0f, false};
+inline constexpr gui::FontStyle TAB_GLYPH_FONT{gui::FontFamily::Icons, 13.0f, false};
 
 // Clicks this close to the close button (points, on every side) close the tab.
 inline constexpr float CLOSE_SLOP = 4.0f;

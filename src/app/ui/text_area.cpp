@@ -199,6 +199,9 @@ void prepare_fonts_for_first_frame(const App& app) {
         gui::FontStyle{gui::FontFamily::Monospace, size, true},
         gui::FontStyle{gui::FontFamily::Monospace, size * LINE_NUMBER_SCALE, false}})
     (void)gui::resolve_font(style);  // asking is what matters: the font is built before the first frame
+  // The shown text's characters too, so that the first layout is not made again for a
+  // second atlas.
+  if (app.active < app.tabs.size()) gui::note_text_glyphs(active_tab(app).text);
 }
 
 std::uint64_t cached_line_count(Tab& tab) {

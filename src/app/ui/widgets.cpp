@@ -84,11 +84,9 @@ TextFieldLook::~TextFieldLook() {
 
 gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color) {
   gui::RichText text;
-  text.sections.push_back(gui::TextSection{
-      std::string(glyph), gui::FontStyle{gui::FontFamily::Icons, 15.0f, false}, color, 0.0f});
+  text.sections.push_back(gui::TextSection{std::string(glyph), ICON_TEXT_GLYPH_FONT, color, 0.0f});
   if (!label.empty()) {
-    text.sections.push_back(gui::TextSection{
-        std::string(label), gui::FontStyle{gui::FontFamily::Proportional, 14.0f, false}, color, 7.0f});
+    text.sections.push_back(gui::TextSection{std::string(label), ICON_TEXT_LABEL_FONT, color, 7.0f});
   }
   return text;
 }

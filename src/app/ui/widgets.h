@@ -23,6 +23,10 @@ inline constexpr ImU32 BANNER_FILL = IM_COL32(255, 243, 224, 255);
 inline constexpr ImU32 WARNING_ORANGE = IM_COL32(230, 81, 0, 255);
 inline constexpr ImU32 WHITE = IM_COL32(255, 255, 255, 255);
 
+// The glyphs of `icon_text` and its label.
+inline constexpr gui::FontStyle ICON_TEXT_GLYPH_FONT{gui::FontFamily::Icons, 15.0f, false};
+inline constexpr gui::FontStyle ICON_TEXT_LABEL_FONT{gui::FontFamily::Proportional, 14.0f, false};
+
 // A glyph of the icon font at 15 points, followed (when the label is not empty) by the
 // label 7 points after it at 14 points, both in `color`, centred on the row.
 gui::RichText icon_text(std::string_view glyph, std::string_view label, ImU32 color);

@@ -5,8 +5,12 @@
 #include <imgui.h>
 
 #include "app/ui/look.h"
+#include "app/ui/tab_strip.h"
+#include "app/ui/widgets.h"
+#include "app/window/material_icon_glyphs.h"
 #include "gui/fonts.h"
 #include "gui/widget_look.h"
+#include "textcodec/utf8.h"
 
 namespace qn {
 namespace {
@@ -78,10 +82,21 @@ void apply_light_look() {
       gui::WidgetLook{state(look.idle), state(look.hovered), state(look.pressed), look.interact_min_height});
 
   // The text styles of the look: body, button and small in the interface font,
-  // headings in the strong family; they stay in the atlas.
+  // headings in the strong family, and what the window's rows draw from the first frame
+  // on (tab titles and glyphs, the toolbar's icons); they stay in the atlas, so that the
+  // first frame needs no second atlas.
   gui::keep_font_styles({{gui::FontFamily::Proportional, look.body_size, false},
                          {gui::FontFamily::Proportional, look.small_size, false},
-                         {gui::FontFamily::Strong, look.heading_size, false}});
+                         {gui::FontFamily::Strong, look.heading_size, false},
+                         TAB_TITLE_FONT,
+                         TAB_GLYPH_FONT,
+                         ICON_TEXT_GLYPH_FONT,
+                         ICON_TEXT_LABEL_FONT});
+  // Every icon of the editor is a private-use code point outside the atlas's base set.
+  for (const auto& [icon, material] : material_icon_glyphs()) {
+    char utf8[4];
+    gui::note_text_glyphs(std::string_view(utf8, write_utf8(icon, utf8)));
+  }
 }
 
 }  // namespace qn

@@ -7,7 +7,8 @@
 
 namespace qn {
 
-// Pairs of (the editor's icon code point, the Material Icons code point).
+// Pairs of (the editor's icon code point, the Material Icons code point), one for every
+// icon the editor draws.
 std::vector<std::pair<char32_t, char32_t>> material_icon_glyphs();
 
 }  // namespace qn
