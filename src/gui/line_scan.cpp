@@ -41,9 +41,11 @@ void scan_lines_counting_ascii(const Measurer& m, std::string_view text, std::si
   std::size_t plain = 0;
   double other = 0.0;
   std::size_t continuation = 0;
+  bool latin1_seen = false;
   while (true) {
     std::size_t run_continuations = 0;
-    const std::size_t run = m.uniform_run(p, end, run_continuations);
+    const std::size_t run = latin1_seen ? m.uniform_run(p, end, run_continuations)
+                                        : textcodec_detail::printable_ascii_run(p, end);
     plain += run - run_continuations;
     continuation += run_continuations;
     p += run;
@@ -67,6 +69,9 @@ void scan_lines_counting_ascii(const Measurer& m, std::string_view text, std::si
     }
     unsigned c = 0;
     const int n = decode_character(p, end, &c);
+    // Texts that have one character from 0x80 on mostly have more: from here on their
+    // Latin-1 runs are counted too (a text without any keeps the plain ASCII scan).
+    latin1_seen = true;
     other += m.metrics_for_byte(section, static_cast<std::size_t>(p - base)).advance(c);
     continuation += static_cast<std::size_t>(n - 1);
     p += n;

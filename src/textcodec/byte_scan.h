@@ -414,6 +414,16 @@ inline std::size_t latin1_run(const char* p, const char* end, std::size_t& conti
     const __m128i x = load16(reinterpret_cast<const unsigned char*>(p));
     const unsigned other = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del))));
+    // Most blocks are printable ASCII, and most runs end at a control byte (a line
+    // break, a tab) with no byte from 0x80 before it: both cost no more than an ASCII run.
+    if (other == 0) {
+      p += 16;
+      continue;
+    }
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
+    const unsigned controls = other & ~high;
+    if ((high & ((controls & (0u - controls)) - 1u)) == 0)
+      return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(std::countr_zero(controls));
     const unsigned leads = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lead_c2), _mm_cmpeq_epi8(x, lead_c3))));
     const unsigned follow = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, below_lead))) |
