@@ -74,14 +74,19 @@ int main(int argc, char** argv) {
   qn::set_ui_language(qn::choose_ui_language(qn::load_settings().lang, qn::system_language_is_german(),
                                              qn::env_var_text("QUILLNOTE_LANG")));
 
-  // Both overlap with opening the window and its OpenGL context.
+  // Both overlap with opening the window and its OpenGL context, and so does building
+  // the font atlas from what the first runs.
   const auto fonts = qn::collect_font_sources_in_background();
   const auto read_files = qn::read_documents_in_background(files);
   const auto error = qn::gui::run_native(
-      "Quillnote", window_options(demo), [&files, &fonts, &read_files](qn::gui::CreationContext& context) {
-        qn::App app = qn::build_app(
-            {.waker = context.waker, .with_renderer = true, .font_sources = fonts, .read_files = read_files},
-            files);
+      "Quillnote", window_options(demo), [&fonts](float) { qn::prepare_app_fonts(fonts); },
+      [&files, &fonts, &read_files](qn::gui::CreationContext& context) {
+        qn::App app = qn::build_app({.waker = context.waker,
+                                     .with_renderer = true,
+                                     .font_sources = fonts,
+                                     .read_files = read_files,
+                                     .fonts_prepared = true},
+                                    files);
         return std::make_unique<qn::QuillnoteApp>(std::move(app), context.waker);
       });
   if (error) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "gui/fonts.h"
@@ -202,7 +203,9 @@ bool is_software_renderer() {
 }
 
 bool upload_fonts_if_rebuilt(Runner& runner, float pixels_per_point) {
-  if (!refresh_font_atlas(pixels_per_point)) return false;
+  const bool rebuilt = refresh_font_atlas(pixels_per_point);
+  if (!rebuilt && !runner.atlas_not_uploaded) return false;
+  runner.atlas_not_uploaded = false;
   // The backend's first frame would make its objects itself, and with them ask the atlas
   // for pixels that are freed below: made here, it never asks.
   if (!runner.renderer_objects_made) {
@@ -456,14 +459,19 @@ void show_window(Runner& runner, const WindowOptions& options, const WindowState
   }
 }
 
-// Starts GLFW and shows the window the options describe, at its kept size and place,
-// with its OpenGL context current. Nothing when it is open; otherwise what failed,
-// with GLFW ended again.
-std::optional<std::string> open_window(Runner& runner, const std::string& app_name,
-                                       const WindowOptions& options) {
+// Starts GLFW and notes where the window keeps its state. Nothing when it started;
+// otherwise what failed.
+std::optional<std::string> start_window_system(Runner& runner, const std::string& app_name,
+                                               const WindowOptions& options) {
   if (!glfwInit()) return "the window system could not be initialised: " + last_glfw_error();
   runner.persist = options.persist_window;
   runner.data_dir = toolkit_data_dir(app_name);
+  return std::nullopt;
+}
+
+// Shows the window the options describe, at its kept size and place, with its OpenGL
+// context current. Nothing when it is open; otherwise what failed.
+std::optional<std::string> open_window(Runner& runner, const WindowOptions& options) {
   // A plain copy and a pointer rather than an optional: GCC 12 for MinGW warns falsely
   // about the optional's payload further down.
   WindowState kept_state;
@@ -474,11 +482,7 @@ std::optional<std::string> open_window(Runner& runner, const std::string& app_na
   }
   runner.window = create_hidden_window(options, kept != nullptr ? kept->width : options.inner_width,
                                        kept != nullptr ? kept->height : options.inner_height);
-  if (runner.window == nullptr) {
-    const std::string error = "the window could not be created: " + last_glfw_error();
-    glfwTerminate();
-    return error;
-  }
+  if (runner.window == nullptr) return "the window could not be created: " + last_glfw_error();
   show_window(runner, options, kept);
   glfwMakeContextCurrent(runner.window);
   glfwSwapInterval(1);
@@ -487,24 +491,47 @@ std::optional<std::string> open_window(Runner& runner, const std::string& app_na
   return std::nullopt;
 }
 
-// Makes the window's ImGui context, which carries `gui`, with our own GLFW input glue
-// and ImGui's OpenGL 3 renderer. Nothing when the renderer started; otherwise what
-// failed (the context exists either way).
-std::optional<std::string> set_up_toolkit(GuiContext& gui) {
-  Runner& runner = gui.runner;
+// Makes the window's ImGui context, which carries `gui`, with our own GLFW input glue.
+// Needs no window: the fonts may be prepared in it while the window opens.
+void create_toolkit_context(GuiContext& gui) {
   IMGUI_CHECKVERSION();
-  runner.ui_context = create_ui_context(gui);
+  gui.runner.ui_context = create_ui_context(gui);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the runner keeps ImGui's memory with the window state
   io.BackendPlatformName = "qn_glfw";
   io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
   io.SetClipboardTextFn = set_clipboard;
   io.GetClipboardTextFn = get_clipboard;
-  io.ClipboardUserData = runner.window;
   io.ImeSetInputScreenPosFn = on_ime_position;
   install_key_map(io);
   io.KeyRepeatDelay = 1e9f;  // keys repeat with the system's auto-repeat events instead
   ImGui::StyleColorsLight();
+}
+
+// The pixel density a window will most likely open with: the primary monitor's.
+float expected_pixels_per_point(const Runner& runner) {
+  float x = 1.0f;
+  float y = 1.0f;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+  return (std::isfinite(x) && x > 0.0f ? x : 1.0f) * runner.zoom;
+}
+
+// Rasterising the fonts takes about as long as opening a window and its OpenGL context,
+// and needs neither: it runs on a worker meanwhile, and the UI thread touches nothing of
+// the toolkit until it has waited for it. True when an atlas was built.
+std::future<bool> prepare_fonts_while_window_opens(const FontPreparer& prepare_fonts,
+                                                   float pixels_per_point) {
+  if (!prepare_fonts) return {};
+  return std::async(std::launch::async, [&prepare_fonts, pixels_per_point] {
+    prepare_fonts(pixels_per_point);
+    return refresh_font_atlas(pixels_per_point);
+  });
+}
+
+// ImGui's OpenGL 3 renderer and what depends on the window. Nothing when the renderer
+// started; otherwise what failed.
+std::optional<std::string> set_up_renderer(Runner& runner) {
+  ImGui::GetIO().ClipboardUserData = runner.window;
   create_cursors(runner);
   if (!ImGui_ImplOpenGL3_Init("#version 130")) return "the OpenGL renderer could not be started";
   runner.software_gl = is_software_renderer();
@@ -581,29 +608,44 @@ void run_event_loop(Runner& runner, GuiApp& app, const RunHooks& hooks) {
 void shut_down(GuiContext& gui, bool renderer_started) {
   Runner& runner = gui.runner;
   if (renderer_started) ImGui_ImplOpenGL3_Shutdown();
-  runner.waker->set_wake({});
+  if (runner.waker) runner.waker->set_wake({});
   destroy_ui_context(runner.ui_context);
   for (GLFWcursor* cursor : runner.cursors) {
     if (cursor != nullptr) glfwDestroyCursor(cursor);
   }
-  glfwDestroyWindow(runner.window);
+  if (runner.window != nullptr) glfwDestroyWindow(runner.window);
   glfwTerminate();
 }
 
 }  // namespace
 
 std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
-                                      const AppCreator& create, const RunHooks& hooks) {
+                                      const FontPreparer& prepare_fonts, const AppCreator& create,
+                                      const RunHooks& hooks) {
   GuiContext gui;
-  if (std::optional<std::string> failure = open_window(gui.runner, app_name, options)) return failure;
-  std::optional<std::string> failure = set_up_toolkit(gui);
+  if (std::optional<std::string> failure = start_window_system(gui.runner, app_name, options)) return failure;
+  create_toolkit_context(gui);
+  std::future<bool> fonts =
+      prepare_fonts_while_window_opens(prepare_fonts, expected_pixels_per_point(gui.runner));
+  std::optional<std::string> failure = open_window(gui.runner, options);
+  gui.runner.atlas_not_uploaded = fonts.valid() && fonts.get();
+  bool renderer_started = false;
+  if (!failure) {
+    failure = set_up_renderer(gui.runner);
+    renderer_started = !failure;
+  }
   if (!failure) {
     std::unique_ptr<GuiApp> app = create_app(gui.runner, create);
     run_event_loop(gui.runner, *app, hooks);
     app.reset();  // its textures go while the GL context still exists
   }
-  shut_down(gui, !failure);
+  shut_down(gui, renderer_started);
   return failure;
+}
+
+std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
+                                      const AppCreator& create, const RunHooks& hooks) {
+  return run_native(app_name, options, FontPreparer{}, create, hooks);
 }
 
 }  // namespace qn::gui

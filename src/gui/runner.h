@@ -45,6 +45,12 @@ struct CreationContext {
 
 using AppCreator = std::function<std::unique_ptr<GuiApp>(CreationContext&)>;
 
+// Installs the fonts and asks for the styles the first frame draws, for the pixel
+// density the window is expected to open with. It runs on a worker thread while the
+// window and its OpenGL context open, before the creator; it may use the toolkit's
+// font calls but no OpenGL and nothing of the window.
+using FontPreparer = std::function<void(float pixels_per_point)>;
+
 // For test programs only: called after each frame is rendered, before the buffers are
 // swapped, with the framebuffer size; returning false ends the loop after that frame.
 struct RunHooks {
@@ -59,5 +65,9 @@ struct RunHooks {
 // description of what failed (no display, no OpenGL context).
 std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
                                       const AppCreator& create, const RunHooks& hooks = {});
+// The same, with the fonts prepared (and their atlas built) while the window opens.
+std::optional<std::string> run_native(const std::string& app_name, const WindowOptions& options,
+                                      const FontPreparer& prepare_fonts, const AppCreator& create,
+                                      const RunHooks& hooks = {});
 
 }  // namespace qn::gui

@@ -44,6 +44,7 @@ struct Runner {
   bool shown_valid = false;
   bool software_gl = false;            // Mesa's llvmpipe and the like: every texel fetch costs CPU
   bool renderer_objects_made = false;  // the OpenGL backend's shaders and buffers
+  bool atlas_not_uploaded = false;     // built while the window opened, before OpenGL existed
   bool deferred = false;               // the last frame changed the picture but was not shown
   PartialRedraw redraw;                // the window's picture offscreen, of which only damage is drawn
 };

@@ -6,13 +6,17 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "gui/fonts.h"
 #include "gui/window_state.h"
 #include "imgui.h"
+#include "screenshot/framebuffer.h"
 #include "session_end_announcer.h"
 #include "support/temp_dir.h"
 
@@ -129,6 +133,93 @@ TEST(Runner, SleepsWhenIdleWakesOnRequestAndSavesOnTheWayOut) {
   ASSERT_TRUE(kept) << "window state kept in the data folder";
   EXPECT_NEAR(kept->width, 640.0f, 1.0f);
   EXPECT_NEAR(kept->height, 400.0f, 1.0f);
+}
+
+// The fonts are prepared and their atlas built on a worker while the window opens; the
+// first frame draws with that atlas, uploaded once the OpenGL context exists.
+TEST(Runner, FontsPreparedWhileTheWindowOpensDrawTheFirstFrame) {
+  testing::TempDir temp;
+  testing::ScopedEnv appdata("APPDATA", path_to_text_lossy(temp.path()));
+  const FontStyle big{FontFamily::Proportional, 48.0f, false};
+  const std::thread::id ui_thread = std::this_thread::get_id();
+  std::atomic<bool> prepared_off_the_ui_thread{false};
+  std::atomic<bool> prepared{false};
+  bool prepared_before_creation = false;
+  float prepared_density = 0.0f;
+  float creation_density = 0.0f;
+  bool pixels_kept = true;
+  testing::Picture first;
+
+  class TextApp final : public GuiApp {
+   public:
+    TextApp(FontStyle style, bool& pixels_kept) : style_(style), pixels_kept_(pixels_kept) {}
+    void update_logic(FrameContext&) override {}
+    void update_ui(const UiRegion&) override {
+      const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+      pixels_kept_ = atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr;
+      const ResolvedFont font = resolve_font(style_);
+      ImGui::GetForegroundDrawList()->AddText(font.font, font.draw_size, ImVec2(20.0f, 20.0f), IM_COL32_BLACK,
+                                              "HHHH");
+    }
+    std::array<float, 4> background_color() const override { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+
+   private:
+    FontStyle style_;
+    bool& pixels_kept_;
+  };
+
+  WindowOptions options;
+  options.title = "runner fonts test";
+  options.inner_width = 640.0f;
+  options.inner_height = 400.0f;
+  RunHooks hooks;
+  hooks.after_render = [&](int width, int height) {
+    first = testing::read_framebuffer(width, height);
+    return false;  // the first frame is all this test needs
+  };
+  const auto failure = run_native(
+      "QuillnoteRunnerTest", options,
+      [&](float pixels_per_point) {
+        prepared_off_the_ui_thread = std::this_thread::get_id() != ui_thread;
+        prepared_density = pixels_per_point;
+        keep_font_styles({big});
+        prepared = true;
+      },
+      [&](CreationContext& context) {
+        prepared_before_creation = prepared;
+        creation_density = context.pixels_per_point;
+        return std::make_unique<TextApp>(big, pixels_kept);
+      },
+      hooks);
+  ASSERT_FALSE(failure) << *failure;
+  EXPECT_TRUE(prepared_off_the_ui_thread);
+  EXPECT_TRUE(prepared_before_creation);
+  EXPECT_EQ(prepared_density, creation_density) << "the atlas was built for the density the window has";
+  EXPECT_FALSE(pixels_kept) << "the prepared atlas is in OpenGL before the first frame, its pixels freed";
+
+  // Real glyphs leave white between their strokes; an atlas never uploaded draws each
+  // glyph's quad as one dark block.
+  ASSERT_GT(first.width, 200);
+  ASSERT_GT(first.height, 100);
+  int left = first.width, right = -1, top = first.height, bottom = -1;
+  const auto is_dark = [&](int x, int y) { return (first.rgb(x, y) & 0xFF) < 0x40; };
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (!is_dark(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(right - left, 40) << "the text was drawn";
+  ASSERT_GT(bottom - top, 20) << "the text was drawn at its size";
+  int dark = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) dark += is_dark(x, y);
+  }
+  const int box = (right - left + 1) * (bottom - top + 1);
+  EXPECT_LT(dark, box * 7 / 10) << "glyphs, not blocks";
 }
 
 // Logout, shutdown or SIGTERM: the loop ends by itself like after a close of the

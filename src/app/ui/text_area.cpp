@@ -192,13 +192,16 @@ float gutter_width(float digit_width, std::uint64_t line_count, bool line_number
   return std::round(digit_width * static_cast<float>(digits) + 22.0f);
 }
 
-void prepare_fonts_for_first_frame(const App& app) {
-  const float size = app.settings.font_size;
+void prepare_editor_fonts(float font_size) {
   for (const gui::FontStyle& style :
-       {gui::FontStyle{gui::FontFamily::Monospace, size, false},
-        gui::FontStyle{gui::FontFamily::Monospace, size, true},
-        gui::FontStyle{gui::FontFamily::Monospace, size * LINE_NUMBER_SCALE, false}})
+       {gui::FontStyle{gui::FontFamily::Monospace, font_size, false},
+        gui::FontStyle{gui::FontFamily::Monospace, font_size, true},
+        gui::FontStyle{gui::FontFamily::Monospace, font_size * LINE_NUMBER_SCALE, false}})
     (void)gui::resolve_font(style);  // asking is what matters: the font is built before the first frame
+}
+
+void prepare_fonts_for_first_frame(const App& app) {
+  prepare_editor_fonts(app.settings.font_size);
   // The shown text's characters too, so that the first layout is not made again for a
   // second atlas.
   if (app.active < app.tabs.size()) gui::note_text_glyphs(active_tab(app).text);

@@ -29,6 +29,8 @@ float gutter_width(float digit_width, std::uint64_t line_count, bool line_number
 // frame holds them: the first layout would otherwise measure the whole text with stand-in
 // fonts (proportional, glyph by glyph) only to be measured again after the rebuild.
 void prepare_fonts_for_first_frame(const App& app);
+// The editor's fonts at `font_size` points alone, before there is an App.
+void prepare_editor_fonts(float font_size);
 
 // Lines of the tab's text, cached by revision (shared with the status bar).
 std::uint64_t cached_line_count(Tab& tab);

@@ -43,11 +43,15 @@ std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_backgroun
       std::async(std::launch::async, [] { return collect_font_sources(gui::system_fonts_dir()); }));
 }
 
-App build_app(const BuildContext& context, const std::vector<Path>& files) {
-  gui::install_fonts(context.font_sources && context.font_sources->valid()
-                         ? context.font_sources->get()
-                         : collect_font_sources(gui::system_fonts_dir()));
+void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources) {
+  gui::install_fonts(font_sources && font_sources->valid() ? font_sources->get()
+                                                           : collect_font_sources(gui::system_fonts_dir()));
   apply_light_look();
+  prepare_editor_fonts(load_settings().font_size);
+}
+
+App build_app(const BuildContext& context, const std::vector<Path>& files) {
+  if (!context.fonts_prepared) prepare_app_fonts(context.font_sources);
 
   if (context.waker) {
     set_shared_ui_context(UiContextHandle{[waker = context.waker] { waker->request_repaint(); }});

@@ -24,7 +24,13 @@ struct BuildContext {
   // The command-line files, when they are being read already (read_documents_in_background
   // over the same list); otherwise they are read when their tabs open.
   std::shared_ptr<std::future<std::vector<ReadDocument>>> read_files;
+  // prepare_app_fonts ran already (while the window opened) and took the font sources.
+  bool fonts_prepared = false;
 };
+
+// Installs the fonts (those being read, or found now), applies the look and asks for
+// the editor's fonts at the saved size: what the first atlas must hold. Needs no window.
+void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources);
 
 // Finds and reads the fonts on a thread of its own, so that it overlaps with opening
 // the window and its OpenGL context.
