@@ -1,8 +1,6 @@
 // Glyph set bookkeeping for the font atlas.
 #include "gui/glyph_set.h"
 
-#include <bit>
-
 #include "textcodec/byte_scan.h"
 #include "textcodec/utf8.h"
 #include "textcodec/utf8_bytes.h"
@@ -55,23 +53,15 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
   bool added = false;
   std::size_t i = 0;
   while (true) {
-    // Documents are mostly ASCII, which the base set always holds: skipped sixteen
-    // bytes at a time.
-    while (i + 16 <= size) {
-      const unsigned high = textcodec_detail::high_bytes16(bytes + i);
-      if (high != 0) {
-        i += static_cast<std::size_t>(std::countr_zero(high));
-        break;
-      }
-      i += 16;
-    }
-    while (i < size && bytes[i] < 0x80) ++i;
+    // ASCII, Latin-1 (lead bytes C2 and C3) and whatever is ill-formed (drawn as U+FFFD)
+    // are in the base set: only a lead byte from C4 on can start a character that is
+    // not, so the text is skipped a block at a time up to the next one.
+    i += textcodec_detail::first_byte_from(bytes + i, size - i, 0xC4);
     if (i >= size) break;
-    // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) are most of what is
-    // left: read in place rather than through the general decoder, and the set only
-    // written for a new one.
+    // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) are read in place
+    // rather than through the general decoder, and the set only written for a new one.
     const unsigned char lead = bytes[i];
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && utf8::is_continuation(bytes[i + 1])) {
+    if (lead <= 0xDF && i + 1 < size && utf8::is_continuation(bytes[i + 1])) {
       const std::size_t c = (lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu);
       i += 2;
       if (!set.code_points[c]) {
@@ -80,7 +70,6 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
       }
       continue;
     }
-    // An ill-formed part decodes as U+FFFD, which the base set always holds.
     const Utf8Char decoded = utf8_char_at(utf8, i);
     i += decoded.length;
     added = add_code_point(set, decoded.ch) || added;

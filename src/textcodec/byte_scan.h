@@ -388,6 +388,22 @@ inline std::size_t printable_ascii_run(const char* p, const char* end) {
   return static_cast<std::size_t>(p - start);
 }
 
+// Offset of the first of the `n` bytes at `p` that is `floor` or above, or `n`.
+inline std::size_t first_byte_from(const unsigned char* p, std::size_t n, unsigned char floor) {
+  std::size_t i = 0;
+#if QN_TEXTCODEC_SSE2
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(floor));
+  for (; i + 16 <= n; i += 16) {
+    const int mask = _mm_movemask_epi8(bytes_at_least(load16(p + i), limit));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] >= floor) return i;
+  }
+  return n;
+}
+
 // Number of set bits of a 16-bit mask, in plain arithmetic: the baseline x86-64 target
 // has no popcount instruction, and the library call for it is slower than this.
 constexpr unsigned bit_count16(unsigned mask) {

@@ -90,6 +90,21 @@ TEST(PrintableRun, EndsAtTheFirstByteOutsideSpaceToTilde) {
   }
 }
 
+TEST(FirstByteFrom, FindsTheFirstByteAtOrAboveTheFloorAtEveryPosition) {
+  for (const unsigned floor : {0x80u, 0xC4u, 0xFFu}) {
+    for (int value = 0; value < 256; ++value) {
+      for (std::size_t at = 0; at < 40; ++at) {
+        std::string text(40, 'a');
+        text[at] = static_cast<char>(value);
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t expected = static_cast<unsigned>(value) >= floor ? at : text.size();
+        ASSERT_EQ(first_byte_from(p, text.size(), static_cast<unsigned char>(floor)), expected)
+            << value << " at " << at << " floor " << floor;
+      }
+    }
+  }
+}
+
 // The run of printable ASCII and two-byte characters up to U+00FF: every byte value
 // and every pair of byte values at every position of a text longer than two blocks,
 // against a byte-by-byte reading.
