@@ -77,14 +77,17 @@ int main(int argc, char** argv) {
   // Both overlap with opening the window and its OpenGL context, and so does building
   // the font atlas from what the first runs.
   const auto fonts = qn::collect_font_sources_in_background();
-  const auto read_files = qn::read_documents_in_background(files);
+  const qn::FilesReadAhead read_files = qn::read_files_ahead(files);
   const auto error = qn::gui::run_native(
-      "Quillnote", window_options(demo), [&fonts](float) { qn::prepare_app_fonts(fonts); },
+      "Quillnote", window_options(demo),
+      [&fonts, &read_files](float pixels_per_point) {
+        qn::prepare_app_fonts_and_atlas(fonts, read_files, pixels_per_point);
+      },
       [&files, &fonts, &read_files](qn::gui::CreationContext& context) {
         qn::App app = qn::build_app({.waker = context.waker,
                                      .with_renderer = true,
                                      .font_sources = fonts,
-                                     .read_files = read_files,
+                                     .read_files = read_files.documents,
                                      .fonts_prepared = true},
                                     files);
         return std::make_unique<qn::QuillnoteApp>(std::move(app), context.waker);

@@ -48,9 +48,9 @@ ReadDocument read_document(const Path& absolute) {
 }
 
 std::shared_ptr<std::future<std::vector<ReadDocument>>> read_documents_in_background(
-    std::vector<Path> files) {
+    std::vector<Path> files, std::function<void(std::string_view text)> on_text) {
   return std::make_shared<std::future<std::vector<ReadDocument>>>(
-      std::async(std::launch::async, [files = std::move(files)] {
+      std::async(std::launch::async, [files = std::move(files), on_text = std::move(on_text)] {
         std::vector<ReadDocument> read;
         for (const Path& file : files) {
           if (file.empty()) {
@@ -58,6 +58,7 @@ std::shared_ptr<std::future<std::vector<ReadDocument>>> read_documents_in_backgr
             continue;
           }
           read.push_back(read_document(absolute_path(file)));
+          if (on_text && read.back().outcome == ReadOutcome::Read) on_text(read.back().decoded.text);
         }
         return read;
       }));

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk_stamp.h"
@@ -34,7 +36,9 @@ struct ReadDocument {
 ReadDocument read_document(const Path& absolute);
 
 // Reads the files on a thread of its own, in order; the future holds one entry per
-// file.
-std::shared_ptr<std::future<std::vector<ReadDocument>>> read_documents_in_background(std::vector<Path> files);
+// file. `on_text`, when given, sees each text that was read, on that thread, before the
+// future is ready.
+std::shared_ptr<std::future<std::vector<ReadDocument>>> read_documents_in_background(
+    std::vector<Path> files, std::function<void(std::string_view text)> on_text = {});
 
 }  // namespace qn

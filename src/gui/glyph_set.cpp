@@ -77,6 +77,19 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
   return added;
 }
 
+std::vector<char32_t> code_points_beyond(const GlyphSet& known, std::string_view utf8) {
+  GlyphSet grown = known;
+  std::vector<char32_t> beyond;
+  if (!add_text_glyphs(grown, utf8)) return beyond;
+  for (char32_t c = 0; c < FIRST_SUPPLEMENTARY; ++c) {
+    if (grown.code_points[c] && !known.code_points[c]) beyond.push_back(c);
+  }
+  for (char32_t c : grown.supplementary) {
+    if (!known.supplementary.contains(c)) beyond.push_back(c);
+  }
+  return beyond;
+}
+
 std::vector<char32_t> glyph_ranges(const GlyphSet& set) {
   std::vector<char32_t> ranges;
   auto append = [&ranges](char32_t c) {

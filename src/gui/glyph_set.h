@@ -27,6 +27,9 @@ bool add_code_point(GlyphSet& set, char32_t c);
 // at least one was new.
 bool add_text_glyphs(GlyphSet& set, std::string_view utf8);
 
+// The code points of the UTF-8 text that `known` lacks, in ascending order, once each.
+std::vector<char32_t> code_points_beyond(const GlyphSet& known, std::string_view utf8);
+
 // The set as ImGui glyph ranges: inclusive [first, last] pairs in ascending order,
 // ending with 0.
 std::vector<char32_t> glyph_ranges(const GlyphSet& set);

@@ -518,13 +518,15 @@ float expected_pixels_per_point(const Runner& runner) {
 
 // Rasterising the fonts takes about as long as opening a window and its OpenGL context,
 // and needs neither: it runs on a worker meanwhile, and the UI thread touches nothing of
-// the toolkit until it has waited for it. True when an atlas was built.
+// the toolkit until it has waited for it. True when an atlas was built (by the preparer
+// or here), which OpenGL has not got yet.
 std::future<bool> prepare_fonts_while_window_opens(const FontPreparer& prepare_fonts,
                                                    float pixels_per_point) {
   if (!prepare_fonts) return {};
   return std::async(std::launch::async, [&prepare_fonts, pixels_per_point] {
     prepare_fonts(pixels_per_point);
-    return refresh_font_atlas(pixels_per_point);
+    (void)refresh_font_atlas(pixels_per_point);
+    return ImGui::GetIO().Fonts->IsBuilt();
   });
 }
 

@@ -219,6 +219,26 @@ TEST_F(StartTabs, FirstFrameNeedsNoSecondFontAtlas) {
   EXPECT_FALSE(gui::refresh_font_atlas(1.0f)) << "the first frame asked for a font or glyph the atlas lacked";
 }
 
+// The command-line files' characters beyond the base set reach the atlas that is built
+// while the window opens (the worker waits for the reading), so that building the App
+// and its first frame need no atlas of their own.
+TEST_F(StartTabs, FilesReadAheadBringTheirCharactersToTheFirstAtlas) {
+  set_ui_language(Lang::En);
+  const std::string text = "Δ ≤ ✓ Ω ≈ Привет 中文\n";
+  const Path file = files_.write("greek.txt", text);
+  gui::HeadlessDriver driver(1100.0f, 760.0f);
+  const FilesReadAhead ahead = read_files_ahead({file});
+  prepare_app_fonts_and_atlas(nullptr, ahead, 1.0f);
+  EXPECT_TRUE(gui::refresh_font_atlas(1.0f)) << "the texts' characters make a second atlas";
+  App app =
+      build_app({.with_renderer = false, .read_files = ahead.documents, .fonts_prepared = true}, {file});
+  ASSERT_EQ(active_tab(app).text, text);
+  EXPECT_FALSE(gui::refresh_font_atlas(1.0f)) << "building the App needed no other glyph";
+  testing::FakeDialogs dialogs;
+  driver.frame([&] { update_ui(app, gui::UiRegion{0, 0, 1100, 760}, dialogs); });
+  EXPECT_FALSE(gui::refresh_font_atlas(1.0f)) << "nor did the first frame";
+}
+
 TEST_F(StartTabs, TxtScenarioLeavesTheNoteModified) {
   set_ui_language(Lang::En);
   ScopedEnv demo("QUILLNOTE_DEMO", "txt");

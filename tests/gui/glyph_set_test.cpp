@@ -82,6 +82,25 @@ TEST(GlyphSet, TwoByteReadingAgreesWithTheDecodersForEveryBytePair) {
   }
 }
 
+TEST(GlyphSet, CodePointsBeyondAKnownSetInOrderOnce) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<char32_t> beyond;
+  };
+  const Case cases[] = {
+      {"ascii", "plain text", {}},
+      {"latin-1 and ill-formed bytes are in the base", "Grüße \xC3( \xFF", {}},
+      {"each once, ascending", "≤Δ✓ΔΩ≤😀", {0x394, 0x3A9, 0x2264, 0x2713, 0x1F600}},
+  };
+  const GlyphSet base = base_glyph_set();
+  for (const Case& c : cases) EXPECT_EQ(code_points_beyond(base, c.text), c.beyond) << c.name;
+  GlyphSet known = base;
+  add_code_point(known, 0x394);
+  EXPECT_EQ(code_points_beyond(known, "ΔΩ"), std::vector<char32_t>{0x3A9})
+      << "what the set knows is left out";
+}
+
 TEST(GlyphSet, RangesArePairsOfRunsEndingWithZero) {
   GlyphSet set;
   for (char32_t c : {U'A', U'B', U'C', U'Z', U'中', U'\uFFFF', U'𐀀', U'𐀁', U'😀', U'\U0010FFFF'})

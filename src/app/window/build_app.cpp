@@ -11,12 +11,14 @@
 #include "app/window/default_editor.h"
 #include "app/window/demo_documents.h"
 #include "embedded_icon.h"
+#include "gui/glyph_set.h"
 #include "gui/image.h"
 #include "gui/system_fonts.h"
 #include "gui/texture.h"
 #include "instance/shared_ui_context.h"
 #include "platform/environment.h"
 #include "platform/private_file.h"
+#include "textcodec/utf8.h"
 
 namespace qn {
 
@@ -43,15 +45,42 @@ std::shared_ptr<std::future<gui::FontSources>> collect_font_sources_in_backgroun
       std::async(std::launch::async, [] { return collect_font_sources(gui::system_fonts_dir()); }));
 }
 
-void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources) {
+void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources,
+                       float editor_font_size) {
   gui::install_fonts(font_sources && font_sources->valid() ? font_sources->get()
                                                            : collect_font_sources(gui::system_fonts_dir()));
   apply_light_look();
-  prepare_editor_fonts(load_settings().font_size);
+  prepare_editor_fonts(editor_font_size);
+}
+
+FilesReadAhead read_files_ahead(std::vector<Path> files) {
+  FilesReadAhead ahead;
+  ahead.documents =
+      read_documents_in_background(std::move(files), [characters = ahead.characters](std::string_view text) {
+        for (const char32_t c : gui::code_points_beyond(gui::base_glyph_set(), text)) {
+          char utf8[4];
+          characters->append(utf8, write_utf8(c, utf8));
+        }
+      });
+  return ahead;
+}
+
+void prepare_app_fonts_and_atlas(const std::shared_ptr<std::future<gui::FontSources>>& font_sources,
+                                 const FilesReadAhead& files, float pixels_per_point) {
+  const float editor_font_size = load_settings().font_size;
+  prepare_app_fonts(font_sources, editor_font_size);
+  if (!files.documents || !files.documents->valid()) return;
+  (void)gui::refresh_font_atlas(pixels_per_point);
+  // Ready means the reading thread has written the characters and will not again.
+  files.documents->wait();
+  if (files.characters->empty()) return;
+  gui::note_text_glyphs(*files.characters);
+  // A new atlas holds only the fonts asked for since the last one.
+  prepare_editor_fonts(editor_font_size);
 }
 
 App build_app(const BuildContext& context, const std::vector<Path>& files) {
-  if (!context.fonts_prepared) prepare_app_fonts(context.font_sources);
+  if (!context.fonts_prepared) prepare_app_fonts(context.font_sources, load_settings().font_size);
 
   if (context.waker) {
     set_shared_ui_context(UiContextHandle{[waker = context.waker] { waker->request_repaint(); }});

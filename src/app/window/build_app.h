@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -29,8 +30,23 @@ struct BuildContext {
 };
 
 // Installs the fonts (those being read, or found now), applies the look and asks for
-// the editor's fonts at the saved size: what the first atlas must hold. Needs no window.
-void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources);
+// the editor's fonts at its font size: what the first atlas must hold. Needs no window.
+void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& font_sources,
+                       float editor_font_size);
+
+// The command-line files being read on a thread of their own, and the characters of
+// their texts beyond the atlas's base set, which that thread collects (as UTF-8) before
+// the documents are ready.
+struct FilesReadAhead {
+  std::shared_ptr<std::string> characters = std::make_shared<std::string>();
+  std::shared_ptr<std::future<std::vector<ReadDocument>>> documents;
+};
+FilesReadAhead read_files_ahead(std::vector<Path> files);
+
+// prepare_app_fonts, then the atlas: built at once for what every window draws while
+// the files are still read, and again only when their texts need characters beyond it.
+void prepare_app_fonts_and_atlas(const std::shared_ptr<std::future<gui::FontSources>>& font_sources,
+                                 const FilesReadAhead& files, float pixels_per_point);
 
 // Finds and reads the fonts on a thread of its own, so that it overlaps with opening
 // the window and its OpenGL context.
