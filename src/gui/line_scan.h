@@ -27,6 +27,11 @@ struct LineScan {
 void scan_lines(const Measurer& m, std::string_view text, std::size_t from, std::size_t to, float wrap,
                 LineScan& out);
 
+// Scans every line of `text` into a fresh scan whose starts begin with 0, every vector
+// allocated once. A big text is cut at line breaks into parts scanned side by side on
+// worker threads (the measurer is only read), then joined in order.
+LineScan scan_all_lines(const Measurer& m, std::string_view text, float wrap);
+
 // The largest of the widths, 0 for none.
 float widest(const std::vector<float>& widths);
 

@@ -1,5 +1,5 @@
-// The full layout: the job's sections stored in the galley, then one scan over every
-// line, with every vector allocated once at its final size.
+// The full layout: the job's sections stored in the galley, then a scan over every line
+// (in parallel parts for a big text).
 #include "gui/text_layout.h"
 
 #include <memory>
@@ -22,15 +22,7 @@ GalleyPtr layout(const LayoutJob& job) {
   g->row_height = m.row_height;
   g->ascii_measure = ascii_measure_of(m);
 
-  // Counting the lines first lets every vector be allocated once, at its final size.
-  const std::size_t expected_lines = textcodec_detail::count_lf(job.text) + 1;
-  LineScan scan;
-  scan.starts.reserve(expected_lines);
-  scan.starts.push_back(0);
-  scan.widths.reserve(expected_lines);
-  scan.chars.reserve(expected_lines);
-  if (std::isfinite(job.wrap_width)) scan.rows.reserve(expected_lines);
-  scan_lines(m, job.text, 0, job.text.size(), job.wrap_width, scan);
+  LineScan scan = scan_all_lines(m, job.text, job.wrap_width);
   const std::size_t lines = scan.widths.size();
   g->line_starts = std::move(scan.starts);
   g->line_widths = std::move(scan.widths);

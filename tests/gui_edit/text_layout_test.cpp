@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/headless_driver.h"
+#include "gui/line_scan.h"
 #include "gui/text_measure.h"
 #include "imgui.h"
 
@@ -127,6 +128,36 @@ TEST_F(LayoutTest, LatinTextMeasuresLikeACharacterWalk) {
         line_start = line_end + 1;
       }
       EXPECT_EQ(g->char_count, chars) << text;
+    }
+  });
+}
+
+// A big text is scanned in parts side by side; joined, they must be exactly the one
+// scan over the whole text, with and without wrapping, whatever ends the text.
+TEST_F(LayoutTest, BigTextScannedInPartsEqualsOneScan) {
+  run([] {
+    std::string block;
+    block += "int main(void) { return 0; }\n\n";
+    block += "Grüße aus Köln, ça va? Ελληνικά 中文字符 😀\n";
+    block += std::string(700, 'w') + " a line long enough to wrap\n";
+    block += "\ttab\tseparated\tvalues\r\n";
+    std::string big;
+    while (big.size() < (std::size_t{17} << 20)) big += block;
+    for (const std::string& text : {big, big + "no line break at the end", big.substr(0, big.size() - 1)}) {
+      GalleyPtr g = layout(plain_job(text));
+      const Measurer m = measurer_of(*g);
+      for (const float wrap : {INFINITY, 300.0f}) {
+        const LineScan parts = scan_all_lines(m, text, wrap);
+        LineScan one;
+        one.starts.push_back(0);
+        scan_lines(m, text, 0, text.size(), wrap, one);
+        EXPECT_TRUE(parts.starts == one.starts) << "starts, wrap " << wrap;
+        EXPECT_TRUE(parts.widths == one.widths) << "widths, wrap " << wrap;
+        EXPECT_TRUE(parts.chars == one.chars) << "chars, wrap " << wrap;
+        EXPECT_TRUE(parts.rows == one.rows) << "rows, wrap " << wrap;
+        EXPECT_TRUE(parts.breaks == one.breaks) << "breaks, wrap " << wrap;
+        EXPECT_EQ(parts.ascii, one.ascii) << wrap;
+      }
     }
   });
 }
