@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
 
   done = true;
   if (other.joinable()) other.join();
-  std::printf("read %.2f decode %.2f hash %.2f lines %.2f total %.2f bytes %zu text %zu lines %zu hash %016llx\n",
-              read_ms, decode_ms, hash_ms, lines_ms, total_ms, size, decoded.text.size(), lines,
-              static_cast<unsigned long long>(hashed.hash));
+  std::printf(
+      "read %.2f decode %.2f hash %.2f lines %.2f total %.2f bytes %zu text %zu lines %zu hash %016llx\n",
+      read_ms, decode_ms, hash_ms, lines_ms, total_ms, size, decoded.text.size(), lines,
+      static_cast<unsigned long long>(hashed.hash));
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/decode_into.h"
 #include "textcodec/simd_avx2.h"
 #include "textcodec/utf16.h"
 #include "textcodec/utf8.h"
@@ -153,6 +154,32 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
   return bytes.size();
 }
 
+// Detects the line ending of a decoded text and normalises it where it lies, which
+// never needs more room.
+void settle_line_endings(DecodedText& decoded) {
+  const auto counts = count_line_breaks(decoded.text);
+  decoded.eol = eol_from_counts(counts);
+  if (counts.cr != 0) normalize_eol_in_place(decoded.text);
+}
+
+// Decodes windows-1252 `bytes` into their own buffer when the text fits its capacity,
+// so that a large file needs no second buffer of fresh memory: the bytes move up by the
+// decoder's lead and are decoded forward from the buffer's start. Leaves `bytes` as
+// they are and returns false otherwise. (UTF-16 texts are mostly far shorter than
+// their bytes: a buffer of their own size keeps less memory.)
+bool decode_in_own_buffer(std::string& bytes, Encoding encoding) {
+  if (encoding != Encoding::Ansi) return false;
+  const std::size_t n = bytes.size();
+  const DecodeRoom room = windows1252_decode_room(reinterpret_cast<const unsigned char*>(bytes.data()), n);
+  const std::size_t needed = std::max(room.lead + n, room.output);
+  if (needed > bytes.capacity()) return false;
+  bytes.resize(needed);
+  char* const base = bytes.data();
+  std::memmove(base + room.lead, base, n);
+  bytes.resize(decode_windows1252_into(reinterpret_cast<const unsigned char*>(base + room.lead), n, base));
+  return true;
+}
+
 }  // namespace
 
 Encoding detect_encoding(std::string_view bytes) {
@@ -190,24 +217,35 @@ DecodedText decode_detect(std::string_view bytes) {
   } else {
     result.encoding = *from_start;
   }
-  // The decoded text is normalised where it lies, which never needs more room.
   result.text = decode_as(bytes, result.encoding);
-  const auto counts = count_line_breaks(result.text);
-  result.eol = eol_from_counts(counts);
-  if (counts.cr != 0) normalize_eol_in_place(result.text);
+  settle_line_endings(result);
   return result;
 }
 
 DecodedText decode_detect(std::string&& bytes) {
-  if (detect_from_start(bytes)) return decode_detect(std::string_view(bytes));
-  textcodec_detail::LineBreakCounts counts;
-  if (check_utf8_counting(bytes, counts) != bytes.size()) return decode_detect(std::string_view(bytes));
-  // Valid UTF-8 is its own text: the buffer is kept, not copied.
   DecodedText result;
-  result.encoding = Encoding::Utf8;
-  result.eol = eol_from_counts(counts);
-  result.text = std::move(bytes);
-  if (counts.cr != 0) normalize_eol_in_place(result.text);
+  const auto from_start = detect_from_start(bytes);
+  if (!from_start) {
+    textcodec_detail::LineBreakCounts counts;
+    const std::size_t valid = check_utf8_counting(bytes, counts);
+    if (valid == bytes.size()) {
+      // Valid UTF-8 is its own text: the buffer is kept, not copied.
+      result.encoding = Encoding::Utf8;
+      result.eol = eol_from_counts(counts);
+      result.text = std::move(bytes);
+      if (counts.cr != 0) normalize_eol_in_place(result.text);
+      return result;
+    }
+    result.encoding = utf8_or_ansi(bytes, valid);
+  } else {
+    result.encoding = *from_start;
+  }
+  if (decode_in_own_buffer(bytes, result.encoding)) {
+    result.text = std::move(bytes);
+  } else {
+    result.text = decode_as(bytes, result.encoding);
+  }
+  settle_line_endings(result);
   return result;
 }
 
