@@ -30,6 +30,8 @@ constexpr Input INPUTS[] = {
     {"German UTF-8, CRLF (crlf_64m.txt)", "crlf_64m.txt", "iconv_utf8_german", 1500},
     {"UTF-16 LE (utf16le_32m.txt)", "utf16le_32m.txt", "iconv_utf16le", 1000},
     {"windows-1252 (cp1252_64m.txt)", "cp1252_64m.txt", "iconv_cp1252", 1000},
+    {"UTF-16 LE 64 MiB (utf16le_64m.txt, made by run.sh)", "utf16le_64m.txt", "iconv_utf16le", 1000},
+    {"UTF-16 BE 64 MiB (utf16be_64m.txt, made by run.sh)", "utf16be_64m.txt", "iconv_utf16le", 1000},
 };
 
 std::size_t sink = 0;
