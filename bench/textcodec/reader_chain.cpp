@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   const qn::HashedText hashed = qn::hash_text_and_blocks(decoded.text);
   const double hash_ms = ms_since(step);
   step = Clock::now();
-  const std::size_t lines = qn::count_lf(decoded.text) + 1;
+  const std::size_t lines = decoded.line_breaks + 1;
   const double lines_ms = ms_since(step);
   const double total_ms = ms_since(start);
 

@@ -41,8 +41,7 @@ ReadDocument read_document(const Path& absolute) {
   HashedText hashed = hash_text_and_blocks(doc.decoded.text);
   doc.hash = hashed.hash;
   doc.blocks = std::move(hashed.blocks);
-  const std::string& text = doc.decoded.text;
-  doc.line_count = count_lf(text) + 1;
+  doc.line_count = doc.decoded.line_breaks + 1;
   doc.stamp = read_disk_stamp(absolute);
   return doc;
 }

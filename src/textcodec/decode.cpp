@@ -64,6 +64,13 @@ Eol eol_from_counts(const textcodec_detail::LineBreakCounts& counts) {
   return Eol::CrLf;
 }
 
+// The line ending of a text with these line breaks, and the LFs it has once every CR
+// LF pair and every lone CR has become one LF.
+void take_line_breaks(DecodedText& decoded, const textcodec_detail::LineBreakCounts& counts) {
+  decoded.eol = eol_from_counts(counts);
+  decoded.line_breaks = counts.lf + counts.cr - counts.crlf;
+}
+
 const char* find_cr(const char* from, const char* end) {
   if (from == end) return nullptr;
   return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
@@ -140,7 +147,8 @@ std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBr
 // UTF-8; returns the length of the valid prefix. Each chunk is copied while the check
 // has it in the cache, so the input is read from memory once; line breaks are then
 // normalised in place.
-std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
+std::size_t copy_valid_utf8(std::string_view bytes, DecodedText& decoded) {
+  std::string& text = decoded.text;
   textcodec_detail::LineBreakCounts counts;
   text.reserve(bytes.size());
   const std::size_t valid =
@@ -149,7 +157,7 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
     text = std::string();
     return valid;
   }
-  eol = eol_from_counts(counts);
+  take_line_breaks(decoded, counts);
   if (counts.cr != 0) normalize_eol_in_place(text);
   return bytes.size();
 }
@@ -158,7 +166,7 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
 // never needs more room.
 void settle_line_endings(DecodedText& decoded) {
   const auto counts = count_line_breaks(decoded.text);
-  decoded.eol = eol_from_counts(counts);
+  take_line_breaks(decoded, counts);
   if (counts.cr != 0) normalize_eol_in_place(decoded.text);
 }
 
@@ -208,7 +216,7 @@ DecodedText decode_detect(std::string_view bytes) {
   const auto from_start = detect_from_start(bytes);
   if (!from_start) {
     // Valid UTF-8 decodes to itself: it is checked, counted and copied in one pass.
-    const std::size_t valid = copy_valid_utf8(bytes, result.text, result.eol);
+    const std::size_t valid = copy_valid_utf8(bytes, result);
     if (valid == bytes.size()) {
       result.encoding = Encoding::Utf8;
       return result;
@@ -231,7 +239,7 @@ DecodedText decode_detect(std::string&& bytes) {
     if (valid == bytes.size()) {
       // Valid UTF-8 is its own text: the buffer is kept, not copied.
       result.encoding = Encoding::Utf8;
-      result.eol = eol_from_counts(counts);
+      take_line_breaks(result, counts);
       result.text = std::move(bytes);
       if (counts.cr != 0) normalize_eol_in_place(result.text);
       return result;

@@ -3,6 +3,7 @@
 // decoding in the file's own buffer against decoding into a new one at the tightest fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,6 +165,8 @@ TEST(DecodeInOwnBuffer, TightestFitGivesTheSameTextAsANewBuffer) {
       EXPECT_EQ(decoded.text, expected.text) << input.size() << " bytes, capacity " << capacity;
       EXPECT_EQ(decoded.encoding, expected.encoding);
       EXPECT_EQ(decoded.eol, expected.eol);
+      EXPECT_EQ(decoded.line_breaks,
+                static_cast<std::size_t>(std::count(expected.text.begin(), expected.text.end(), '\n')));
     }
   }
 }

@@ -16,6 +16,9 @@
 namespace qn {
 namespace {
 
+// Threads that map a large read's buffer before the read fills it.
+constexpr std::size_t READ_POPULATE_THREADS = 4;
+
 // Seconds between 1601-01-01 and 1970-01-01: stamps count like Windows FILETIMEs.
 constexpr std::uint64_t UNIX_TO_FILETIME_SECONDS = 11644473600ULL;
 
@@ -75,6 +78,9 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, R
   std::string bytes;
   bytes.reserve(read_capacity(claimed, room));
   advise_huge_pages(bytes.data(), bytes.capacity());
+  // The pages the read fills are mapped first, by a few threads at once: one thread's
+  // page faults are most of a large read's time otherwise.
+  populate_for_writing(bytes.data(), static_cast<std::size_t>(claimed) + 1, READ_POPULATE_THREADS);
   bytes.resize(static_cast<std::size_t>(claimed) + 1);
   Result<std::string> read = read_to_end(std::move(bytes), max_bytes, [fd](char* data, std::size_t room) {
     for (;;) {

@@ -5,4 +5,7 @@ namespace qn {
 
 void advise_huge_pages(char*, std::size_t) {}
 
+// The first touch of a committed page is cheap enough on Windows; nothing is gained.
+void populate_for_writing(char*, std::size_t, std::size_t) {}
+
 }  // namespace qn
