@@ -17,4 +17,9 @@ void advise_huge_pages(char* data, std::size_t size);
 inline constexpr std::size_t POPULATE_PIECE_BYTES = std::size_t{8} << 20;
 void populate_for_writing(char* data, std::size_t size, std::size_t threads);
 
+// Gives the pages that lie wholly inside [data, data + size) back to the system: for
+// the unused capacity of a buffer whose contents end before it. Their contents are
+// lost; touched again, they are fresh pages. A no-op where unsupported.
+void release_pages(char* data, std::size_t size);
+
 }  // namespace qn

@@ -170,21 +170,28 @@ void settle_line_endings(DecodedText& decoded) {
   if (counts.cr != 0) normalize_eol_in_place(decoded.text);
 }
 
-// Decodes windows-1252 `bytes` into their own buffer when the text fits its capacity,
-// so that a large file needs no second buffer of fresh memory: the bytes move up by the
-// decoder's lead and are decoded forward from the buffer's start. Leaves `bytes` as
-// they are and returns false otherwise. (UTF-16 texts are mostly far shorter than
-// their bytes: a buffer of their own size keeps less memory.)
+// Decodes windows-1252 or UTF-16 `bytes` into their own buffer when the text fits its
+// capacity, so that a large file needs no second buffer of fresh memory: the bytes
+// move up by the decoder's lead and are decoded forward from the buffer's start.
+// Leaves `bytes` as they are and returns false otherwise.
 bool decode_in_own_buffer(std::string& bytes, Encoding encoding) {
-  if (encoding != Encoding::Ansi) return false;
+  const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+  if (!utf16 && encoding != Encoding::Ansi) return false;
+  const bool big_endian = encoding == Encoding::Utf16Be;
   const std::size_t n = bytes.size();
-  const DecodeRoom room = windows1252_decode_room(reinterpret_cast<const unsigned char*>(bytes.data()), n);
+  const std::string_view own_mark = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  const std::size_t mark = utf16 && starts_with(bytes, own_mark) ? own_mark.size() : 0;
+  const auto* input = reinterpret_cast<const unsigned char*>(bytes.data()) + mark;
+  const DecodeRoom room =
+      utf16 ? utf16_decode_room(input, n - mark, big_endian) : windows1252_decode_room(input, n - mark);
   const std::size_t needed = std::max(room.lead + n, room.output);
   if (needed > bytes.capacity()) return false;
   bytes.resize(needed);
   char* const base = bytes.data();
   std::memmove(base + room.lead, base, n);
-  bytes.resize(decode_windows1252_into(reinterpret_cast<const unsigned char*>(base + room.lead), n, base));
+  input = reinterpret_cast<const unsigned char*>(base + room.lead + mark);
+  bytes.resize(utf16 ? decode_utf16_into(input, n - mark, big_endian, base)
+                     : decode_windows1252_into(input, n - mark, base));
   return true;
 }
 

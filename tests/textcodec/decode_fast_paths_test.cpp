@@ -138,8 +138,18 @@ TEST(Utf16FastPath, EveryKindOfUnitAtEveryPositionAgreesWithPlainReading) {
   }
 }
 
-// A windows-1252 file handed over with a buffer just large enough to be decoded in
-// place, and one byte too small: both give the text of the read-only decoding.
+// The room a buffer needs to take its own decoded text, as decode_detect reckons it.
+std::size_t room_to_decode_in_place(const std::string& bytes, Encoding encoding) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t mark = encoding == Encoding::Ansi ? 0 : 2;
+  const DecodeRoom room = encoding == Encoding::Ansi ? windows1252_decode_room(p, bytes.size())
+                                                     : utf16_decode_room(p + mark, bytes.size() - mark,
+                                                                         encoding == Encoding::Utf16Be);
+  return std::max(room.lead + bytes.size(), room.output);
+}
+
+// Files handed over with a buffer just large enough to be decoded in place, one byte
+// too small, and roomy: all give the text of the read-only decoding.
 TEST(DecodeInOwnBuffer, TightestFitGivesTheSameTextAsANewBuffer) {
   std::vector<std::string> inputs;
   for (const std::size_t length : {0u, 16u, 100u, 4097u, 70000u}) {
@@ -151,12 +161,23 @@ TEST(DecodeInOwnBuffer, TightestFitGivesTheSameTextAsANewBuffer) {
   inputs.push_back(std::string(5000, '\x80'));  // every byte three in UTF-8
   inputs.push_back("\x81\x8D\x8F\x90\x9D" + std::string(200, '\x9D') + "\0\r\r\n\n"s);
   inputs.push_back("mixed\r\nline\rends\n\xE9t\xE9\r");
+  // UTF-16 in both orders: three-byte characters all through (the output outgrows the
+  // input), pairs, lone halves, CR LF and a cut last unit.
+  std::vector<unsigned> units;
+  for (std::size_t i = 0; i < 3000; ++i) units.push_back(UNIT_KINDS[(i * 7) % UNIT_KINDS.size()]);
+  const std::vector<unsigned> wide(2000, 0x4E00);
+  for (const bool big_endian : {false, true}) {
+    const std::string mark = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    inputs.push_back(mark + units_to_bytes(units, big_endian));
+    inputs.push_back(mark + units_to_bytes(units, big_endian) + "\x0D");
+    inputs.push_back(mark + units_to_bytes(wide, big_endian) +
+                     units_to_bytes({0x0D, 0x0A, 0xD83D}, big_endian));
+    inputs.push_back(mark);
+  }
   for (const std::string& input : inputs) {
     const DecodedText expected = decode_detect(std::string_view(input));
-    ASSERT_EQ(expected.encoding, Encoding::Ansi);
-    const DecodeRoom room =
-        windows1252_decode_room(reinterpret_cast<const unsigned char*>(input.data()), input.size());
-    const std::size_t needed = std::max(room.lead + input.size(), room.output);
+    ASSERT_NE(expected.encoding, Encoding::Utf8);
+    const std::size_t needed = room_to_decode_in_place(input, expected.encoding);
     for (const std::size_t capacity : {needed - 1, needed, 2 * needed}) {
       std::string bytes;
       bytes.reserve(capacity);

@@ -32,6 +32,12 @@ void populate_range(char* from, std::size_t length) {
 
 }  // namespace
 
+void release_pages(char* data, std::size_t size) {
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + PAGE - 1) & ~std::uintptr_t{PAGE - 1};
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~std::uintptr_t{PAGE - 1};
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 void populate_for_writing(char* data, std::size_t size, std::size_t threads) {
   if (size < POPULATE_PIECE_BYTES) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~std::uintptr_t{PAGE - 1};
