@@ -1,6 +1,7 @@
-// UTF-16 conversions. Decoding copies ASCII runs 16 code units at a time; everything
-// else goes one code unit at a time. The output is sized once from a count of the
-// non-ASCII code units, so it never grows while it is written.
+// UTF-16 conversions. Decoding goes 8 code units at a time (with AVX2 every block
+// without surrogates in one step; otherwise ASCII runs in one copy); surrogates go one
+// code unit at a time. The output is sized once from a count of the non-ASCII code
+// units, so it never grows while it is written.
 #include "textcodec/utf16.h"
 
 #include <algorithm>
