@@ -1,6 +1,7 @@
-// Arbitrary bytes through decode_detect, then through encode_for_save in the detected
-// encoding and back: the decoded text must survive, and the fast UTF-8 validators must
-// agree with a plain one.
+// Arbitrary bytes through decode_detect (read-only and in their own buffer), then through encode_for_save in
+// the detected encoding and back: the decoded text must survive, and the fast UTF-8 validators must agree
+// with a plain one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -76,8 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& text = decoded.text;
   require(is_valid_utf8(text));
   require(text.find('\r') == std::string::npos);
+  require(decoded.line_breaks == static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   require(decoded.encoding == detect_encoding(bytes));
   require(normalize_eol(lf_to_crlf(text)) == text);
+  // Handed over with room to spare, the bytes may be decoded in their own buffer: the
+  // result is the same.
+  std::string owned;
+  owned.reserve(2 * bytes.size() + 128);
+  owned.assign(bytes);
+  const DecodedText in_place = decode_detect(std::move(owned));
+  require(in_place.text == text && in_place.encoding == decoded.encoding && in_place.eol == decoded.eol);
 
   // Only windows-1252 refuses, and never a text it decoded itself.
   const SaveBytes saved = encode_for_save(text, decoded.eol, decoded.encoding);

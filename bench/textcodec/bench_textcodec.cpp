@@ -30,6 +30,8 @@ constexpr Input INPUTS[] = {
     {"German UTF-8, CRLF (crlf_64m.txt)", "crlf_64m.txt", "iconv_utf8_german", 1500},
     {"UTF-16 LE (utf16le_32m.txt)", "utf16le_32m.txt", "iconv_utf16le", 1000},
     {"windows-1252 (cp1252_64m.txt)", "cp1252_64m.txt", "iconv_cp1252", 1000},
+    {"UTF-16 LE 64 MiB (utf16le_64m.txt, made by run.sh)", "utf16le_64m.txt", "iconv_utf16le", 1000},
+    {"UTF-16 BE 64 MiB (utf16be_64m.txt, made by run.sh)", "utf16be_64m.txt", "iconv_utf16le", 1000},
 };
 
 std::size_t sink = 0;
@@ -38,6 +40,19 @@ std::size_t sink = 0;
 double median_seconds(int reps, const std::function<void()>& run) {
   std::vector<double> times;
   for (int i = 0; i < reps; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The same, with `prepare` run untimed before each run.
+double median_seconds(int reps, const std::function<void()>& prepare, const std::function<void()>& run) {
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) {
+    prepare();
     const auto start = std::chrono::steady_clock::now();
     run();
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -103,6 +118,17 @@ int main(int argc, char** argv) {
     // into freshly allocated memory.
     const double copy = mbps(n, median_seconds(reps, [&] { sink += std::string(bytes).size(); }));
     const double whole = mbps(n, median_seconds(reps, [&] { sink += qn::decode_detect(bytes).text.size(); }));
+    // The reader's way: the bytes handed over in a buffer with the room a large read
+    // leaves to grow (an eighth and 1 MiB), filled before the clock starts.
+    std::string owned;
+    const double handed_over = mbps(n, median_seconds(
+                                           reps,
+                                           [&] {
+                                             owned = std::string();
+                                             owned.reserve(n + n / 8 + (std::size_t{1} << 20) + 1);
+                                             owned.assign(bytes);
+                                           },
+                                           [&] { sink += qn::decode_detect(std::move(owned)).text.size(); }));
     const qn::Encoding encoding = qn::detect_encoding(bytes);
     const std::string decoded = qn::decode_as(bytes, encoding);
     const double detect =
@@ -120,6 +146,7 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %9.0f MB/s\n", "copy to a new string", copy);
     print_row("decode_detect", whole, baseline, peer == peers.end() ? 0 : peer->second, input.target_mbps);
     std::printf("  %-28s %9.2fx the copy\n", "decode_detect against copy", whole / copy);
+    print_row("decode_detect, handed over", handed_over, baseline, 0, 0);
     print_row("  detect_encoding", detect, baseline, 0, 0);
     print_row("  decode_as", decode, baseline, 0, 0);
     print_row("  detect_eol (decoded)", eol, baseline, 0, 0);

@@ -6,8 +6,23 @@
 #include "app/documents.h"
 #include "app/tab.h"
 #include "platform/files.h"
+#include "platform/memory_advice.h"
 
 namespace qn {
+
+namespace {
+
+// A text decoded in its read buffer may leave much of the buffer unused (UTF-16 text is
+// mostly far shorter than its bytes): those pages go back to the system. The capacity
+// stays, for the text to grow into.
+void release_unused_capacity(std::string& text) {
+  constexpr std::size_t WORTH_RELEASING = std::size_t{1} << 20;
+  const std::size_t unused = text.capacity() - text.size();
+  // The byte after the text is the string's terminating zero, and stays.
+  if (unused > WORTH_RELEASING) release_pages(text.data() + text.size() + 1, unused);
+}
+
+}  // namespace
 
 ReadDocument read_document(const Path& absolute) {
   ReadDocument doc;
@@ -37,12 +52,12 @@ ReadDocument read_document(const Path& absolute) {
   // The read buffer becomes the text where it can; otherwise it goes with the decode.
   doc.decoded = decode_detect(std::move(*bytes));
   *bytes = std::string();
+  release_unused_capacity(doc.decoded.text);
   doc.outcome = ReadOutcome::Read;
   HashedText hashed = hash_text_and_blocks(doc.decoded.text);
   doc.hash = hashed.hash;
   doc.blocks = std::move(hashed.blocks);
-  const std::string& text = doc.decoded.text;
-  doc.line_count = count_lf(text) + 1;
+  doc.line_count = doc.decoded.line_breaks + 1;
   doc.stamp = read_disk_stamp(absolute);
   return doc;
 }

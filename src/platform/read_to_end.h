@@ -22,10 +22,11 @@ inline std::size_t read_capacity(std::uint64_t claimed, ReadRoom room) {
 
 // `bytes` comes sized to the expected length plus one, so a file that has grown since
 // shows at once; it grows as needed up to max_bytes + 1. `read_some(data, room)` gives
-// the number of bytes read, 0 at the end, or the system's error.
+// the number of bytes read, 0 at the end, or the system's error. The first `have`
+// bytes may be read already; `read_some` then goes on after them.
 template <class ReadSome>
-Result<std::string> read_to_end(std::string bytes, std::uint64_t max_bytes, ReadSome read_some) {
-  std::size_t have = 0;
+Result<std::string> read_to_end(std::string bytes, std::uint64_t max_bytes, ReadSome read_some,
+                                std::size_t have = 0) {
   for (;;) {
     if (have == bytes.size()) {
       if (have > max_bytes) return file_too_large_error();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/decode_into.h"
 #include "textcodec/simd_avx2.h"
 #include "textcodec/utf16.h"
 #include "textcodec/utf8.h"
@@ -61,6 +62,13 @@ Eol eol_from_counts(const textcodec_detail::LineBreakCounts& counts) {
   if (lf > crlf && lf >= cr) return Eol::Lf;
   if (cr > lf && cr > crlf) return Eol::Cr;
   return Eol::CrLf;
+}
+
+// The line ending of a text with these line breaks, and the LFs it has once every CR
+// LF pair and every lone CR has become one LF.
+void take_line_breaks(DecodedText& decoded, const textcodec_detail::LineBreakCounts& counts) {
+  decoded.eol = eol_from_counts(counts);
+  decoded.line_breaks = counts.lf + counts.cr - counts.crlf;
 }
 
 const char* find_cr(const char* from, const char* end) {
@@ -139,7 +147,8 @@ std::size_t check_utf8_counting(std::string_view bytes, textcodec_detail::LineBr
 // UTF-8; returns the length of the valid prefix. Each chunk is copied while the check
 // has it in the cache, so the input is read from memory once; line breaks are then
 // normalised in place.
-std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol) {
+std::size_t copy_valid_utf8(std::string_view bytes, DecodedText& decoded) {
+  std::string& text = decoded.text;
   textcodec_detail::LineBreakCounts counts;
   text.reserve(bytes.size());
   const std::size_t valid =
@@ -148,9 +157,42 @@ std::size_t copy_valid_utf8(std::string_view bytes, std::string& text, Eol& eol)
     text = std::string();
     return valid;
   }
-  eol = eol_from_counts(counts);
+  take_line_breaks(decoded, counts);
   if (counts.cr != 0) normalize_eol_in_place(text);
   return bytes.size();
+}
+
+// Detects the line ending of a decoded text and normalises it where it lies, which
+// never needs more room.
+void settle_line_endings(DecodedText& decoded) {
+  const auto counts = count_line_breaks(decoded.text);
+  take_line_breaks(decoded, counts);
+  if (counts.cr != 0) normalize_eol_in_place(decoded.text);
+}
+
+// Decodes windows-1252 or UTF-16 `bytes` into their own buffer when the text fits its
+// capacity, so that a large file needs no second buffer of fresh memory: the bytes
+// move up by the decoder's lead and are decoded forward from the buffer's start.
+// Leaves `bytes` as they are and returns false otherwise.
+bool decode_in_own_buffer(std::string& bytes, Encoding encoding) {
+  const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+  if (!utf16 && encoding != Encoding::Ansi) return false;
+  const bool big_endian = encoding == Encoding::Utf16Be;
+  const std::size_t n = bytes.size();
+  const std::string_view own_mark = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  const std::size_t mark = utf16 && starts_with(bytes, own_mark) ? own_mark.size() : 0;
+  const auto* input = reinterpret_cast<const unsigned char*>(bytes.data()) + mark;
+  const DecodeRoom room =
+      utf16 ? utf16_decode_room(input, n - mark, big_endian) : windows1252_decode_room(input, n - mark);
+  const std::size_t needed = std::max(room.lead + n, room.output);
+  if (needed > bytes.capacity()) return false;
+  bytes.resize(needed);
+  char* const base = bytes.data();
+  std::memmove(base + room.lead, base, n);
+  input = reinterpret_cast<const unsigned char*>(base + room.lead + mark);
+  bytes.resize(utf16 ? decode_utf16_into(input, n - mark, big_endian, base)
+                     : decode_windows1252_into(input, n - mark, base));
+  return true;
 }
 
 }  // namespace
@@ -181,7 +223,7 @@ DecodedText decode_detect(std::string_view bytes) {
   const auto from_start = detect_from_start(bytes);
   if (!from_start) {
     // Valid UTF-8 decodes to itself: it is checked, counted and copied in one pass.
-    const std::size_t valid = copy_valid_utf8(bytes, result.text, result.eol);
+    const std::size_t valid = copy_valid_utf8(bytes, result);
     if (valid == bytes.size()) {
       result.encoding = Encoding::Utf8;
       return result;
@@ -190,24 +232,35 @@ DecodedText decode_detect(std::string_view bytes) {
   } else {
     result.encoding = *from_start;
   }
-  // The decoded text is normalised where it lies, which never needs more room.
   result.text = decode_as(bytes, result.encoding);
-  const auto counts = count_line_breaks(result.text);
-  result.eol = eol_from_counts(counts);
-  if (counts.cr != 0) normalize_eol_in_place(result.text);
+  settle_line_endings(result);
   return result;
 }
 
 DecodedText decode_detect(std::string&& bytes) {
-  if (detect_from_start(bytes)) return decode_detect(std::string_view(bytes));
-  textcodec_detail::LineBreakCounts counts;
-  if (check_utf8_counting(bytes, counts) != bytes.size()) return decode_detect(std::string_view(bytes));
-  // Valid UTF-8 is its own text: the buffer is kept, not copied.
   DecodedText result;
-  result.encoding = Encoding::Utf8;
-  result.eol = eol_from_counts(counts);
-  result.text = std::move(bytes);
-  if (counts.cr != 0) normalize_eol_in_place(result.text);
+  const auto from_start = detect_from_start(bytes);
+  if (!from_start) {
+    textcodec_detail::LineBreakCounts counts;
+    const std::size_t valid = check_utf8_counting(bytes, counts);
+    if (valid == bytes.size()) {
+      // Valid UTF-8 is its own text: the buffer is kept, not copied.
+      result.encoding = Encoding::Utf8;
+      take_line_breaks(result, counts);
+      result.text = std::move(bytes);
+      if (counts.cr != 0) normalize_eol_in_place(result.text);
+      return result;
+    }
+    result.encoding = utf8_or_ansi(bytes, valid);
+  } else {
+    result.encoding = *from_start;
+  }
+  if (decode_in_own_buffer(bytes, result.encoding)) {
+    result.text = std::move(bytes);
+  } else {
+    result.text = decode_as(bytes, result.encoding);
+  }
+  settle_line_endings(result);
   return result;
 }
 

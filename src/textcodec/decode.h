@@ -10,8 +10,10 @@
 namespace qn {
 
 DecodedText decode_detect(std::string_view bytes);
-// The same, taking the bytes: when they are valid UTF-8 without a byte-order mark their
-// buffer becomes the text instead of being copied.
+// The same, taking the bytes: their buffer becomes the text instead of a new one when
+// they are valid UTF-8 without a byte-order mark, or windows-1252 or UTF-16 whose text
+// fits the buffer's capacity. The buffer then keeps its capacity: a UTF-16 text may
+// leave much of it unused.
 DecodedText decode_detect(std::string&& bytes);
 Encoding detect_encoding(std::string_view bytes);
 // Skips only the encoding's own byte-order mark; line breaks are left as they are.

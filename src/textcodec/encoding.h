@@ -2,6 +2,7 @@
 // result of decoding a whole file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct DecodedText {
   std::string text;  // UTF-8, LF line breaks only
   Encoding encoding = Encoding::Utf8;
   Eol eol = Eol::CrLf;
+  std::size_t line_breaks = 0;  // LF bytes of `text`, counted while it was decoded
 };
 
 // Variant names as stored in session.json ("Utf8", "Utf8Bom", "Utf16Le", "Utf16Be",

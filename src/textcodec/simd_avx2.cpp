@@ -174,45 +174,144 @@ QN_AVX2 void put_small_units(__m128i units, char*& out) {
   out += shuffle.length;
 }
 
+// For 4 code points in 32-bit lanes: the byte order that keeps the first 1, 2 or 3
+// bytes of each lane, indexed by two bits per lane (bit 0: two bytes or more, bit 1:
+// three), and the bytes kept.
+constexpr std::array<PairShuffle, 256> make_lane_shuffles() {
+  std::array<PairShuffle, 256> shuffles{};
+  for (unsigned index = 0; index < 256; ++index) {
+    PairShuffle& s = shuffles[index];
+    unsigned char n = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned code = index >> (2 * k) & 3;
+      const unsigned length = code == 0 ? 1 : code == 1 ? 2 : 3;
+      for (unsigned b = 0; b < length; ++b) s.order[n++] = static_cast<char>(4 * k + b);
+    }
+    s.length = n;
+    for (unsigned k = n; k < 16; ++k) s.order[k] = static_cast<char>(0x80);
+  }
+  return shuffles;
+}
+
+constexpr std::array<PairShuffle, 256> LANE_SHUFFLES = make_lane_shuffles();
+
+// Bit k of a 4-bit mask moved to bit 2k.
+constexpr std::array<unsigned char, 16> make_spread() {
+  std::array<unsigned char, 16> spread{};
+  for (unsigned m = 0; m < 16; ++m) {
+    for (unsigned k = 0; k < 4; ++k) spread[m] |= static_cast<unsigned char>((m >> k & 1) << (2 * k));
+  }
+  return spread;
+}
+
+constexpr std::array<unsigned char, 16> SPREAD = make_spread();
+
+QN_AVX2 void put_lanes(__m128i forms, unsigned index, char*& out) {
+  const PairShuffle& shuffle = LANE_SHUFFLES[index];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_shuffle_epi8(forms, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order))));
+  out += shuffle.length;
+}
+
+// Writes 8 code units that are not surrogates as UTF-8 of 1 to 3 bytes each: every
+// unit gets all three forms in a 32-bit lane, the fitting one is chosen, and each half
+// is squeezed by a table. Stores 16 bytes per half.
+QN_AVX2 void put_bmp_units(__m128i units, char*& out) {
+  const __m256i cp = _mm256_cvtepu16_epi32(units);
+  const __m256i low6 =
+      _mm256_or_si256(_mm256_and_si256(cp, _mm256_set1_epi32(0x3F)), _mm256_set1_epi32(0x80));
+  const __m256i mid6 = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(cp, 6), _mm256_set1_epi32(0x3F)),
+                                       _mm256_set1_epi32(0x80));
+  const __m256i two = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(cp, 6), _mm256_set1_epi32(0xC0)),
+                                      _mm256_slli_epi32(low6, 8));
+  const __m256i three =
+      _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(cp, 12), _mm256_set1_epi32(0xE0)),
+                      _mm256_or_si256(_mm256_slli_epi32(mid6, 8), _mm256_slli_epi32(low6, 16)));
+  const __m256i at_least_80 = _mm256_cmpgt_epi32(cp, _mm256_set1_epi32(0x7F));
+  const __m256i at_least_800 = _mm256_cmpgt_epi32(cp, _mm256_set1_epi32(0x7FF));
+  const __m256i forms = _mm256_blendv_epi8(cp, _mm256_blendv_epi8(two, three, at_least_800), at_least_80);
+  const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(at_least_80)));
+  const auto widest = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(at_least_800)));
+  put_lanes(_mm256_castsi256_si128(forms), SPREAD[wide & 0xF] | SPREAD[widest & 0xF] << 1, out);
+  put_lanes(_mm256_extracti128_si256(forms, 1), SPREAD[wide >> 4] | SPREAD[widest >> 4] << 1, out);
+}
+
 // `out` is copied to a local: stores through a char pointer could alias it, which
 // would keep it in memory.
 template <bool BigEndian>
-QN_AVX2 std::size_t small_blocks(const unsigned char* p, std::size_t units, char*& out) {
+QN_AVX2 std::size_t bmp_blocks(const unsigned char* p, std::size_t units, char*& out) {
   char* w = out;
   std::size_t i = 0;
+  const __m128i top5 = _mm_set1_epi16(static_cast<short>(0xF800));
   for (; i + 8 <= units; i += 8) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
     if constexpr (BigEndian) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-    if (!_mm_testz_si128(v, _mm_set1_epi16(static_cast<short>(0xF800)))) break;
-    put_small_units(v, w);
+    if (_mm_testz_si128(v, top5)) {
+      put_small_units(v, w);
+    } else {
+      const __m128i surrogates =
+          _mm_cmpeq_epi16(_mm_and_si128(v, top5), _mm_set1_epi16(static_cast<short>(0xD800)));
+      if (!_mm_testz_si128(surrogates, surrogates)) break;
+      put_bmp_units(v, w);
+    }
   }
   out = w;
   return i;
 }
 
-}  // namespace
+// The characters of windows-1252's bytes 0x80..0x9F, as the low and the high bytes of
+// their code points, in two tables of 16 each.
+struct HighControlTables {
+  __m128i low_first, low_second, high_first, high_second;
+};
 
-__attribute__((target("avx2"))) std::size_t utf16_small_blocks_avx2(const unsigned char* p, std::size_t units,
-                                                                    bool big_endian, char*& out) {
-  return big_endian ? small_blocks<true>(p, units, out) : small_blocks<false>(p, units, out);
+QN_AVX2 HighControlTables make_high_control_tables(const char16_t* high_controls) {
+  alignas(16) unsigned char low[32], high[32];
+  for (int k = 0; k < 32; ++k) {
+    low[k] = static_cast<unsigned char>(high_controls[k] & 0xFF);
+    high[k] = static_cast<unsigned char>(high_controls[k] >> 8);
+  }
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(low)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(low + 16)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(high)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(high + 16))};
 }
 
-__attribute__((target("avx2"))) std::size_t latin1_blocks_avx2(const unsigned char* p, std::size_t n,
-                                                               char*& out) {
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t utf16_bmp_blocks_avx2(const unsigned char* p, std::size_t units,
+                                                                  bool big_endian, char*& out) {
+  return big_endian ? bmp_blocks<true>(p, units, out) : bmp_blocks<false>(p, units, out);
+}
+
+__attribute__((target("avx2"))) std::size_t windows1252_blocks_avx2(const unsigned char* p, std::size_t n,
+                                                                    const char16_t* high_controls,
+                                                                    char*& out) {
+  const HighControlTables tables = make_high_control_tables(high_controls);
   char* w = out;
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i c1_range = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))),
                                             _mm_set1_epi8(static_cast<char>(0x80)));
-    if (_mm_movemask_epi8(c1_range) != 0) break;
-    if (_mm_movemask_epi8(v) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-      w += 16;
+    if (_mm_movemask_epi8(c1_range) == 0) {
+      // Latin-1 proper: every byte is its own code point, below U+0100.
+      put_small_units(_mm_unpacklo_epi8(v, _mm_setzero_si128()), w);
+      put_small_units(_mm_unpackhi_epi8(v, _mm_setzero_si128()), w);
       continue;
     }
-    put_small_units(_mm_unpacklo_epi8(v, _mm_setzero_si128()), w);
-    put_small_units(_mm_unpackhi_epi8(v, _mm_setzero_si128()), w);
+    // The bytes 0x80..0x9F take their code points from the tables; pshufb looks at the
+    // low four bits, the fifth picks the table.
+    const __m128i index = _mm_and_si128(v, _mm_set1_epi8(0x0F));
+    const __m128i second = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x10)), _mm_set1_epi8(0x10));
+    const __m128i low = _mm_blendv_epi8(_mm_shuffle_epi8(tables.low_first, index),
+                                        _mm_shuffle_epi8(tables.low_second, index), second);
+    const __m128i high = _mm_blendv_epi8(_mm_shuffle_epi8(tables.high_first, index),
+                                         _mm_shuffle_epi8(tables.high_second, index), second);
+    const __m128i low_bytes = _mm_blendv_epi8(v, low, c1_range);
+    const __m128i high_bytes = _mm_and_si128(high, c1_range);
+    put_bmp_units(_mm_unpacklo_epi8(low_bytes, high_bytes), w);
+    put_bmp_units(_mm_unpackhi_epi8(low_bytes, high_bytes), w);
   }
   out = w;
   return i;
@@ -261,8 +360,8 @@ __attribute__((target("avx2"))) LineBreakCounts count_line_breaks_avx2(const uns
 
 bool cpu_has_avx2() { return false; }
 std::size_t utf8_valid_blocks_avx2(const unsigned char*, std::size_t) { return 0; }
-std::size_t utf16_small_blocks_avx2(const unsigned char*, std::size_t, bool, char*&) { return 0; }
-std::size_t latin1_blocks_avx2(const unsigned char*, std::size_t, char*&) { return 0; }
+std::size_t utf16_bmp_blocks_avx2(const unsigned char*, std::size_t, bool, char*&) { return 0; }
+std::size_t windows1252_blocks_avx2(const unsigned char*, std::size_t, const char16_t*, char*&) { return 0; }
 LineBreakCounts count_line_breaks_avx2(const unsigned char* p, std::size_t n) {
   return count_line_breaks(p, n);
 }

@@ -16,14 +16,14 @@ std::size_t utf8_valid_blocks_avx2(const unsigned char* p, std::size_t n);
 // Same result as count_line_breaks, 32 bytes per step.
 LineBreakCounts count_line_breaks_avx2(const unsigned char* p, std::size_t n);
 
-// UTF-16 to UTF-8 over blocks of 8 code units, as long as every unit is below U+0800
-// (Latin, Greek, Cyrillic and the like); returns the units consumed and advances `out`.
-// Writes up to 16 bytes at `out` per block.
-std::size_t utf16_small_blocks_avx2(const unsigned char* p, std::size_t units, bool big_endian, char*& out);
+// UTF-16 to UTF-8 over blocks of 8 code units, as long as no unit is a surrogate;
+// returns the units consumed and advances `out`. Writes up to 16 bytes past the output.
+std::size_t utf16_bmp_blocks_avx2(const unsigned char* p, std::size_t units, bool big_endian, char*& out);
 
-// windows-1252 to UTF-8 over blocks of 16 bytes, as long as no byte is in 0x80..0x9F
-// (those need the table); returns the bytes consumed and advances `out`. Writes up to
-// 16 bytes past the output of the block.
-std::size_t latin1_blocks_avx2(const unsigned char* p, std::size_t n, char*& out);
+// windows-1252 to UTF-8 over all whole blocks of 16 bytes, with `high_controls` the
+// code points of the bytes 0x80..0x9F; returns the bytes consumed and advances `out`.
+// Writes up to 16 bytes past the output.
+std::size_t windows1252_blocks_avx2(const unsigned char* p, std::size_t n, const char16_t* high_controls,
+                                    char*& out);
 
 }  // namespace qn::textcodec_detail

@@ -1,6 +1,7 @@
-// UTF-16 conversions. Decoding copies ASCII runs 16 code units at a time; everything
-// else goes one code unit at a time. The output is sized once from a count of the
-// non-ASCII code units, so it never grows while it is written.
+// UTF-16 conversions. Decoding goes 8 code units at a time (with AVX2 every block
+// without surrogates in one step; otherwise ASCII runs in one copy); surrogates go one
+// code unit at a time. The output is sized once from a count of the non-ASCII code
+// units, so it never grows while it is written.
 #include "textcodec/utf16.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/decode_into.h"
 #include "textcodec/simd_avx2.h"
 #include "textcodec/utf8.h"
 
@@ -35,15 +37,20 @@ inline std::size_t put_bmp(char* w, unsigned unit) {
 }
 
 template <bool BigEndian>
-std::string decode(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t units = bytes.size() / 2;
-  const bool odd_byte = bytes.size() % 2 != 0;
+DecodeRoom room(const unsigned char* p, std::size_t n) {
+  const std::size_t units = n / 2;
   // An ASCII unit gives 1 byte, any other at most 3 (a surrogate pair 4 for 2 units);
-  // 3 more for a trailing odd byte, and room for the widest store past the end.
-  std::string out;
-  out.resize(units + 2 * textcodec_detail::count_utf16_non_ascii<BigEndian>(p, units) + 3 + 8);
-  char* w = out.data();
+  // 3 more for a trailing odd byte. Against its 2 input bytes a unit's output grows by
+  // at most 1, and only when it is not ASCII; the odd byte's U+FFFD grows by 2.
+  const std::size_t non_ascii = textcodec_detail::count_utf16_non_ascii<BigEndian>(p, units);
+  return {units + 2 * non_ascii + 3 + DECODE_SPILL, non_ascii + 2 + DECODE_SPILL};
+}
+
+template <bool BigEndian>
+std::size_t decode(const unsigned char* p, std::size_t n, char* const out) {
+  const std::size_t units = n / 2;
+  const bool odd_byte = n % 2 != 0;
+  char* w = out;
   bool pending_error = odd_byte;
   // One code unit, or a surrogate pair, at `i`; returns the index after it.
   const auto step = [&](std::size_t i) {
@@ -68,15 +75,15 @@ std::string decode(std::string_view bytes) {
     w = std::copy_n(REPLACEMENT, 3, w);
     return i;
   };
-  // Blocks of 8 code units: with AVX2, runs of blocks below U+0800 go in one step each;
-  // otherwise ASCII is narrowed in one step; in a block without
+  // Blocks of 8 code units: with AVX2, runs of blocks without surrogates go in one
+  // step each; otherwise ASCII is narrowed in one step; in a block without
   // surrogates the ASCII between other units is moved with one copy per stretch; the
   // rest goes unit by unit.
   const bool wide = textcodec_detail::cpu_has_avx2();
   std::size_t i = 0;
   while (i + 8 <= units) {
     if (wide) {
-      i += textcodec_detail::utf16_small_blocks_avx2(p + 2 * i, units - i, BigEndian, w);
+      i += textcodec_detail::utf16_bmp_blocks_avx2(p + 2 * i, units - i, BigEndian, w);
       if (i + 8 > units) break;
     }
     const unsigned char* block = p + 2 * i;
@@ -102,8 +109,7 @@ std::string decode(std::string_view bytes) {
   }
   while (i < units) i = step(i);
   if (pending_error) w = std::copy_n(REPLACEMENT, 3, w);
-  out.resize(static_cast<std::size_t>(w - out.data()));
-  return out;
+  return static_cast<std::size_t>(w - out);
 }
 
 template <bool BigEndian>
@@ -152,8 +158,20 @@ void encode(std::string& out, std::string_view text, std::u16string_view newline
 
 }  // namespace
 
+DecodeRoom utf16_decode_room(const unsigned char* p, std::size_t n, bool big_endian) {
+  return big_endian ? room<true>(p, n) : room<false>(p, n);
+}
+
+std::size_t decode_utf16_into(const unsigned char* p, std::size_t n, bool big_endian, char* out) {
+  return big_endian ? decode<true>(p, n, out) : decode<false>(p, n, out);
+}
+
 std::string decode_utf16(std::string_view bytes, bool big_endian) {
-  return big_endian ? decode<true>(bytes) : decode<false>(bytes);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string out;
+  out.resize(utf16_decode_room(p, bytes.size(), big_endian).output);
+  out.resize(decode_utf16_into(p, bytes.size(), big_endian, out.data()));
+  return out;
 }
 
 void append_utf16(std::string& out, std::string_view text, bool big_endian, std::u16string_view newline) {

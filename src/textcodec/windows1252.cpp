@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "textcodec/byte_scan.h"
+#include "textcodec/decode_into.h"
 #include "textcodec/simd_avx2.h"
 #include "textcodec/utf8.h"
 
@@ -55,46 +56,77 @@ constexpr std::array<Utf8Form, 256> make_forms() {
 
 constexpr std::array<Utf8Form, 256> FORMS = make_forms();
 
+// Bytes the UTF-8 form adds over the bytes: one for each byte from 0x80, one more for
+// each of 0x80..0x9F (most of which become three bytes). Counted exactly enough that
+// a text of German or French fits the room a read buffer leaves to grow.
+std::size_t decoded_growth(const unsigned char* p, std::size_t n) {
+  std::size_t total = 0;
+  std::size_t i = 0;
+#if QN_TEXTCODEC_SSE2
+  // Byte lanes gain at most 2 per step and count up to 254 before they are summed.
+  while (i + 16 <= n) {
+    __m128i lanes = _mm_setzero_si128();
+    const std::size_t end = i + 16 * 127 <= n ? i + 16 * 127 : n - (n - i) % 16;
+    for (; i < end; i += 16) {
+      const __m128i v = textcodec_detail::load16(p + i);
+      const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
+      const __m128i c1_range = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                              _mm_set1_epi8(static_cast<char>(0x80)));
+      lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, high), c1_range);
+    }
+    total += textcodec_detail::sum_lanes(lanes);
+  }
+#endif
+  for (; i < n; ++i) total += (p[i] >= 0x80) + (p[i] >= 0x80 && p[i] < 0xA0);
+  return total;
+}
+
 }  // namespace
 
-std::string decode_windows1252(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  // Each high byte takes at most 3 bytes; spare bytes let the last form be copied whole.
-  std::string out;
-  out.resize(n + 2 * textcodec_detail::count_non_ascii(p, n) + 4);
-  char* w = out.data();
+DecodeRoom windows1252_decode_room(const unsigned char* p, std::size_t n) {
+  // The output runs ahead of the input by at most the growth of the bytes read so far.
+  const std::size_t growth = decoded_growth(p, n);
+  return {n + growth + DECODE_SPILL, growth + DECODE_SPILL};
+}
+
+std::size_t decode_windows1252_into(const unsigned char* p, std::size_t n, char* out) {
+  char* w = out;
   const auto put = [&](unsigned char byte) {
     const Utf8Form& form = FORMS[byte];
     std::memcpy(w, form.bytes, 4);
     w += form.length;
   };
-  // Blocks of 16 bytes: the ASCII between high bytes is moved with one 16-byte copy
-  // per stretch, so only the high bytes cost a table lookup each. A copy may reach 16
-  // bytes past its stretch, hence the blocks stop 32 bytes before the end.
-  const bool wide = textcodec_detail::cpu_has_avx2();
   std::size_t i = 0;
-  for (; i + 32 <= n; i += 16) {
-    if (wide) {
-      // Runs of blocks without 0x80..0x9F, in one step each.
-      i += textcodec_detail::latin1_blocks_avx2(p + i, n - 16 - i, w);
-      if (i + 32 > n) break;
-    }
-    unsigned high = textcodec_detail::high_bytes16(p + i);
-    std::size_t from = i;
-    while (high != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(high));
+  if (textcodec_detail::cpu_has_avx2()) {
+    i = textcodec_detail::windows1252_blocks_avx2(p, n, HIGH_CONTROLS.data(), w);
+  } else {
+    // Blocks of 16 bytes: the ASCII between high bytes is moved with one 16-byte copy
+    // per stretch, so only the high bytes cost a table lookup each. A copy may reach 16
+    // bytes past its stretch, hence the blocks stop 32 bytes before the end.
+    for (; i + 32 <= n; i += 16) {
+      unsigned high = textcodec_detail::high_bytes16(p + i);
+      std::size_t from = i;
+      while (high != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(high));
+        std::memcpy(w, p + from, 16);
+        w += at - from;
+        put(p[at]);
+        from = at + 1;
+        high &= high - 1;
+      }
       std::memcpy(w, p + from, 16);
-      w += at - from;
-      put(p[at]);
-      from = at + 1;
-      high &= high - 1;
+      w += i + 16 - from;
     }
-    std::memcpy(w, p + from, 16);
-    w += i + 16 - from;
   }
   for (; i < n; ++i) put(p[i]);
-  out.resize(static_cast<std::size_t>(w - out.data()));
+  return static_cast<std::size_t>(w - out);
+}
+
+std::string decode_windows1252(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string out;
+  out.resize(windows1252_decode_room(p, bytes.size()).output);
+  out.resize(decode_windows1252_into(p, bytes.size(), out.data()));
   return out;
 }
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/config_paths.h"
+#include "app/document_read.h"
+#include "app/tab.h"
 #include "app/write_atomic.h"
 #include "config_folder.h"
 #include "platform/files.h"
@@ -15,6 +18,7 @@
 namespace qn {
 namespace {
 
+using namespace std::string_literals;
 using testing::ConfigFolder;
 
 class Documents : public ::testing::Test {
@@ -201,6 +205,43 @@ TEST_F(Documents, ExactlySixtyFourMebibytesOpens) {
   open_path(app, path);
   EXPECT_FALSE(app.message);
   EXPECT_EQ(app.tabs[0].text.size(), MAX_OPEN_SIZE);
+}
+
+// Large files of the encodings that are decoded in their own read buffer: the text,
+// its hash and line count are those of decoding a copy, and the text still grows into
+// its buffer after the unused part of it went back to the system.
+TEST_F(Documents, LargeFilesReadAsTheTextOfTheirBytes) {
+  std::string latin, utf16;
+  for (std::size_t i = 0; latin.size() < (std::size_t{20} << 20); ++i) {
+    latin += i % 3 == 0 ? "Gr\xFC\xDF"
+                          "e \x84zitiert\x93 \x80 5\r\n"
+                        : "plain line\n";
+    utf16 += i % 3 == 0 ? "\x1E\x20"
+                          "a\0"
+                          "\xFC\0"
+                          "\r\0\n\0"s
+                        : "b\0\x3D\xD8\x00\xDE\n\0"s;
+  }
+  std::string utf16_be = "\xFE\xFF";
+  for (std::size_t i = 0; i < utf16.size(); i += 2) utf16_be += std::string{utf16[i + 1], utf16[i]};
+  for (const std::string& bytes : {latin, "\xFF\xFE" + utf16, utf16_be}) {
+    ReadDocument doc = read_document(file("large.txt", bytes));
+    ASSERT_EQ(doc.outcome, ReadOutcome::Read);
+    const DecodedText expected = decode_detect(std::string_view(bytes));
+    std::string text = doc.decoded.text;
+    ASSERT_EQ(text, expected.text);
+    EXPECT_EQ(doc.decoded.encoding, expected.encoding);
+    EXPECT_EQ(doc.decoded.eol, expected.eol);
+    EXPECT_EQ(doc.line_count, static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    EXPECT_EQ(doc.hash, text_hash(text));
+    // What the buffer holds beyond the text went back; the text grows into it intact.
+    std::string& grown = doc.decoded.text;
+    const char* const buffer = grown.data();
+    const std::size_t room = grown.capacity() - grown.size();
+    grown.append(room, 'x');
+    EXPECT_EQ(grown.data(), buffer) << "the text moved to a bigger buffer";
+    EXPECT_EQ(grown, text + std::string(room, 'x'));
+  }
 }
 
 TEST_F(Documents, CloseTabPicksTheNeighbourAndDeletesTheBackup) {

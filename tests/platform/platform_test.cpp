@@ -65,6 +65,24 @@ TEST(Files, ReadWithRoomToGrowKeepsItsBufferWhileTheTextGrows) {
   EXPECT_EQ(*small, "abc");
 }
 
+// A large file is read in pieces at once: every byte must land in its place, whatever
+// the size's remainder, and the limit still holds for the whole.
+TEST(Files, LargeReadGivesEveryByteInItsPlace) {
+  TempDir dir;
+  for (const std::size_t size : {(std::size_t{16} << 20) + 5, (std::size_t{40} << 20) - 3}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const Path file = dir.write("large.bin", bytes);
+    const auto read = read_file_bytes(file, size, ReadRoom::ToGrow);
+    ASSERT_TRUE(read.ok()) << size;
+    ASSERT_EQ(read->size(), size);
+    EXPECT_TRUE(*read == bytes) << "a piece of " << size << " bytes is out of place";
+    const auto over = read_file_bytes(file, size - 1);
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), file_too_large_error());
+  }
+}
+
 TEST(Files, ReadLimitTakesExactlyTheLimit) {
   TempDir dir;
   const Path file = dir.write("ten.txt", "0123456789");

@@ -129,6 +129,8 @@ TEST(DecodeDetect, Table) {
       EXPECT_EQ(d.text, c.text) << c.name;
       EXPECT_EQ(d.encoding, c.encoding) << c.name;
       EXPECT_EQ(d.eol, c.eol) << c.name;
+      EXPECT_EQ(d.line_breaks, static_cast<std::size_t>(std::count(d.text.begin(), d.text.end(), '\n')))
+          << c.name;
     }
   }
 }
@@ -258,6 +260,8 @@ TEST(DecodeDetect, LargeTextsAcrossPieceBoundaries) {
         EXPECT_EQ(d.encoding, c.encoding) << c.name << " at " << at;
         EXPECT_EQ(d.eol, c.eol) << c.name << " at " << at;
         EXPECT_EQ(d.text, before + c.text + after) << c.name << " at " << at;
+        EXPECT_EQ(d.line_breaks, static_cast<std::size_t>(std::count(d.text.begin(), d.text.end(), '\n')))
+            << c.name << " at " << at;
       }
     }
   }

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "platform/file_layer.h"
 #include "platform/memory_advice.h"
@@ -15,6 +18,9 @@
 
 namespace qn {
 namespace {
+
+// Threads that map a large read's buffer and then read a piece of the file each.
+constexpr std::size_t READ_THREADS = 4;
 
 // Seconds between 1601-01-01 and 1970-01-01: stamps count like Windows FILETIMEs.
 constexpr std::uint64_t UNIX_TO_FILETIME_SECONDS = 11644473600ULL;
@@ -54,6 +60,50 @@ Result<FileInfo> read_file_info(const Path& path) {
   return info;
 }
 
+namespace {
+
+// Reads up to `length` bytes at `offset`, fewer only at the end of the file.
+Result<std::size_t> read_at(int fd, char* into, std::size_t length, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      return last_error();
+    }
+  }
+  return done;
+}
+
+// Reads the first `size` bytes of a large file in pieces on a few threads at once: the
+// copy out of the page cache is then shared as well. Returns how many bytes from the
+// start are read (up to the first piece the file's end cut short), or the error.
+Result<std::size_t> read_start_in_pieces(int fd, char* data, std::size_t size) {
+  const std::size_t pieces = std::min(READ_THREADS, size / POPULATE_PIECE_BYTES);
+  if (pieces <= 1) return std::size_t{0};
+  const std::size_t each = size / pieces;
+  std::vector<Result<std::size_t>> results(pieces, std::size_t{0});
+  std::vector<std::thread> helpers;
+  const auto length_of = [&](std::size_t k) { return k + 1 == pieces ? size - k * each : each; };
+  for (std::size_t k = 1; k < pieces; ++k) {
+    helpers.emplace_back([&, k] { results[k] = read_at(fd, data + k * each, length_of(k), k * each); });
+  }
+  results[0] = read_at(fd, data, length_of(0), 0);
+  for (std::thread& helper : helpers) helper.join();
+  std::size_t have = 0;
+  for (std::size_t k = 0; k < pieces; ++k) {
+    if (!results[k]) return results[k].error();
+    have += *results[k];
+    if (*results[k] != length_of(k)) break;
+  }
+  return have;
+}
+
+}  // namespace
+
 Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, ReadRoom room) {
   // Looked at before opening: opening some devices has effects of its own.
   struct stat st {};
@@ -75,14 +125,23 @@ Result<std::string> read_file_bytes(const Path& path, std::uint64_t max_bytes, R
   std::string bytes;
   bytes.reserve(read_capacity(claimed, room));
   advise_huge_pages(bytes.data(), bytes.capacity());
+  // The pages the read fills are mapped first, by a few threads at once, and a large
+  // file is read by as many: one thread's page faults and copy are most of a large
+  // read's time otherwise.
+  populate_for_writing(bytes.data(), static_cast<std::size_t>(claimed) + 1, READ_THREADS);
   bytes.resize(static_cast<std::size_t>(claimed) + 1);
-  Result<std::string> read = read_to_end(std::move(bytes), max_bytes, [fd](char* data, std::size_t room) {
-    for (;;) {
-      const ssize_t n = ::read(fd, data, room);
-      if (n >= 0) return Result<std::size_t>(static_cast<std::size_t>(n));
-      if (errno != EINTR) return Result<std::size_t>(last_error());
-    }
-  });
+  const Result<std::size_t> start = read_start_in_pieces(fd, bytes.data(), static_cast<std::size_t>(claimed));
+  if (!start) return fail(start.error());
+  // The rest, and whatever the file has grown by, one read after another from there.
+  std::uint64_t offset = *start;
+  Result<std::string> read = read_to_end(
+      std::move(bytes), max_bytes,
+      [fd, &offset](char* data, std::size_t room) {
+        const Result<std::size_t> n = read_at(fd, data, room, offset);
+        if (n) offset += *n;
+        return n;
+      },
+      *start);
   ::close(fd);
   return read;
 }
