@@ -79,11 +79,13 @@ session() {
   [ -n "$marker" ] && probe_opts+=(--marker "$marker")
   [ "$editor" = neovim ] && [ -z "$file" ] && probe_opts+=(--marker "~")
   local out
+  # A stuck session is killed with the editor: KILL reaches timeout's whole process
+  # group, whereas geany busy in a big file outlives TERM and holds the output pipe.
   out=$(env -i PATH="$PATH" DISPLAY="$display" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home" \
     APPDATA="$home/appdata" LOCALAPPDATA="$home/local" GSETTINGS_BACKEND=memory LANG=C.UTF-8 \
     MESA_SHADER_CACHE_DIR="$shader_cache" \
-    timeout 200 "$probe" "${probe_opts[@]}" "$@" -- "${cmd[@]}" 2>/dev/null || true)
+    timeout -s KILL 200 "$probe" "${probe_opts[@]}" "$@" -- "${cmd[@]}" 2>/dev/null || true)
   while IFS= read -r line; do
     [ -n "$line" ] && echo "$editor $name $line" >>"$raw"
   done <<<"$out"
