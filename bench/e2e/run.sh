@@ -43,7 +43,10 @@ head -c 2092992 "$data/code_2m.c" >"$work/code_2m_less.c"
 head -c 300 "$data/code_2m.c" >"$work/tiny.c"
 
 display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: like a desktop's X server it keeps its state between clients. GTK keeps its
+# choice of OpenGL visuals on the root window (GDK_VISUALS); a server that resets when
+# the last client leaves makes every GTK start load the OpenGL driver again.
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
