@@ -114,7 +114,8 @@ static void make_objects(Floor* f) {
   glEnableVertexAttribArray((GLuint)color);
   glVertexAttribPointer((GLuint)position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, x));
   glVertexAttribPointer((GLuint)uv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, u));
-  glVertexAttribPointer((GLuint)color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, rgba));
+  glVertexAttribPointer((GLuint)color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        (void*)offsetof(Vertex, rgba));
 }
 
 static void draw(Floor* f, GLFWwindow* window) {
