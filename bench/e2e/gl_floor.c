@@ -90,15 +90,15 @@ static void make_objects(Floor* f) {
 
   // A small opaque white texture: the quad's colour comes from its vertices, as a
   // panel's does from the white texel of ImGui's font atlas.
-  enum { side = 64 };
-  static uint32_t pixels[side * side];
-  for (int i = 0; i < side * side; ++i) pixels[i] = 0xffffffffu;
+  enum { TEXTURE_SIDE = 64 };
+  static uint32_t pixels[TEXTURE_SIDE * TEXTURE_SIDE];
+  for (int i = 0; i < TEXTURE_SIDE * TEXTURE_SIDE; ++i) pixels[i] = 0xffffffffu;
   glGenTextures(1, &f->texture);
   glBindTexture(GL_TEXTURE_2D, f->texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEXTURE_SIDE, TEXTURE_SIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 
   glGenVertexArrays(1, &f->vao);
   glGenBuffers(1, &f->vbo);

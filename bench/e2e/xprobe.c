@@ -111,14 +111,14 @@ static void mapping_name(const char* header, char* name, size_t size) {
     if (*c == ' ' || *c == '=') *c = '_';
 }
 
-// Prints the child's resident memory per mapped file, largest first; files under
-// 256 KiB are summed as "other". One pass over smaps: a few milliseconds.
+// Prints the child's resident memory per mapped file; the files under 256 KiB are
+// summed as "other". One pass over smaps: a few milliseconds.
 static void print_smaps(void) {
-  enum { max_groups = 512 };
+  enum { MAX_GROUPS = 512 };
   static struct {
     char name[96];
     long kib;
-  } groups[max_groups];
+  } groups[MAX_GROUPS];
   int count = 0;
   char path[64], line[1024];
   snprintf(path, sizeof path, "/proc/%d/smaps", (int)child);
@@ -136,7 +136,7 @@ static void print_smaps(void) {
       current = -1;
       for (int i = 0; i < count; ++i)
         if (!strcmp(groups[i].name, name)) current = i;
-      if (current < 0 && count < max_groups) {
+      if (current < 0 && count < MAX_GROUPS) {
         current = count++;
         snprintf(groups[current].name, sizeof groups[current].name, "%s", name);
         groups[current].kib = 0;
