@@ -10,6 +10,8 @@
 // keys) or such parts joined by '+'; a key is an X keysym name, "C-" adds Control.
 // Example: "type:x/BackSpace*20,lines:Return*5+BackSpace*5,end:C-End".
 // --open-only ends after the text is shown.
+// --smaps (with --open-only) then prints the resident memory of the editor's mappings
+// grouped by file, as smaps.NAME=KiB lines.
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -85,6 +87,75 @@ static long status_kib(const char* key) {
   }
   fclose(f);
   return v;
+}
+
+// The file a line of /proc/PID/smaps maps: its base name, "anonymous" for none, or the
+// kernel's own label such as [heap].
+static void mapping_name(const char* header, char* name, size_t size) {
+  // "start-end perms offset dev inode   path": the path follows five fields.
+  const char* p = header;
+  for (int field = 0; field < 5 && *p; ++field) {
+    while (*p && *p != ' ' && *p != '\n') ++p;
+    while (*p == ' ') ++p;
+  }
+  if (!*p || *p == '\n') {
+    snprintf(name, size, "anonymous");
+    return;
+  }
+  const char* base = *p == '[' ? p : strrchr(p, '/') ? strrchr(p, '/') + 1 : p;
+  size_t len = strcspn(base, "\n");
+  const char* deleted = strstr(base, " (deleted)");
+  if (deleted && (size_t)(deleted - base) < len) len = (size_t)(deleted - base);
+  snprintf(name, size, "%.*s", (int)len, base);
+  for (char* c = name; *c; ++c)
+    if (*c == ' ' || *c == '=') *c = '_';
+}
+
+// Prints the child's resident memory per mapped file; the files under 256 KiB are
+// summed as "other". One pass over smaps: a few milliseconds.
+static void print_smaps(void) {
+  enum { MAX_GROUPS = 512 };
+  static struct {
+    char name[96];
+    long kib;
+  } groups[MAX_GROUPS];
+  int count = 0;
+  char path[64], line[1024];
+  snprintf(path, sizeof path, "/proc/%d/smaps", (int)child);
+  FILE* f = fopen(path, "r");
+  if (!f) return;
+  int current = -1;
+  long total = 0;
+  while (fgets(line, sizeof line, f)) {
+    // Mapping headers start with the address range; the fields after them with a name.
+    char* colon = strchr(line, ':');
+    char* space = strchr(line, ' ');
+    if (!colon || (space && space < colon)) {
+      char name[96];
+      mapping_name(line, name, sizeof name);
+      current = -1;
+      for (int i = 0; i < count; ++i)
+        if (!strcmp(groups[i].name, name)) current = i;
+      if (current < 0 && count < MAX_GROUPS) {
+        current = count++;
+        snprintf(groups[current].name, sizeof groups[current].name, "%s", name);
+        groups[current].kib = 0;
+      }
+    } else if (!strncmp(line, "Rss:", 4) && current >= 0) {
+      long kib = strtol(line + 4, NULL, 10);
+      groups[current].kib += kib;
+      total += kib;
+    }
+  }
+  fclose(f);
+  long other = 0;
+  for (int i = 0; i < count; ++i) {
+    if (groups[i].kib >= 256)
+      printf("smaps.%s=%ld\n", groups[i].name, groups[i].kib);
+    else
+      other += groups[i].kib;
+  }
+  printf("smaps_other_kib=%ld\nsmaps_total_kib=%ld\n", other, total);
 }
 
 // Waits up to `ms` for a change: a DAMAGE event, or output on the pty. Returns the time
@@ -323,7 +394,7 @@ static Window find_mapped_window(double cap, double* mapped_at) {
 }
 
 int main(int argc, char** argv) {
-  int use_pty = 0, open_only = 0;
+  int use_pty = 0, open_only = 0, smaps = 0;
   const char* marker = NULL;
   const char* keys = NULL;
   double idle_s = 0, quiet_cap = 20000, text_cap = 30000, gap = 60;
@@ -341,6 +412,8 @@ int main(int argc, char** argv) {
       keys = argv[++argi];
     else if (!strcmp(argv[argi], "--open-only"))
       open_only = 1;
+    else if (!strcmp(argv[argi], "--smaps"))
+      smaps = 1;
     else if (!strcmp(argv[argi], "--idle"))
       idle_s = atof(argv[++argi]);
     else if (!strcmp(argv[argi], "--quiet-cap"))
@@ -442,6 +515,7 @@ int main(int argc, char** argv) {
   }
   if (open_only) {
     printf("rss_peak_kib=%ld\n", status_kib("VmHWM"));
+    if (smaps) print_smaps();
     goto end;
   }
 
