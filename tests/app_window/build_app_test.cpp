@@ -229,7 +229,7 @@ TEST_F(StartTabs, FilesReadAheadBringTheirCharactersToTheFirstAtlas) {
   gui::HeadlessDriver driver(1100.0f, 760.0f);
   const FilesReadAhead ahead = read_files_ahead({file});
   prepare_app_fonts_and_atlas(nullptr, ahead, 1.0f);
-  EXPECT_TRUE(gui::refresh_font_atlas(1.0f)) << "the texts' characters make a second atlas";
+  EXPECT_TRUE(gui::refresh_font_atlas(1.0f)) << "the atlas is built with the texts' characters";
   App app =
       build_app({.with_renderer = false, .read_files = ahead.documents, .fonts_prepared = true}, {file});
   ASSERT_EQ(active_tab(app).text, text);

@@ -1,5 +1,7 @@
 #include "app/window/build_app.h"
 
+#include <chrono>
+
 #include "app/config_paths.h"
 #include "app/documents.h"
 #include "app/persistence_writer.h"
@@ -70,13 +72,16 @@ void prepare_app_fonts_and_atlas(const std::shared_ptr<std::future<gui::FontSour
   const float editor_font_size = load_settings().font_size;
   prepare_app_fonts(font_sources, editor_font_size);
   if (!files.documents || !files.documents->valid()) return;
-  (void)gui::refresh_font_atlas(pixels_per_point);
-  // Ready means the reading thread has written the characters and will not again.
+  // Ready means the reading thread has written the characters and will not again. Files
+  // read by now bring their characters into the only build; otherwise the base atlas is
+  // built while they are read, and again only if their texts need more.
+  const bool read_already = files.documents->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (!read_already) (void)gui::refresh_font_atlas(pixels_per_point);
   files.documents->wait();
   if (files.characters->empty()) return;
   gui::note_text_glyphs(*files.characters);
   // A new atlas holds only the fonts asked for since the last one.
-  prepare_editor_fonts(editor_font_size);
+  if (!read_already) prepare_editor_fonts(editor_font_size);
 }
 
 App build_app(const BuildContext& context, const std::vector<Path>& files) {
