@@ -60,9 +60,7 @@ bool add_text_glyphs(GlyphSet& set, std::string_view utf8) {
     if (i >= size) break;
     // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) are read in place
     // rather than through the general decoder, and the set only written for a new one.
-    const unsigned char lead = bytes[i];
-    if (lead <= 0xDF && i + 1 < size && utf8::is_continuation(bytes[i + 1])) {
-      const std::size_t c = (lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu);
+    if (const char32_t c = utf8::two_byte_character(bytes + i, size - i); c != 0) {
       i += 2;
       if (!set.code_points[c]) {
         set.code_points[c] = true;

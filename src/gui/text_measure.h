@@ -27,8 +27,10 @@ inline int decode_character(const char* p, const char* end, unsigned* c) {
   }
   // A well-formed two-byte character, which ImGui reads the same way: the common case
   // outside ASCII, kept out of the general decoder.
-  if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && utf8::is_continuation(p[1])) {
-    *c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(p[1]) & 0x3Fu);
+  if (const char32_t two = utf8::two_byte_character(reinterpret_cast<const unsigned char*>(p),
+                                                    static_cast<std::size_t>(end - p));
+      two != 0) {
+    *c = two;
     return 2;
   }
   const int n = ImTextCharFromUtf8(c, p, end);

@@ -37,6 +37,14 @@ constexpr std::uint64_t continuation_bits(std::uint64_t word) {
   return word & ~(word << 1) & 0x8080808080808080ULL;
 }
 
+// The code point of the well-formed two-byte character (U+0080 to U+07FF) that the
+// `available` bytes at `p` begin with, or 0 when they begin with none: the common case
+// outside ASCII, read in place where the general decoder would cost more.
+constexpr char32_t two_byte_character(const unsigned char* p, std::size_t available) {
+  if (available < 2 || p[0] < 0xC2 || p[0] > 0xDF || !is_continuation(p[1])) return 0;
+  return static_cast<char32_t>((p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+}
+
 // Start of the character before byte `at` (0 at the start of the text).
 constexpr std::size_t previous_character_start(std::string_view text, std::size_t at) {
   if (at == 0) return 0;
