@@ -250,6 +250,11 @@ void note_text_glyphs(std::string_view utf8) {
   if (add_text_glyphs(reg.glyphs, utf8)) reg.dirty = true;
 }
 
+void note_code_points(std::span<const char32_t> code_points) {
+  FontRegistry& reg = registry();
+  for (const char32_t c : code_points) reg.dirty = add_code_point(reg.glyphs, c) || reg.dirty;
+}
+
 bool refresh_font_atlas(float pixels_per_point) {
   if (!std::isfinite(pixels_per_point) || pixels_per_point <= 0.0f) pixels_per_point = 1.0f;
   FontRegistry& reg = registry();

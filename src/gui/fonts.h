@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,9 @@ ResolvedFont resolve_font(const FontStyle& style);
 // Makes sure the glyphs of `utf8` are rasterised by the next frame (documents may hold
 // any script).
 void note_text_glyphs(std::string_view utf8);
+// The same for code points known already (the editor's icons, a text's characters
+// found beforehand).
+void note_code_points(std::span<const char32_t> code_points);
 
 // Rebuilds the atlas when sizes, pixels per point or needed glyphs changed; called by
 // the runner (and the headless driver) between frames, never inside one, because a

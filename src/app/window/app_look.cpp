@@ -4,13 +4,14 @@
 
 #include <imgui.h>
 
+#include <vector>
+
 #include "app/ui/look.h"
 #include "app/ui/tab_strip.h"
 #include "app/ui/widgets.h"
 #include "app/window/material_icon_glyphs.h"
 #include "gui/fonts.h"
 #include "gui/widget_look.h"
-#include "textcodec/utf8.h"
 
 namespace qn {
 namespace {
@@ -93,10 +94,9 @@ void apply_light_look() {
                          ICON_TEXT_GLYPH_FONT,
                          ICON_TEXT_LABEL_FONT});
   // Every icon of the editor is a private-use code point outside the atlas's base set.
-  for (const auto& [icon, material] : material_icon_glyphs()) {
-    char utf8[4];
-    gui::note_text_glyphs(std::string_view(utf8, write_utf8(icon, utf8)));
-  }
+  std::vector<char32_t> icons;
+  for (const auto& [icon, material] : material_icon_glyphs()) icons.push_back(icon);
+  gui::note_code_points(icons);
 }
 
 }  // namespace qn

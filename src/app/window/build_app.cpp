@@ -20,7 +20,6 @@
 #include "instance/shared_ui_context.h"
 #include "platform/environment.h"
 #include "platform/private_file.h"
-#include "textcodec/utf8.h"
 
 namespace qn {
 
@@ -59,10 +58,8 @@ FilesReadAhead read_files_ahead(std::vector<Path> files) {
   FilesReadAhead ahead;
   ahead.documents =
       read_documents_in_background(std::move(files), [characters = ahead.characters](std::string_view text) {
-        for (const char32_t c : gui::code_points_beyond(gui::base_glyph_set(), text)) {
-          char utf8[4];
-          characters->append(utf8, write_utf8(c, utf8));
-        }
+        const std::vector<char32_t> beyond = gui::code_points_beyond(gui::base_glyph_set(), text);
+        characters->insert(characters->end(), beyond.begin(), beyond.end());
       });
   return ahead;
 }
@@ -79,7 +76,7 @@ void prepare_app_fonts_and_atlas(const std::shared_ptr<std::future<gui::FontSour
   if (!read_already) (void)gui::refresh_font_atlas(pixels_per_point);
   files.documents->wait();
   if (files.characters->empty()) return;
-  gui::note_text_glyphs(*files.characters);
+  gui::note_code_points(*files.characters);
   // A new atlas holds only the fonts asked for since the last one.
   if (!read_already) prepare_editor_fonts(editor_font_size);
 }

@@ -5,7 +5,6 @@
 
 #include <future>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -35,10 +34,10 @@ void prepare_app_fonts(const std::shared_ptr<std::future<gui::FontSources>>& fon
                        float editor_font_size);
 
 // The command-line files being read on a thread of their own, and the characters of
-// their texts beyond the atlas's base set, which that thread collects (as UTF-8) before
-// the documents are ready.
+// their texts beyond the atlas's base set, which that thread collects before the
+// documents are ready.
 struct FilesReadAhead {
-  std::shared_ptr<std::string> characters = std::make_shared<std::string>();
+  std::shared_ptr<std::vector<char32_t>> characters = std::make_shared<std::vector<char32_t>>();
   std::shared_ptr<std::future<std::vector<ReadDocument>>> documents;
 };
 FilesReadAhead read_files_ahead(std::vector<Path> files);
