@@ -40,6 +40,25 @@ inline std::size_t sum_lanes(__m128i counts) {
   return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
          static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
 }
+
+// Counts over the whole 16-byte blocks of the `n` bytes at `p`, adding to `total`;
+// returns the bytes the blocks cover. `negated_counts(block)` gives each byte's count
+// (0 to PER_BYTE) negated, as compare results give it (-1 per hit), so that a sum of
+// them is subtracted. Byte lanes hold at most 255, so they are summed before they
+// could overflow.
+template <unsigned PER_BYTE, class NegatedCounts>
+QN_ALWAYS_INLINE inline std::size_t count_in_blocks(const unsigned char* p, std::size_t n, std::size_t& total,
+                                                    NegatedCounts negated_counts) {
+  constexpr std::size_t STEPS = 255 / PER_BYTE;
+  std::size_t i = 0;
+  while (i + 16 <= n) {
+    __m128i lanes = _mm_setzero_si128();
+    const std::size_t end = i + 16 * STEPS <= n ? i + 16 * STEPS : n - (n - i) % 16;
+    for (; i < end; i += 16) lanes = _mm_sub_epi8(lanes, negated_counts(load16(p + i)));
+    total += sum_lanes(lanes);
+  }
+  return i;
+}
 #endif
 
 inline std::size_t first_non_ascii(const unsigned char* p, std::size_t n) {
@@ -82,16 +101,7 @@ inline std::size_t count_non_ascii(const unsigned char* p, std::size_t n) {
   std::size_t total = 0;
   std::size_t i = 0;
 #if QN_TEXTCODEC_SSE2
-  // Byte lanes count up to 255 before they are summed.
-  while (i + 16 <= n) {
-    __m128i lanes = _mm_setzero_si128();
-    const std::size_t end = i + 16 * 255 <= n ? i + 16 * 255 : n - (n - i) % 16;
-    for (; i < end; i += 16) {
-      const __m128i high = _mm_cmplt_epi8(load16(p + i), _mm_setzero_si128());
-      lanes = _mm_sub_epi8(lanes, high);
-    }
-    total += sum_lanes(lanes);
-  }
+  i = count_in_blocks<1>(p, n, total, [](__m128i v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); });
 #endif
   for (; i < n; ++i) total += p[i] >= 0x80;
   return total;
@@ -139,12 +149,7 @@ inline std::size_t count_lf(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
 #if QN_TEXTCODEC_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  while (i + 16 <= n) {
-    __m128i lanes = _mm_setzero_si128();
-    const std::size_t end = i + 16 * 255 <= n ? i + 16 * 255 : n - (n - i) % 16;
-    for (; i < end; i += 16) lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(load16(p + i), lf));
-    total += sum_lanes(lanes);
-  }
+  i = count_in_blocks<1>(p, n, total, [lf](__m128i v) { return _mm_cmpeq_epi8(v, lf); });
 #endif
   for (; i < n; ++i) total += p[i] == '\n';
   return total;
@@ -478,15 +483,10 @@ inline std::size_t count_continuation_bytes(const char* p, std::size_t n) {
   std::size_t total = 0;
   std::size_t i = 0;
 #if QN_TEXTCODEC_SSE2
-  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
   // Continuations are 0x80..0xBF, which are -128..-65 as signed bytes.
   const __m128i below = _mm_set1_epi8(-64);
-  while (i + 16 <= n) {
-    __m128i lanes = _mm_setzero_si128();
-    const std::size_t end = i + 16 * 255 <= n ? i + 16 * 255 : n - (n - i) % 16;
-    for (; i < end; i += 16) lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(load16(bytes + i), below));
-    total += sum_lanes(lanes);
-  }
+  i = count_in_blocks<1>(reinterpret_cast<const unsigned char*>(p), n, total,
+                         [below](__m128i v) { return _mm_cmplt_epi8(v, below); });
 #else
   for (; i + 8 <= n; i += 8) total += swar::count_marked(utf8::continuation_bits(swar::load8(p + i)));
 #endif

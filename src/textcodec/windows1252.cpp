@@ -63,19 +63,12 @@ std::size_t decoded_growth(const unsigned char* p, std::size_t n) {
   std::size_t total = 0;
   std::size_t i = 0;
 #if QN_TEXTCODEC_SSE2
-  // Byte lanes gain at most 2 per step and count up to 254 before they are summed.
-  while (i + 16 <= n) {
-    __m128i lanes = _mm_setzero_si128();
-    const std::size_t end = i + 16 * 127 <= n ? i + 16 * 127 : n - (n - i) % 16;
-    for (; i < end; i += 16) {
-      const __m128i v = textcodec_detail::load16(p + i);
-      const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
-      const __m128i c1_range = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))),
-                                              _mm_set1_epi8(static_cast<char>(0x80)));
-      lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, high), c1_range);
-    }
-    total += textcodec_detail::sum_lanes(lanes);
-  }
+  i = textcodec_detail::count_in_blocks<2>(p, n, total, [](__m128i v) {
+    const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
+    const __m128i c1_range = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                            _mm_set1_epi8(static_cast<char>(0x80)));
+    return _mm_add_epi8(high, c1_range);
+  });
 #endif
   for (; i < n; ++i) total += (p[i] >= 0x80) + (p[i] >= 0x80 && p[i] < 0xA0);
   return total;
