@@ -133,29 +133,37 @@ __attribute__((target("avx2"))) std::size_t utf8_valid_blocks_avx2(const unsigne
 
 namespace {
 
-// For 8 two-byte pairs: the byte order that keeps the first byte of every pair and the
-// second byte of each pair whose bit in the index is clear, and the bytes kept.
-struct PairShuffle {
+// A byte order for _mm_shuffle_epi8 that keeps some of 16 bytes, in order, at the
+// front, and how many it keeps.
+struct ByteSqueeze {
   alignas(16) char order[16];
   unsigned char length;
 };
 
-constexpr std::array<PairShuffle, 256> make_pair_shuffles() {
-  std::array<PairShuffle, 256> shuffles{};
+// Ends a squeeze of `kept` bytes: the places after them are cleared.
+constexpr void finish_squeeze(ByteSqueeze& s, unsigned char kept) {
+  s.length = kept;
+  for (unsigned k = kept; k < 16; ++k) s.order[k] = static_cast<char>(0x80);
+}
+
+// For 8 two-byte pairs: the squeeze that keeps the first byte of every pair and the
+// second byte of each pair whose bit in the index is clear.
+
+constexpr std::array<ByteSqueeze, 256> make_pair_shuffles() {
+  std::array<ByteSqueeze, 256> shuffles{};
   for (unsigned mask = 0; mask < 256; ++mask) {
-    PairShuffle& s = shuffles[mask];
+    ByteSqueeze& s = shuffles[mask];
     unsigned char n = 0;
     for (unsigned k = 0; k < 8; ++k) {
       s.order[n++] = static_cast<char>(2 * k);
       if ((mask >> k & 1) == 0) s.order[n++] = static_cast<char>(2 * k + 1);
     }
-    s.length = n;
-    for (unsigned k = n; k < 16; ++k) s.order[k] = static_cast<char>(0x80);
+    finish_squeeze(s, n);
   }
   return shuffles;
 }
 
-constexpr std::array<PairShuffle, 256> PAIR_SHUFFLES = make_pair_shuffles();
+constexpr std::array<ByteSqueeze, 256> PAIR_SHUFFLES = make_pair_shuffles();
 
 // Writes 8 code units below U+0800 as UTF-8: each unit becomes a pair (lead and
 // continuation, or the ASCII byte and nothing), then the empty places are squeezed out.
@@ -167,33 +175,31 @@ QN_AVX2 void put_small_units(__m128i units, char*& out) {
   const __m128i trail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
   const __m128i first = _mm_or_si128(_mm_and_si128(ascii, units), _mm_andnot_si128(ascii, lead));
   const __m128i pairs = _mm_or_si128(first, _mm_slli_epi16(trail, 8));
-  const PairShuffle& shuffle = PAIR_SHUFFLES[mask];
+  const ByteSqueeze& shuffle = PAIR_SHUFFLES[mask];
   const __m128i packed =
       _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
   out += shuffle.length;
 }
 
-// For 4 code points in 32-bit lanes: the byte order that keeps the first 1, 2 or 3
-// bytes of each lane, indexed by two bits per lane (bit 0: two bytes or more, bit 1:
-// three), and the bytes kept.
-constexpr std::array<PairShuffle, 256> make_lane_shuffles() {
-  std::array<PairShuffle, 256> shuffles{};
+// For 4 code points in 32-bit lanes: the squeeze that keeps the first 1, 2 or 3 bytes
+// of each lane, indexed by two bits per lane (bit 0: two bytes or more, bit 1: three).
+constexpr std::array<ByteSqueeze, 256> make_lane_shuffles() {
+  std::array<ByteSqueeze, 256> shuffles{};
   for (unsigned index = 0; index < 256; ++index) {
-    PairShuffle& s = shuffles[index];
+    ByteSqueeze& s = shuffles[index];
     unsigned char n = 0;
     for (unsigned k = 0; k < 4; ++k) {
       const unsigned code = index >> (2 * k) & 3;
       const unsigned length = code == 0 ? 1 : code == 1 ? 2 : 3;
       for (unsigned b = 0; b < length; ++b) s.order[n++] = static_cast<char>(4 * k + b);
     }
-    s.length = n;
-    for (unsigned k = n; k < 16; ++k) s.order[k] = static_cast<char>(0x80);
+    finish_squeeze(s, n);
   }
   return shuffles;
 }
 
-constexpr std::array<PairShuffle, 256> LANE_SHUFFLES = make_lane_shuffles();
+constexpr std::array<ByteSqueeze, 256> LANE_SHUFFLES = make_lane_shuffles();
 
 // Bit k of a 4-bit mask moved to bit 2k.
 constexpr std::array<unsigned char, 16> make_spread() {
@@ -207,7 +213,7 @@ constexpr std::array<unsigned char, 16> make_spread() {
 constexpr std::array<unsigned char, 16> SPREAD = make_spread();
 
 QN_AVX2 void put_lanes(__m128i forms, unsigned index, char*& out) {
-  const PairShuffle& shuffle = LANE_SHUFFLES[index];
+  const ByteSqueeze& shuffle = LANE_SHUFFLES[index];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_shuffle_epi8(forms, _mm_load_si128(reinterpret_cast<const __m128i*>(shuffle.order))));
   out += shuffle.length;
