@@ -31,11 +31,14 @@ namespace {
 
 Runner& runner_of(GLFWwindow* window) { return *static_cast<Runner*>(glfwGetWindowUserPointer(window)); }
 
+// A content scale as GLFW reports it, 1 where it reports none that can be used.
+float usable_scale(float x) { return std::isfinite(x) && x > 0.0f ? x : 1.0f; }
+
 float content_scale(GLFWwindow* window) {
   float x = 1.0f;
   float y = 1.0f;
   glfwGetWindowContentScale(window, &x, &y);
-  return std::isfinite(x) && x > 0.0f ? x : 1.0f;
+  return usable_scale(x);
 }
 
 // Window coordinates to points: window coordinates are pixels on X11 and Windows, so
@@ -513,7 +516,7 @@ float expected_pixels_per_point(const Runner& runner) {
   float x = 1.0f;
   float y = 1.0f;
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
-  return (std::isfinite(x) && x > 0.0f ? x : 1.0f) * runner.zoom;
+  return usable_scale(x) * runner.zoom;
 }
 
 // Rasterising the fonts takes about as long as opening a window and its OpenGL context,
