@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "gui/line_scan.h"
-#include "textcodec/byte_scan.h"
 
 namespace qn::gui {
 
